@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include "ConjuntoFilas.h"
+
+namespace fb {
+
+class Transaccion;
+
+// Writes the edits cached in a fetched row set back to its base table. Each edited row is
+// found by every value it had when read (NULL-aware), so a row somebody else changed in the
+// meantime is not overwritten: it is left alone and reported, and the caller decides.
+class ActualizadorCache {
+public:
+    struct FilaNoAplicada {
+        int fila;  // index in the row set as it was before applying
+        QString motivo;
+    };
+
+    // Applies every edited and deleted row in `transaccion` (not committed here). Rows that
+    // reached the database are confirmed in `filas` (deleted ones removed); the others keep
+    // their edits and are returned.
+    static QVector<FilaNoAplicada> aplicar(ConjuntoFilas& filas, Transaccion& transaccion);
+};
+
+}  // namespace fb

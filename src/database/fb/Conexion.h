@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QStringList>
+#include <set>
+
+#include "ParametrosConexion.h"
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+class Transaccion;
+class Consulta;
+
+// A database connection built from an ordered parameter list. It opens on demand (starting a
+// transaction opens it) and closing it commits every transaction still open on it, so work
+// left in an open transaction at program end is kept, as the ERP's own tools do.
+class Conexion {
+public:
+    Conexion() = default;
+    explicit Conexion(QStringList parametros);
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    const QStringList& parametros() const { return parametros_; }
+    // The list may change only while the connection is closed.
+    void setParametros(QStringList parametros);
+    void limpiarParametros() { setParametros({}); }
+
+    void abrir();
+    void cerrar();
+    bool conectada() const { return attachment_ != nullptr; }
+
+    JuegoCaracteres juego() const { return opciones_.juego; }
+    int dialecto() const { return opciones_.dialecto; }
+
+    // Creates an empty database for the parameter list's Database line (dialect 3, the list's
+    // character set as the default one), leaving it closed.
+    static void crearBaseDatos(const QStringList& parametros, int tamanoPagina = 16384);
+
+    Firebird::IAttachment* attachment() const { return attachment_; }
+
+private:
+    friend class Transaccion;
+    friend class Consulta;
+    void registrar(Transaccion* t) { transacciones_.insert(t); }
+    void olvidar(Transaccion* t) { transacciones_.erase(t); }
+    void registrar(Consulta* c) { consultas_.insert(c); }
+    void olvidar(Consulta* c) { consultas_.erase(c); }
+
+    QStringList parametros_;
+    OpcionesConexion opciones_;
+    Firebird::IAttachment* attachment_ = nullptr;
+    std::set<Transaccion*> transacciones_;
+    std::set<Consulta*> consultas_;
+};
+
+}  // namespace fb

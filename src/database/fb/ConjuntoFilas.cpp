@@ -1,0 +1,66 @@
+#include "ConjuntoFilas.h"
+
+#include "ErrorBD.h"
+
+namespace fb {
+
+void ConjuntoFilas::reiniciar(QVector<Columna> columnas) {
+    columnas_ = std::move(columnas);
+    actuales_.clear();
+    originales_.clear();
+    estados_.clear();
+}
+
+void ConjuntoFilas::agregarFila(QVector<QVariant> valores) {
+    originales_.append(valores);
+    actuales_.append(std::move(valores));
+    estados_.append(Estado::SinCambios);
+}
+
+int ConjuntoFilas::indiceColumna(const QString& nombre) const {
+    for (int i = 0; i < columnas_.size(); ++i)
+        if (columnas_[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int ConjuntoFilas::indiceColumnaObligatorio(const QString& nombre) const {
+    const int i = indiceColumna(nombre);
+    if (i < 0) throw ErrorBD(QStringLiteral("Campo no encontrado: %1").arg(nombre));
+    return i;
+}
+
+QVariant ConjuntoFilas::valor(int fila, const QString& nombre) const {
+    return valor(fila, indiceColumnaObligatorio(nombre));
+}
+
+void ConjuntoFilas::setValor(int fila, int columna, const QVariant& v) {
+    if (estados_[fila] == Estado::Borrada) return;
+    actuales_[fila][columna] = v;
+    estados_[fila] = actuales_[fila] == originales_[fila] ? Estado::SinCambios : Estado::Modificada;
+}
+
+void ConjuntoFilas::borrar(int fila) { estados_[fila] = Estado::Borrada; }
+
+bool ConjuntoFilas::hayCambios() const {
+    for (Estado e : estados_)
+        if (e != Estado::SinCambios) return true;
+    return false;
+}
+
+void ConjuntoFilas::confirmar(int fila) {
+    if (estados_[fila] == Estado::Borrada) {
+        actuales_.removeAt(fila);
+        originales_.removeAt(fila);
+        estados_.removeAt(fila);
+        return;
+    }
+    originales_[fila] = actuales_[fila];
+    estados_[fila] = Estado::SinCambios;
+}
+
+void ConjuntoFilas::descartar(int fila) {
+    actuales_[fila] = originales_[fila];
+    estados_[fila] = Estado::SinCambios;
+}
+
+}  // namespace fb

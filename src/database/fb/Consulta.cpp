@@ -1,0 +1,102 @@
+#include "Consulta.h"
+
+#include "Conexion.h"
+#include "ErrorBD.h"
+#include "SentenciaPreparada.h"
+#include "Transaccion.h"
+
+namespace fb {
+
+namespace {
+QString normalizarNombre(const QString& nombre) {
+    QString n = nombre.trimmed();
+    if (n.startsWith(':')) n.remove(0, 1);
+    return n.toUpper();
+}
+}  // namespace
+
+Consulta::Consulta(Conexion& conexion, Transaccion& transaccion)
+    : conexion_(&conexion), transaccion_(&transaccion) {
+    conexion.registrar(this);
+}
+
+Consulta::~Consulta() {
+    if (!conexion_) return;
+    liberarSentencia();
+    conexion_->olvidar(this);
+}
+
+void Consulta::liberarSentencia() { sentencia_.reset(); }
+
+void Consulta::desligar() { conexion_ = nullptr; }
+
+void Consulta::close() {
+    filas_.reiniciar({});
+    fila_ = 0;
+}
+
+void Consulta::clear() {
+    lineas_.clear();
+    analizado_.reset();
+    valores_.clear();
+}
+
+void Consulta::add(const QString& linea) {
+    lineas_.append(linea);
+    analizado_.reset();
+}
+
+void Consulta::setSql(const QString& texto) {
+    clear();
+    lineas_ = texto.split('\n');
+}
+
+const SqlParametros& Consulta::analizado() {
+    if (!analizado_) analizado_ = SqlParametros::analizar(sql());
+    return *analizado_;
+}
+
+QStringList Consulta::nombresParametros() {
+    QStringList unicos;
+    for (const QString& n : analizado().nombres)
+        if (!unicos.contains(n)) unicos.append(n);
+    return unicos;
+}
+
+void Consulta::setParam(const QString& nombre, const QVariant& valor) {
+    const QString n = normalizarNombre(nombre);
+    if (!analizado().nombres.contains(n))
+        throw ErrorBD(QStringLiteral("Parámetro no encontrado: %1").arg(nombre), 0, {}, sql());
+    valores_.insert(n, valor);
+}
+
+QVariant Consulta::fieldByName(const QString& nombre) const {
+    const int c = filas_.indiceColumnaObligatorio(nombre);
+    if (eof()) return {};
+    return filas_.valor(fila_, c);
+}
+
+void Consulta::open() { ejecutar(); }
+
+void Consulta::execSql() { ejecutar(); }
+
+void Consulta::ejecutar() {
+    if (!conexion_) throw ErrorBD(QStringLiteral("La consulta no tiene conexión."));
+    const SqlParametros& a = analizado();
+    if (a.sql.trimmed().isEmpty())
+        throw ErrorBD(QStringLiteral("La consulta no tiene texto."));
+    transaccion_->start();
+    if (!sentencia_ || sentencia_->sql() != a.sql) {
+        sentencia_.reset();
+        sentencia_ = std::make_unique<SentenciaPreparada>(conexion_->attachment(),
+                                                          transaccion_->handle(), a.sql,
+                                                          conexion_->juego(), conexion_->dialecto());
+    }
+    QVector<QVariant> valores;
+    valores.reserve(a.nombres.size());
+    for (const QString& n : a.nombres) valores.append(valores_.value(n));
+    fila_ = 0;
+    sentencia_->ejecutar(transaccion_->handle(), valores, filas_, afectadas_);
+}
+
+}  // namespace fb

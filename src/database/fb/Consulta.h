@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "ConjuntoFilas.h"
+#include "SqlParametros.h"
+
+namespace fb {
+
+class Conexion;
+class Transaccion;
+class SentenciaPreparada;
+
+// A reusable statement object with the life cycle the program's statements follow: close,
+// empty the text, add lines, bind named parameters, then open (fetch every row) or execute.
+// The engine prepares a text once; executing it again with other parameter values reuses
+// that preparation, so loops cost one round trip per row.
+class Consulta {
+public:
+    Consulta(Conexion& conexion, Transaccion& transaccion);
+    ~Consulta();
+    Consulta(const Consulta&) = delete;
+    Consulta& operator=(const Consulta&) = delete;
+
+    void close();  // drops the fetched rows; the preparation stays
+    void clear();  // empties the text
+    void add(const QString& linea);
+    void setSql(const QString& texto);
+    QString sql() const { return lineas_.join('\n'); }
+
+    // Binds a named parameter (case-insensitive, with or without the leading colon). An
+    // invalid QVariant binds NULL. Throws when the text has no such parameter.
+    void setParam(const QString& nombre, const QVariant& valor);
+    QStringList nombresParametros();
+
+    // Both run the statement; rows it returns (a select's, an executable procedure's output
+    // row) are fetched whole, so the cursor below never holds the transaction open.
+    void open();
+    void execSql();
+    qint64 filasAfectadas() const { return afectadas_; }
+
+    // The fetched rows, with a cursor over them in the manner of the ERP's tools.
+    ConjuntoFilas& filas() { return filas_; }
+    const ConjuntoFilas& filas() const { return filas_; }
+    bool isEmpty() const { return filas_.filas() == 0; }
+    int recordCount() const { return filas_.filas(); }
+    void first() { fila_ = 0; }
+    void next() { ++fila_; }
+    bool eof() const { return fila_ >= filas_.filas(); }
+    int fila() const { return fila_; }
+    // The current row's value; NULL (and no row) read as an invalid QVariant.
+    QVariant fieldByName(const QString& nombre) const;
+
+    Transaccion& transaccion() const { return *transaccion_; }
+    Conexion& conexion() const { return *conexion_; }
+
+private:
+    friend class Conexion;
+    void liberarSentencia();
+    void desligar();
+    const SqlParametros& analizado();
+    void ejecutar();
+
+    Conexion* conexion_;
+    Transaccion* transaccion_;
+    QStringList lineas_;
+    std::optional<SqlParametros> analizado_;
+    QHash<QString, QVariant> valores_;
+    std::unique_ptr<SentenciaPreparada> sentencia_;
+    ConjuntoFilas filas_;
+    int fila_ = 0;
+    qint64 afectadas_ = 0;
+};
+
+}  // namespace fb

@@ -1,0 +1,69 @@
+#pragma once
+
+// Internal: one prepared statement with its message buffers. Not for use outside database/fb.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <vector>
+
+#include "ConjuntoFilas.h"
+#include "Texto.h"
+
+namespace Firebird {
+class IStatement;
+class IMessageMetadata;
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
+
+namespace fb {
+
+class SentenciaPreparada {
+public:
+    SentenciaPreparada(Firebird::IAttachment* attachment, Firebird::ITransaction* transaccion,
+                       const QString& sql, JuegoCaracteres juego, int dialecto);
+    ~SentenciaPreparada();
+    SentenciaPreparada(const SentenciaPreparada&) = delete;
+    SentenciaPreparada& operator=(const SentenciaPreparada&) = delete;
+
+    const QString& sql() const { return sql_; }
+    unsigned numeroParametros() const;
+
+    // Runs with `valores` in the order of the "?" marks. Rows the statement returns (a
+    // select's, or an executable procedure's single output row) go to `destino`.
+    void ejecutar(Firebird::ITransaction* transaccion, const QVector<QVariant>& valores,
+                  ConjuntoFilas& destino, qint64& afectadas);
+
+private:
+    struct Firma {
+        unsigned tipo;
+        int escala;
+        unsigned largo;
+        unsigned juego;
+        int subtipo;
+        bool operator==(const Firma&) const = default;
+    };
+    Firma firmaPara(unsigned i, const QVariant& v, const QByteArray& texto) const;
+    void ligar(Firebird::ITransaction* transaccion, const QVector<QVariant>& valores);
+    QVector<QVariant> leerFila(Firebird::ITransaction* transaccion);
+    QVariant leerBlob(Firebird::ITransaction* transaccion, const void* id, bool texto,
+                      unsigned juego);
+
+    QString sql_;
+    JuegoCaracteres juego_;
+    Firebird::IAttachment* attachment_;
+    Firebird::IStatement* sentencia_ = nullptr;
+    Firebird::IMessageMetadata* entrada_ = nullptr;
+    Firebird::IMessageMetadata* salida_ = nullptr;
+    unsigned tipoSentencia_ = 0;
+    std::vector<unsigned char> bufferSalida_;
+    QVector<Columna> columnas_;
+
+    // The input message of the last execution; reused while the values keep their types.
+    Firebird::IMessageMetadata* ligada_ = nullptr;
+    QVector<Firma> firmaLigada_;
+    std::vector<unsigned char> bufferEntrada_;
+};
+
+}  // namespace fb

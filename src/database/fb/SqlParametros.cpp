@@ -1,0 +1,71 @@
+#include "SqlParametros.h"
+
+#include <QRegularExpression>
+
+namespace fb {
+
+namespace {
+
+bool esCuerpoPsql(const QString& texto) {
+    static const QRegularExpression inicio(
+        QStringLiteral(R"(^\s*(?:(?:/\*.*?\*/|--[^\n]*\n)\s*)*(create|alter|recreate|execute\s+block)\b)"),
+        QRegularExpression::CaseInsensitiveOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    return inicio.match(texto).hasMatch();
+}
+
+bool inicioNombre(QChar c) { return c.isLetter() || c == '_'; }
+bool parteNombre(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+
+}  // namespace
+
+SqlParametros SqlParametros::analizar(const QString& texto) {
+    SqlParametros r;
+    if (esCuerpoPsql(texto)) {
+        r.sql = texto;
+        return r;
+    }
+    r.sql.reserve(texto.size());
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    auto copiarHasta = [&](qsizetype fin) {
+        r.sql += QStringView(texto).mid(i, fin - i);
+        i = fin;
+    };
+    while (i < n) {
+        const QChar c = texto.at(i);
+        if (c == '\'' || c == '"') {
+            // A doubled quote inside the literal is an escaped quote.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (texto.at(j) == c) {
+                    if (j + 1 < n && texto.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            copiarHasta(std::min(j + 1, n));
+        } else if (c == '-' && i + 1 < n && texto.at(i + 1) == '-') {
+            const qsizetype fin = texto.indexOf('\n', i);
+            copiarHasta(fin < 0 ? n : fin);
+        } else if (c == '/' && i + 1 < n && texto.at(i + 1) == '*') {
+            const qsizetype fin = texto.indexOf(QStringLiteral("*/"), i + 2);
+            copiarHasta(fin < 0 ? n : fin + 2);
+        } else if (c == ':' && i + 1 < n && inicioNombre(texto.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && parteNombre(texto.at(j))) ++j;
+            r.nombres.append(texto.mid(i + 1, j - i - 1).toUpper());
+            r.sql += '?';
+            i = j;
+        } else {
+            r.sql += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
+}  // namespace fb

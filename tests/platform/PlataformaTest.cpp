@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/Sistema.h"
+#include "platform/UiPrueba.h"
+
+using namespace plataforma;
+
+TEST(Plataforma, ElDobleRegistraCadaCajaYRespondeEnOrden) {
+    {
+        UiPrueba doble;
+        EXPECT_EQ(&ui(), &doble);
+        doble.respuestas.enqueue(Boton::No);
+        EXPECT_EQ(ui().mensaje(Icono::Advertencia, "Zelvan", "¿Seguro?", Boton::Si | Boton::No),
+                  Boton::No);
+        EXPECT_EQ(ui().mensaje(Icono::Error, "", "Falló", Boton::Si | Boton::No), Boton::Si);
+        ASSERT_EQ(doble.cajas.size(), 2);
+        EXPECT_EQ(doble.cajas[0].icono, Icono::Advertencia);
+        EXPECT_EQ(doble.cajas[0].titulo, "Zelvan");
+        EXPECT_EQ(doble.cajas[0].texto, "¿Seguro?");
+        EXPECT_EQ(doble.cajas[1].botones, Boton::Si | Boton::No);
+
+        doble.archivos.enqueue("/tmp/a.pdf");
+        EXPECT_EQ(ui().guardarArchivo("Guardar", "", "PDF (*.pdf)"), "/tmp/a.pdf");
+        EXPECT_EQ(ui().abrirArchivo("Abrir", "", "*.xls"), "");  // nothing queued: cancelled
+        doble.impresorasFijas = QStringList{"Zebra", "Oficina"};
+        EXPECT_EQ(ui().impresoras(), (QStringList{"Zebra", "Oficina"}));
+        ui().pitido();
+        EXPECT_EQ(doble.pitidos, 1);
+        EXPECT_TRUE(ui().abrirEnlace(QUrl("https://ejemplo.mx")));
+        EXPECT_EQ(doble.enlaces.size(), 1);
+    }
+    EXPECT_EQ(dynamic_cast<UiPrueba*>(&ui()), nullptr);  // back to the real desktop
+}
+
+TEST(Plataforma, VersionYCarpetaComun) {
+    EXPECT_EQ(textoVersion(), "3.6.1");
+
+    QTemporaryDir dir;
+    const QByteArray antes = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath("comun").toUtf8());
+    const QString carpeta = carpetaDatosComunes();
+    EXPECT_EQ(QDir(carpeta), QDir(dir.path() + "/comun"));
+    EXPECT_TRUE(QDir(carpeta).exists());
+    qputenv("XDG_DATA_HOME", antes);
+}
