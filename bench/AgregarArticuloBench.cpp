@@ -1,0 +1,243 @@
+// How fast the working list takes rows: the add pattern (read the article, its text key and its
+// bar-code key, insert the row) with statements prepared once and re-executed, against the
+// same pattern preparing every statement for each row, and a plain prepared insert as the
+// ceiling. Embedded engine, 10,000 articles. Prints rows/s and the ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "fb/Conexion.h"
+#include "fb/Consulta.h"
+#include "fb/ScriptSql.h"
+#include "fb/Transaccion.h"
+#include "support/BaseErp.h"
+#include "support/BaseTemporal.h"
+
+namespace {
+
+constexpr int kArticulos = 10000;
+constexpr int kEstacion = 77;
+
+const char* kListaYArticulos = R"(
+CREATE TABLE ZELVAN_ETIQUETADO_CONF (CONFIGURACION VARCHAR(30), VALOR_INT INTEGER,
+  VALOR_STR VARCHAR(100), VALOR_CHR CHAR(1));
+CREATE TABLE ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID INTEGER, ID_TRANSACCION INTEGER,
+  ARTICULO_ID INTEGER, NUM_ETIQUTA INTEGER, CLAVE_TEXTO VARCHAR(20), CLAVE_BARRAS VARCHAR(20),
+  NOMBRE_ARTICULO VARCHAR(200), UNIDAD_VENTA VARCHAR(20), NOTA_MANUAL VARCHAR(200),
+  SERIE_LOTE VARCHAR(20), CADUCIDAD DATE, TIPO CHAR(1));
+CREATE GENERATOR ZELVAN_ETIQUETADO_ID;
+SET TERM ^ ;
+CREATE TRIGGER ZELVAN_ETIQUETADO_DET_BI FOR ZELVAN_ETIQUETADO_DET ACTIVE BEFORE INSERT POSITION 0
+AS BEGIN
+  IF (NEW.ZELVAN_ETIQ_DET_ID = -1) THEN NEW.ZELVAN_ETIQ_DET_ID = GEN_ID(ZELVAN_ETIQUETADO_ID, 1);
+END^
+SET TERM ; ^
+INSERT INTO ZELVAN_ETIQUETADO_CONF (CONFIGURACION, VALOR_INT) VALUES ('CLAVE_TEXTO', 17);
+INSERT INTO ZELVAN_ETIQUETADO_CONF (CONFIGURACION, VALOR_INT) VALUES ('CLAVE_BARRAS', 18);
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < 10000) DO BEGIN
+    INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, UNIDAD_VENTA, ESTATUS)
+      VALUES (900000 + :I, 'Artículo de prueba ' || :I, 'PZA', 'A');
+    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
+      VALUES (800000 + 2 * :I, 'B' || :I, 900000 + :I, 17);
+    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
+      VALUES (800001 + 2 * :I, '750' || LPAD(:I, 10, '0'), 900000 + :I, 18);
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)";
+
+// One company database for the whole run; each benchmark empties the list first.
+struct Base {
+    QTemporaryDir dir;
+    QString ruta;
+    std::unique_ptr<fb::Conexion> cx;
+
+    Base() {
+        erp::CarpetaErp carpeta(dir.path());
+        ruta = carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa});
+        cx = std::make_unique<fb::Conexion>(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(*cx);
+        const auto r = fb::ScriptSql::ejecutar(kListaYArticulos, t, true);
+        if (!r.exito()) {
+            std::fprintf(stderr, "%s\n", r.resumen().toUtf8().constData());
+            std::abort();
+        }
+    }
+    static Base& una() {
+        static Base b;
+        return b;
+    }
+    void vaciarLista() {
+        fb::Transaccion t(*cx);
+        fb::Consulta q(*cx, t);
+        q.setSql("delete from zelvan_etiquetado_det");
+        q.execSql();
+    }
+};
+
+// The four statements of one add, on statement objects the caller keeps or throws away.
+struct Sentencias {
+    fb::Consulta articulo, claveTexto, claveBarras, insercion;
+    explicit Sentencias(fb::Conexion& cx, fb::Transaccion& t)
+        : articulo(cx, t), claveTexto(cx, t), claveBarras(cx, t), insercion(cx, t) {}
+};
+
+void clave(fb::Consulta& q, const char* rol, int articulo) {
+    q.close();
+    q.clear();
+    q.add("SELECT FIRST 1 CL.clave_articulo ");
+    q.add("FROM CLAVES_ARTICULOS CL ");
+    q.add("INNER JOIN zelvan_etiquetado_conf C ");
+    q.add("ON C.valor_int = CL.rol_clave_art_id ");
+    q.add(QStringLiteral("AND C.configuracion = '%1' ").arg(rol));
+    q.add("WHERE CL.ARTICULO_ID = :v_articulo_id");
+    q.setParam("v_articulo_id", articulo);
+    q.open();
+}
+
+void agregar(Sentencias& s, int articulo) {
+    s.articulo.close();
+    s.articulo.clear();
+    s.articulo.add("SELECT NOMBRE, UNIDAD_VENTA FROM ARTICULOS ");
+    s.articulo.add("WHERE ARTICULO_ID = :N_ARTICULO_ID");
+    s.articulo.setParam("N_ARTICULO_ID", articulo);
+    s.articulo.open();
+    clave(s.claveTexto, "CLAVE_TEXTO", articulo);
+    clave(s.claveBarras, "CLAVE_BARRAS", articulo);
+    fb::Consulta& q = s.insercion;
+    q.clear();
+    q.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ");
+    q.add("ID_TRANSACCION, ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, ");
+    q.add("CLAVE_BARRAS, NOMBRE_ARTICULO, UNIDAD_VENTA, ");
+    q.add("NOTA_MANUAL, SERIE_LOTE, CADUCIDAD, TIPO) ");
+    q.add("VALUES (-1, :ID_TRANSACCION, :ARTICULO_ID, :NUM_ETIQUTA, ");
+    q.add(":CLAVE_TEXTO, :CLAVE_BARRAS, :NOMBRE_ARTICULO, ");
+    q.add(":UNIDAD_VENTA, :NOTA_MANUAL, :SERIE_LOTE, :CADUCIDAD, :TIPO);");
+    q.setParam("ID_TRANSACCION", kEstacion);
+    q.setParam("ARTICULO_ID", articulo);
+    q.setParam("NUM_ETIQUTA", 1);
+    q.setParam("CLAVE_TEXTO", s.claveTexto.fieldByName("CLAVE_ARTICULO").toString());
+    q.setParam("CLAVE_BARRAS", s.claveBarras.fieldByName("CLAVE_ARTICULO").toString());
+    q.setParam("NOMBRE_ARTICULO", s.articulo.fieldByName("NOMBRE").toString());
+    q.setParam("UNIDAD_VENTA", s.articulo.fieldByName("UNIDAD_VENTA").toString());
+    q.setParam("NOTA_MANUAL", QString(""));
+    q.setParam("SERIE_LOTE", QString(""));
+    q.setParam("CADUCIDAD", QDate::currentDate());
+    q.setParam("TIPO", QString(""));
+    q.execSql();
+}
+
+void BM_AgregarPreparadoUnaVez(benchmark::State& estado) {
+    Base& b = Base::una();
+    b.vaciarLista();
+    fb::Transaccion t(*b.cx);
+    Sentencias s(*b.cx, t);
+    int i = 0;
+    for (auto _ : estado) agregar(s, 900000 + i++ % kArticulos);
+    t.commit();
+    estado.SetItemsProcessed(estado.iterations());
+}
+
+void BM_AgregarPreparadoCadaFila(benchmark::State& estado) {
+    Base& b = Base::una();
+    b.vaciarLista();
+    fb::Transaccion t(*b.cx);
+    int i = 0;
+    for (auto _ : estado) {
+        Sentencias s(*b.cx, t);  // new statement objects: every text is prepared again
+        agregar(s, 900000 + i++ % kArticulos);
+    }
+    t.commit();
+    estado.SetItemsProcessed(estado.iterations());
+}
+
+// The list operation as the program runs it: each add first commits the previous row.
+void BM_AgregarConfirmandoCadaFila(benchmark::State& estado) {
+    Base& b = Base::una();
+    b.vaciarLista();
+    fb::Transaccion t(*b.cx);
+    Sentencias s(*b.cx, t);
+    int i = 0;
+    for (auto _ : estado) {
+        t.commit();
+        t.start();
+        agregar(s, 900000 + i++ % kArticulos);
+    }
+    t.commit();
+    estado.SetItemsProcessed(estado.iterations());
+}
+
+void BM_InsercionSimple(benchmark::State& estado) {
+    Base& b = Base::una();
+    b.vaciarLista();
+    fb::Transaccion t(*b.cx);
+    fb::Consulta q(*b.cx, t);
+    q.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ARTICULO_ID, ");
+    q.add("NUM_ETIQUTA) VALUES (-1, :ID_TRANSACCION, :ARTICULO_ID, 1)");
+    int i = 0;
+    for (auto _ : estado) {
+        q.setParam("ID_TRANSACCION", kEstacion);
+        q.setParam("ARTICULO_ID", 900000 + i++ % kArticulos);
+        q.execSql();
+    }
+    t.commit();
+    estado.SetItemsProcessed(estado.iterations());
+}
+
+BENCHMARK(BM_AgregarPreparadoUnaVez)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgregarPreparadoCadaFila)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgregarConfirmandoCadaFila)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsercionSimple)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
+
+// Console output plus the ratios the goals are stated in.
+class Razones : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override {
+        ConsoleReporter::ReportRuns(corridas);
+        for (const Run& r : corridas) {
+            const auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end()) filasPorSegundo_[r.benchmark_name()] = it->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto v = [&](const char* n) {
+            for (const auto& [nombre, valor] : filasPorSegundo_)
+                if (nombre.rfind(n, 0) == 0) return valor;
+            return 0.0;
+        };
+        const double unaVez = v("BM_AgregarPreparadoUnaVez");
+        const double cadaFila = v("BM_AgregarPreparadoCadaFila");
+        const double confirmando = v("BM_AgregarConfirmandoCadaFila");
+        const double techo = v("BM_InsercionSimple");
+        std::printf("\nrows/s  prepared once: %.0f  prepared per row: %.0f  "
+                    "committing each row: %.0f  single insert: %.0f\n",
+                    unaVez, cadaFila, confirmando, techo);
+        if (cadaFila > 0 && techo > 0)
+            std::printf("ratios  once/per-row: %.2f  once/single-insert: %.2f\n",
+                        unaVez / cadaFila, unaVez / techo);
+    }
+
+private:
+    std::map<std::string, double> filasPorSegundo_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Razones reporte;
+    benchmark::RunSpecifiedBenchmarks(&reporte);
+    benchmark::Shutdown();
+    return 0;
+}

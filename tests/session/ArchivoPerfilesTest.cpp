@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "session/ArchivoPerfiles.h"
+
+using sesion::ArchivoPerfiles;
+using sesion::ErrorArchivoPerfiles;
+using sesion::PerfilErp;
+
+namespace {
+
+// As the ERP writes it: standalone before encoding, and elements this program does not know.
+const char* kArchivoErp =
+    R"(<?xml version="1.0" standalone="no" encoding="utf-8"?>
+<ProgramData>
+  <LocalMachine>
+    <Software>
+      <Microsip>
+        <Idioma>es</Idioma>
+        <Conexiones>
+          <Servidor_Central>
+            <Tipo_de_acceso>0</Tipo_de_acceso>
+            <Nombre_del_servidor>srv-central</Nombre_del_servidor>
+            <Protocolo>0</Protocolo>
+            <Directorio_de_datos>C:\Microsip datos\</Directorio_de_datos>
+            <Extra>se queda</Extra>
+          </Servidor_Central>
+          <Local>
+            <Tipo_de_acceso>1</Tipo_de_acceso>
+            <Directorio_de_datos>D:\Datos\</Directorio_de_datos>
+          </Local>
+        </Conexiones>
+      </Microsip>
+    </Software>
+  </LocalMachine>
+</ProgramData>
+)";
+
+QByteArray contenido(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void escribir(const QString& ruta, const QByteArray& texto) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
+}  // namespace
+
+TEST(ArchivoPerfiles, LeeElArchivoDelErpSinCambiarlo) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("ProgramData.xml");
+    escribir(ruta, kArchivoErp);
+    ArchivoPerfiles archivo(ruta);
+
+    EXPECT_EQ(archivo.listar(), (QStringList{"Servidor_Central", "Local"}));
+    const PerfilErp p = archivo.leer("Servidor Central");
+    EXPECT_EQ(p.tipoAcceso, "0");
+    EXPECT_EQ(p.servidor, "srv-central");
+    EXPECT_EQ(p.carpetaDatos, "C:\\Microsip datos\\");
+    const PerfilErp local = archivo.leer("Local");
+    EXPECT_EQ(local.servidor, "");  // missing element: empty text
+    EXPECT_EQ(archivo.leer("No existe").carpetaDatos, "");
+    EXPECT_EQ(contenido(ruta), QByteArray(kArchivoErp));
+}
+
+TEST(ArchivoPerfiles, EscribeGuardandoLoQueNoConoce) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("ProgramData.xml");
+    escribir(ruta, kArchivoErp);
+    ArchivoPerfiles archivo(ruta);
+
+    archivo.agregar("Mi Demo", {"1", "", "-1", "/srv/demo/"});
+    archivo.agregar("Mi Demo", {"1", "", "0", "/srv/demo2/"});  // same name: values replaced
+    archivo.modificar("Servidor Central", {"0", "otro", "1", "E:\\"});
+    archivo.eliminar("Local");
+    archivo.eliminar("Nunca existio");
+
+    EXPECT_EQ(archivo.listar(), (QStringList{"Servidor_Central", "Mi_Demo"}));
+    EXPECT_EQ(archivo.leer("Mi Demo").carpetaDatos, "/srv/demo2/");
+    EXPECT_EQ(archivo.leer("Servidor_Central").protocolo, "1");
+    const QByteArray texto = contenido(ruta);
+    EXPECT_TRUE(texto.contains("<Idioma>es</Idioma>"));
+    EXPECT_TRUE(texto.contains("<Extra>se queda</Extra>"));
+    EXPECT_TRUE(texto.startsWith(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)"));
+    EXPECT_THROW(archivo.agregar("1 malo", {}), ErrorArchivoPerfiles);
+}
+
+TEST(ArchivoPerfiles, ArchivoNuevoYArchivosDefectuosos) {
+    QTemporaryDir dir;
+    ArchivoPerfiles nuevo(dir.filePath("Microsip/ProgramData.xml"));
+    EXPECT_FALSE(nuevo.existe());
+    EXPECT_THROW(nuevo.listar(), ErrorArchivoPerfiles);
+    nuevo.crear();
+    EXPECT_TRUE(nuevo.listar().isEmpty());
+
+    const QString roto = dir.filePath("roto.xml");
+    escribir(roto, "<ProgramData><LocalMachine>");
+    EXPECT_THROW(ArchivoPerfiles(roto).agregar("X", {}), ErrorArchivoPerfiles);
+    EXPECT_EQ(contenido(roto), QByteArray("<ProgramData><LocalMachine>"));  // nothing written
+
+    const QString incompleto = dir.filePath("incompleto.xml");
+    escribir(incompleto, "<ProgramData><LocalMachine><Software><Microsip/></Software>"
+                         "</LocalMachine></ProgramData>");
+    try {
+        ArchivoPerfiles(incompleto).listar();
+        FAIL();
+    } catch (const ErrorArchivoPerfiles& e) {
+        EXPECT_EQ(e.texto(), ArchivoPerfiles::kSinEstructura);
+    }
+}
