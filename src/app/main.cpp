@@ -10,7 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QMainWindow ventana;
     ventana.setObjectName(QStringLiteral("frmEtiquetado"));
-    ventana.setWindowTitle(QStringLiteral("Zelvan Etiquetado v%1 2025").arg(plataforma::textoVersion()));
+    ventana.setWindowTitle(
+        QStringLiteral("Zelvan Etiquetado v%1 2025").arg(plataforma::textoVersion()));
     ventana.setCentralWidget(new QLabel(QStringLiteral("Zelvan Etiquetado"), &ventana));
     ventana.resize(1000, 700);
     ventana.show();

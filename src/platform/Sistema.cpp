@@ -15,8 +15,8 @@ namespace plataforma {
 QString carpetaDatosComunes() {
 #ifdef Q_OS_WIN
     wchar_t ruta[MAX_PATH] = {};
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0,
-                                   ruta)))
+    if (SUCCEEDED(
+            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, ruta)))
         return QDir::fromNativeSeparators(QString::fromWCharArray(ruta));
     return {};
 #else
@@ -27,10 +27,7 @@ QString carpetaDatosComunes() {
 }
 
 QString textoVersion() {
-    return QStringLiteral("%1.%2.%3")
-        .arg(kVersionMayor)
-        .arg(kVersionMenor)
-        .arg(kVersionRevision);
+    return QStringLiteral("%1.%2.%3").arg(kVersionMayor).arg(kVersionMenor).arg(kVersionRevision);
 }
 
 }  // namespace plataforma

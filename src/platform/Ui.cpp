@@ -13,6 +13,8 @@ Ui& ui() {
     return instalada ? *instalada : qt;
 }
 
-void instalarUi(Ui* nueva) { instalada = nueva; }
+void instalarUi(Ui* nueva) {
+    instalada = nueva;
+}
 
 }  // namespace plataforma

@@ -5,17 +5,24 @@
 
 namespace plataforma {
 
-UiPrueba::UiPrueba() { instalarUi(this); }
+UiPrueba::UiPrueba() {
+    instalarUi(this);
+}
 
-UiPrueba::~UiPrueba() { instalarUi(nullptr); }
+UiPrueba::~UiPrueba() {
+    instalarUi(nullptr);
+}
 
-Boton UiPrueba::mensaje(Icono icono, const QString& titulo, const QString& texto,
-                        Botones botones, QWidget*) {
+Boton UiPrueba::mensaje(Icono icono, const QString& titulo, const QString& texto, Botones botones,
+                        QWidget*) {
     cajas.append({icono, titulo, texto, botones});
-    if (alMostrar) alMostrar(cajas.last());
-    if (!respuestas.isEmpty()) return respuestas.dequeue();
+    if (alMostrar)
+        alMostrar(cajas.last());
+    if (!respuestas.isEmpty())
+        return respuestas.dequeue();
     for (int b = 1; b <= static_cast<int>(Boton::Ignorar); b <<= 1)
-        if (botones.testFlag(static_cast<Boton>(b))) return static_cast<Boton>(b);
+        if (botones.testFlag(static_cast<Boton>(b)))
+            return static_cast<Boton>(b);
     return Boton::Ninguno;
 }
 
@@ -24,8 +31,7 @@ QString UiPrueba::abrirArchivo(const QString& titulo, const QString&, const QStr
     return archivos.isEmpty() ? QString() : archivos.dequeue();
 }
 
-QString UiPrueba::guardarArchivo(const QString& titulo, const QString&, const QString&,
-                                 QWidget*) {
+QString UiPrueba::guardarArchivo(const QString& titulo, const QString&, const QString&, QWidget*) {
     titulosDialogo.append(titulo);
     return archivos.isEmpty() ? QString() : archivos.dequeue();
 }
@@ -40,7 +46,8 @@ QStringList UiPrueba::impresoras() {
 }
 
 QString UiPrueba::impresoraPredeterminada() {
-    if (impresorasFijas) return impresorasFijas->value(0);
+    if (impresorasFijas)
+        return impresorasFijas->value(0);
     return QPrinterInfo::defaultPrinterName();
 }
 

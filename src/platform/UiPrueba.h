@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QQueue>
-#include <functional>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "Ui.h"
@@ -28,8 +28,8 @@ public:
     void pitido() override { ++pitidos; }
     QString abrirArchivo(const QString& titulo, const QString& carpeta, const QString& filtro,
                          QWidget* padre) override;
-    QString guardarArchivo(const QString& titulo, const QString& propuesto,
-                           const QString& filtro, QWidget* padre) override;
+    QString guardarArchivo(const QString& titulo, const QString& propuesto, const QString& filtro,
+                           QWidget* padre) override;
     void procesarEventos() override;
     QStringList impresoras() override;
     QString impresoraPredeterminada() override;

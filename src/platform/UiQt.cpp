@@ -13,11 +13,16 @@ namespace {
 
 QMessageBox::Icon iconoQt(Icono i) {
     switch (i) {
-        case Icono::Informacion: return QMessageBox::Information;
-        case Icono::Advertencia: return QMessageBox::Warning;
-        case Icono::Error: return QMessageBox::Critical;
-        case Icono::Pregunta: return QMessageBox::Question;
-        case Icono::Ninguno: break;
+        case Icono::Informacion:
+            return QMessageBox::Information;
+        case Icono::Advertencia:
+            return QMessageBox::Warning;
+        case Icono::Error:
+            return QMessageBox::Critical;
+        case Icono::Pregunta:
+            return QMessageBox::Question;
+        case Icono::Ninguno:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -47,7 +52,8 @@ Boton UiQt::mensaje(Icono icono, const QString& titulo, const QString& texto, Bo
                      padre ? padre : QApplication::activeWindow());
     Boton primero = Boton::Ninguno;
     for (const Equivalencia& e : kBotones) {
-        if (!botones.testFlag(e.propio)) continue;
+        if (!botones.testFlag(e.propio))
+            continue;
         QPushButton* b = caja.addButton(e.qt);
         b->setText(QString::fromUtf8(e.texto));
         if (primero == Boton::Ninguno) {
@@ -58,28 +64,39 @@ Boton UiQt::mensaje(Icono icono, const QString& titulo, const QString& texto, Bo
     caja.exec();
     const auto pulsado = caja.standardButton(caja.clickedButton());
     for (const Equivalencia& e : kBotones)
-        if (e.qt == pulsado) return e.propio;
+        if (e.qt == pulsado)
+            return e.propio;
     return primero;
 }
 
-void UiQt::pitido() { QApplication::beep(); }
+void UiQt::pitido() {
+    QApplication::beep();
+}
 
 QString UiQt::abrirArchivo(const QString& titulo, const QString& carpeta, const QString& filtro,
                            QWidget* padre) {
     return QFileDialog::getOpenFileName(padre, titulo, carpeta, filtro);
 }
 
-QString UiQt::guardarArchivo(const QString& titulo, const QString& propuesto,
-                             const QString& filtro, QWidget* padre) {
+QString UiQt::guardarArchivo(const QString& titulo, const QString& propuesto, const QString& filtro,
+                             QWidget* padre) {
     return QFileDialog::getSaveFileName(padre, titulo, propuesto, filtro);
 }
 
-void UiQt::procesarEventos() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void UiQt::procesarEventos() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-QStringList UiQt::impresoras() { return QPrinterInfo::availablePrinterNames(); }
+QStringList UiQt::impresoras() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
-QString UiQt::impresoraPredeterminada() { return QPrinterInfo::defaultPrinterName(); }
+QString UiQt::impresoraPredeterminada() {
+    return QPrinterInfo::defaultPrinterName();
+}
 
-bool UiQt::abrirEnlace(const QUrl& enlace) { return QDesktopServices::openUrl(enlace); }
+bool UiQt::abrirEnlace(const QUrl& enlace) {
+    return QDesktopServices::openUrl(enlace);
+}
 
 }  // namespace plataforma

@@ -11,8 +11,8 @@ public:
     void pitido() override;
     QString abrirArchivo(const QString& titulo, const QString& carpeta, const QString& filtro,
                          QWidget* padre) override;
-    QString guardarArchivo(const QString& titulo, const QString& propuesto,
-                           const QString& filtro, QWidget* padre) override;
+    QString guardarArchivo(const QString& titulo, const QString& propuesto, const QString& filtro,
+                           QWidget* padre) override;
     void procesarEventos() override;
     QStringList impresoras() override;
     QString impresoraPredeterminada() override;

@@ -19,17 +19,19 @@ const QStringList kCampos{"Tipo_de_acceso", "Nombre_del_servidor", "Protocolo",
 // The profile path below the root, each level by exact name, creating nothing.
 QDomElement conexiones(const QDomDocument& doc) {
     QDomElement e = doc.documentElement();
-    if (e.isNull() || e.tagName() != "ProgramData") return {};
+    if (e.isNull() || e.tagName() != "ProgramData")
+        return {};
     for (const QString& nivel : kRutaPerfiles) {
         e = e.firstChildElement(nivel);
-        if (e.isNull()) return {};
+        if (e.isNull())
+            return {};
     }
     return e;
 }
 
 void fijarDeclaracion(QDomDocument& doc) {
-    const QDomProcessingInstruction nueva = doc.createProcessingInstruction(
-        "xml", R"(version="1.0" encoding="UTF-8" standalone="no")");
+    const QDomProcessingInstruction nueva =
+        doc.createProcessingInstruction("xml", R"(version="1.0" encoding="UTF-8" standalone="no")");
     const QDomNode primero = doc.firstChild();
     if (primero.isProcessingInstruction() && primero.nodeName() == "xml")
         doc.replaceChild(nueva, primero);
@@ -41,7 +43,8 @@ void fijarCampos(QDomDocument& doc, QDomElement perfil, const PerfilErp& p) {
     const QString valores[] = {p.tipoAcceso, p.servidor, p.protocolo, p.carpetaDatos};
     for (int i = 0; i < kCampos.size(); ++i) {
         QDomElement campo = perfil.firstChildElement(kCampos[i]);
-        if (campo.isNull()) campo = perfil.appendChild(doc.createElement(kCampos[i])).toElement();
+        if (campo.isNull())
+            campo = perfil.appendChild(doc.createElement(kCampos[i])).toElement();
         while (campo.hasChildNodes()) campo.removeChild(campo.firstChild());
         campo.appendChild(doc.createTextNode(valores[i]));
     }
@@ -55,7 +58,9 @@ QString ArchivoPerfiles::rutaPredeterminada() {
     return QDir(plataforma::carpetaDatosComunes()).filePath("Microsip/ProgramData.xml");
 }
 
-bool ArchivoPerfiles::existe() const { return QFileInfo::exists(ruta_); }
+bool ArchivoPerfiles::existe() const {
+    return QFileInfo::exists(ruta_);
+}
 
 QString ArchivoPerfiles::nombreGuardado(const QString& nombre) {
     return QString(nombre).replace(' ', '_');
@@ -64,36 +69,34 @@ QString ArchivoPerfiles::nombreGuardado(const QString& nombre) {
 QDomDocument ArchivoPerfiles::cargar() const {
     QFile f(ruta_);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErrorArchivoPerfiles(
-            QStringLiteral("No se puede abrir %1: %2").arg(QDir::toNativeSeparators(ruta_),
-                                                            f.errorString()));
+        throw ErrorArchivoPerfiles(QStringLiteral("No se puede abrir %1: %2")
+                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
     QByteArray texto = f.readAll();
-    static const QRegularExpression declaracionInvertida(
-        QStringLiteral(R"(^(\xEF\xBB\xBF)?<\?xml\s+version\s*=\s*(["'][^"']*["'])\s+)"
-                       R"((standalone\s*=\s*["'][^"']*["'])\s+(encoding\s*=\s*["'][^"']*["'])\s*\?>)"));
+    static const QRegularExpression declaracionInvertida(QStringLiteral(
+        R"(^(\xEF\xBB\xBF)?<\?xml\s+version\s*=\s*(["'][^"']*["'])\s+)"
+        R"((standalone\s*=\s*["'][^"']*["'])\s+(encoding\s*=\s*["'][^"']*["'])\s*\?>)"));
     const QString inicio = QString::fromLatin1(texto.left(200));
     const auto m = declaracionInvertida.match(inicio);
     if (m.hasMatch()) {
-        const QString arreglada = QStringLiteral("%1<?xml version=%2 %3 %4?>")
-                                      .arg(m.captured(1), m.captured(2), m.captured(4),
-                                           m.captured(3));
+        const QString arreglada =
+            QStringLiteral("%1<?xml version=%2 %3 %4?>")
+                .arg(m.captured(1), m.captured(2), m.captured(4), m.captured(3));
         texto.replace(0, m.capturedLength(0), arreglada.toLatin1());
     }
     QDomDocument doc;
     QString error;
     int linea = 0, columna = 0;
     if (!doc.setContent(texto, &error, &linea, &columna))
-        throw ErrorArchivoPerfiles(QStringLiteral("%1 (línea %2, columna %3)")
-                                       .arg(error)
-                                       .arg(linea)
-                                       .arg(columna));
+        throw ErrorArchivoPerfiles(
+            QStringLiteral("%1 (línea %2, columna %3)").arg(error).arg(linea).arg(columna));
     fijarDeclaracion(doc);
     return doc;
 }
 
 QStringList ArchivoPerfiles::listar() const {
     const QDomElement c = conexiones(cargar());
-    if (c.isNull()) throw ErrorArchivoPerfiles(kSinEstructura);
+    if (c.isNull())
+        throw ErrorArchivoPerfiles(kSinEstructura);
     QStringList nombres;
     for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         nombres.append(e.tagName());
@@ -118,7 +121,8 @@ void ArchivoPerfiles::crear() const {
 void ArchivoPerfiles::agregar(const QString& nombre, const PerfilErp& perfil) const {
     QDomDocument doc = cargar();
     QDomElement c = conexiones(doc);
-    if (c.isNull()) throw ErrorArchivoPerfiles(kSinEstructura);
+    if (c.isNull())
+        throw ErrorArchivoPerfiles(kSinEstructura);
     const QString guardado = nombreGuardado(nombre);
     QDomElement e = c.firstChildElement(guardado);
     if (e.isNull()) {
@@ -140,7 +144,8 @@ void ArchivoPerfiles::agregar(const QString& nombre, const PerfilErp& perfil) co
 void ArchivoPerfiles::modificar(const QString& nombre, const PerfilErp& perfil) const {
     QDomDocument doc = cargar();
     QDomElement e = conexiones(doc).firstChildElement(nombreGuardado(nombre));
-    if (!e.isNull()) fijarCampos(doc, e, perfil);
+    if (!e.isNull())
+        fijarCampos(doc, e, perfil);
     guardar(doc);
 }
 
@@ -157,14 +162,12 @@ void ArchivoPerfiles::eliminar(const QString& nombre) const {
 void ArchivoPerfiles::guardar(const QDomDocument& doc) const {
     QSaveFile f(ruta_);
     if (!f.open(QIODevice::WriteOnly))
-        throw ErrorArchivoPerfiles(
-            QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(ruta_),
-                                                               f.errorString()));
+        throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
+                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
     f.write(doc.toByteArray(2));
     if (!f.commit())
-        throw ErrorArchivoPerfiles(
-            QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(ruta_),
-                                                               f.errorString()));
+        throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
+                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
 }
 
 }  // namespace sesion

@@ -105,8 +105,9 @@ TEST(ArchivoPerfiles, ArchivoNuevoYArchivosDefectuosos) {
     EXPECT_EQ(contenido(roto), QByteArray("<ProgramData><LocalMachine>"));  // nothing written
 
     const QString incompleto = dir.filePath("incompleto.xml");
-    escribir(incompleto, "<ProgramData><LocalMachine><Software><Microsip/></Software>"
-                         "</LocalMachine></ProgramData>");
+    escribir(incompleto,
+             "<ProgramData><LocalMachine><Software><Microsip/></Software>"
+             "</LocalMachine></ProgramData>");
     try {
         ArchivoPerfiles(incompleto).listar();
         FAIL();

@@ -31,8 +31,7 @@ void construir(const QString& ruta, const QStringList& scripts) {
     for (const QString& script : scripts) {
         const auto r = fb::ScriptSql::ejecutar(leer(script), t, true);
         if (!r.exito())
-            throw std::runtime_error(
-                (script + " failed:\n" + r.resumen()).toStdString());
+            throw std::runtime_error((script + " failed:\n" + r.resumen()).toStdString());
     }
 }
 
@@ -58,15 +57,21 @@ CarpetaErp::CarpetaErp(QString carpeta) : carpeta_(QDir::cleanPath(std::move(car
     QDir().mkpath(carpeta_ + "/System");
 }
 
-QString CarpetaErp::carpetaDatos() const { return carpeta_ + "/"; }
+QString CarpetaErp::carpetaDatos() const {
+    return carpeta_ + "/";
+}
 
-QString CarpetaErp::rutaSistema() const { return carpeta_ + "/System/Config.fdb"; }
+QString CarpetaErp::rutaSistema() const {
+    return carpeta_ + "/System/Config.fdb";
+}
 
 QString CarpetaErp::rutaEmpresa(const QString& nombreCorto) const {
     return carpeta_ + "/" + nombreCorto + ".fdb";
 }
 
-void CarpetaErp::crearSistema(const QStringList& scripts) { crearBase(rutaSistema(), scripts); }
+void CarpetaErp::crearSistema(const QStringList& scripts) {
+    crearBase(rutaSistema(), scripts);
+}
 
 QString CarpetaErp::crearEmpresa(const QString& nombreCorto, const QStringList& scripts) {
     const QString ruta = rutaEmpresa(nombreCorto);

@@ -11,6 +11,8 @@ inline const QString kDatosSistema = QStringLiteral(":/erp/erp_system_datos.sql"
 inline const QString kEsquemaEmpresa = QStringLiteral(":/erp/erp_company.sql");
 inline const QString kVendedoresConf = QStringLiteral(":/erp/erp_vendedores_conf.sql");
 inline const QString kDatosEmpresa = QStringLiteral(":/erp/erp_company_datos.sql");
+// Route salesmen; needs the salesmen of kDatosEmpresa, so it runs after it.
+inline const QString kVendedoresConfDatos = QStringLiteral(":/erp/erp_vendedores_conf_datos.sql");
 
 // Creates the database `ruta` and runs `scripts` on it in order, each statement committed.
 // The first build of a given list of scripts is kept for the process and later ones are
@@ -31,7 +33,7 @@ public:
     void crearSistema(const QStringList& scripts = {kEsquemaSistema, kDatosSistema});
     QString crearEmpresa(const QString& nombreCorto,
                          const QStringList& scripts = {kEsquemaEmpresa, kVendedoresConf,
-                                                       kDatosEmpresa});
+                                                       kDatosEmpresa, kVendedoresConfDatos});
 
 private:
     QString carpeta_;

@@ -22,7 +22,8 @@ private:
 };
 
 // The list for `ruta` on the embedded engine.
-QStringList parametrosLocales(const QString& ruta, const QString& usuario = QStringLiteral("SYSDBA"),
+QStringList parametrosLocales(const QString& ruta,
+                              const QString& usuario = QStringLiteral("SYSDBA"),
                               const QString& rol = {});
 
 }  // namespace prueba

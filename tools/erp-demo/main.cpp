@@ -23,11 +23,12 @@ int main(int argc, char* argv[]) {
         QDir().mkpath(carpeta);
         erp::CarpetaErp datos(carpeta);
         datos.crearSistema({erp::kEsquemaSistema, ":/demo/demo_system_datos.sql"});
-        datos.crearEmpresa("DEMO", {erp::kEsquemaEmpresa, erp::kVendedoresConf,
-                                    ":/demo/demo_company_datos.sql"});
+        datos.crearEmpresa(
+            "DEMO", {erp::kEsquemaEmpresa, erp::kVendedoresConf, ":/demo/demo_company_datos.sql"});
 
         sesion::ArchivoPerfiles perfiles(sesion::ArchivoPerfiles::rutaPredeterminada());
-        if (!perfiles.existe()) perfiles.crear();
+        if (!perfiles.existe())
+            perfiles.crear();
         perfiles.agregar("Demo", {"1", "", "0", QDir::toNativeSeparators(datos.carpetaDatos())});
         std::printf("demo data in %s\nprofile \"Demo\" in %s\n",
                     qPrintable(QDir::toNativeSeparators(datos.carpetaDatos())),

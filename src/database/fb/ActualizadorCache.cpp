@@ -31,21 +31,25 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
         }
     QVector<int> propias;
     for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].relacion == tabla && !cols[i].campo.isEmpty()) propias.append(i);
+        if (cols[i].relacion == tabla && !cols[i].campo.isEmpty())
+            propias.append(i);
 
     QHash<QString, std::shared_ptr<Consulta>> sentencias;
     QVector<FilaNoAplicada> noAplicadas;
     for (int fila = filas.filas() - 1; fila >= 0; --fila) {
         const ConjuntoFilas::Estado estado = filas.estado(fila);
-        if (estado == ConjuntoFilas::Estado::SinCambios) continue;
+        if (estado == ConjuntoFilas::Estado::SinCambios)
+            continue;
         if (tabla.isEmpty())
-            throw ErrorBD(QStringLiteral("Los datos no vienen de una tabla; no se pueden guardar."));
+            throw ErrorBD(
+                QStringLiteral("Los datos no vienen de una tabla; no se pueden guardar."));
 
         QStringList asignaciones, condiciones;
         QVector<std::pair<QString, QVariant>> valores;
         if (estado == ConjuntoFilas::Estado::Modificada) {
             for (int c : propias) {
-                if (filas.valor(fila, c) == filas.original(fila, c)) continue;
+                if (filas.valor(fila, c) == filas.original(fila, c))
+                    continue;
                 const QString p = QStringLiteral("S%1").arg(c);
                 asignaciones.append(identificador(cols[c].campo) + " = :" + p);
                 valores.append({p, filas.valor(fila, c)});
@@ -56,7 +60,8 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
             }
         }
         for (int c : propias) {
-            if (cols[c].esBlob) continue;  // blobs cannot be compared cheaply; the rest suffices
+            if (cols[c].esBlob)
+                continue;  // blobs cannot be compared cheaply; the rest suffices
             const QString p = QStringLiteral("W%1").arg(c);
             condiciones.append(identificador(cols[c].campo) + " IS NOT DISTINCT FROM :" + p);
             valores.append({p, filas.original(fila, c)});
@@ -64,7 +69,8 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
         QString sql = estado == ConjuntoFilas::Estado::Borrada
                           ? "DELETE FROM " + identificador(tabla)
                           : "UPDATE " + identificador(tabla) + " SET " + asignaciones.join(", ");
-        if (!condiciones.isEmpty()) sql += " WHERE " + condiciones.join(" AND ");
+        if (!condiciones.isEmpty())
+            sql += " WHERE " + condiciones.join(" AND ");
         sql += " ROWS 1";
 
         std::shared_ptr<Consulta>& q = sentencias[sql];

@@ -26,7 +26,9 @@ IProvider* proveedor() {
 
 Estado::Estado() : estado_(master()->getStatus()), envoltura_(estado_) {}
 
-Estado::~Estado() { estado_->dispose(); }
+Estado::~Estado() {
+    estado_->dispose();
+}
 
 void lanzar(const FbException& e, const QString& sql) {
     IStatus* st = e.getStatus();
@@ -42,7 +44,8 @@ void lanzar(const FbException& e, const QString& sql) {
             continue;
         }
         const ISC_STATUS valor = *p++;
-        if (tipo == isc_arg_gds) gds.append(static_cast<long>(valor));
+        if (tipo == isc_arg_gds)
+            gds.append(static_cast<long>(valor));
     }
     // The engine's text is in the connection's character set; ours are ISO8859_1 connections.
     throw ErrorBD(QString::fromLatin1(texto).trimmed(), sqlCode, gds, sql);

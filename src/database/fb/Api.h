@@ -48,7 +48,8 @@ auto llamar(const QString& sql, F&& accion) -> decltype(accion()) {
 template <typename T>
 struct Liberar {
     void operator()(T* p) const {
-        if (p) p->release();
+        if (p)
+            p->release();
     }
 };
 

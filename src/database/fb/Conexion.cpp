@@ -19,7 +19,8 @@ IXpbBuilder* dpbPara(const OpcionesConexion& o, api::Estado& st) {
     dpb->insertString(&st, isc_dpb_user_name, o.usuario.toUtf8().constData());
     if (!o.contrasena.isEmpty())
         dpb->insertString(&st, isc_dpb_password, o.contrasena.toUtf8().constData());
-    if (!o.rol.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, o.rol.toUtf8().constData());
+    if (!o.rol.isEmpty())
+        dpb->insertString(&st, isc_dpb_sql_role_name, o.rol.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, nombreJuego(o.juego));
     dpb->insertInt(&st, isc_dpb_sql_dialect, o.dialecto);
     return dpb;
@@ -49,28 +50,31 @@ void Conexion::setParametros(QStringList parametros) {
 }
 
 void Conexion::abrir() {
-    if (conectada()) return;
+    if (conectada())
+        return;
     opciones_ = OpcionesConexion::desdeLista(parametros_);
     const QString cadena = opciones_.cadenaConexion();
     api::llamar({}, [&] {
         api::Estado st;
         DpbPtr dpb(dpbPara(opciones_, st));
-        attachment_ = api::proveedor()->attachDatabase(&st, cadena.toUtf8().constData(),
-                                                       dpb->getBufferLength(&st),
-                                                       dpb->getBuffer(&st));
+        attachment_ = api::proveedor()->attachDatabase(
+            &st, cadena.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     });
 }
 
 void Conexion::cerrar() {
-    if (!conectada()) return;
+    if (!conectada())
+        return;
     for (Consulta* c : consultas_) c->liberarSentencia();
     std::optional<ErrorBD> primerError;
     for (Transaccion* t : transacciones_) {
-        if (!t->active()) continue;
+        if (!t->active())
+            continue;
         try {
             t->commit();
         } catch (const ErrorBD& e) {
-            if (!primerError) primerError = e;
+            if (!primerError)
+                primerError = e;
             try {
                 t->rollback();
             } catch (const ErrorBD&) {
@@ -87,7 +91,8 @@ void Conexion::cerrar() {
     } catch (const ErrorBD&) {
         a->release();  // the link is gone; only the client-side object is left to free
     }
-    if (primerError) throw *primerError;
+    if (primerError)
+        throw *primerError;
 }
 
 void Conexion::crearBaseDatos(const QStringList& parametros, int tamanoPagina) {

@@ -19,13 +19,15 @@ void ConjuntoFilas::agregarFila(QVector<QVariant> valores) {
 
 int ConjuntoFilas::indiceColumna(const QString& nombre) const {
     for (int i = 0; i < columnas_.size(); ++i)
-        if (columnas_[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return i;
+        if (columnas_[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
 int ConjuntoFilas::indiceColumnaObligatorio(const QString& nombre) const {
     const int i = indiceColumna(nombre);
-    if (i < 0) throw ErrorBD(QStringLiteral("Campo no encontrado: %1").arg(nombre));
+    if (i < 0)
+        throw ErrorBD(QStringLiteral("Campo no encontrado: %1").arg(nombre));
     return i;
 }
 
@@ -34,16 +36,20 @@ QVariant ConjuntoFilas::valor(int fila, const QString& nombre) const {
 }
 
 void ConjuntoFilas::setValor(int fila, int columna, const QVariant& v) {
-    if (estados_[fila] == Estado::Borrada) return;
+    if (estados_[fila] == Estado::Borrada)
+        return;
     actuales_[fila][columna] = v;
     estados_[fila] = actuales_[fila] == originales_[fila] ? Estado::SinCambios : Estado::Modificada;
 }
 
-void ConjuntoFilas::borrar(int fila) { estados_[fila] = Estado::Borrada; }
+void ConjuntoFilas::borrar(int fila) {
+    estados_[fila] = Estado::Borrada;
+}
 
 bool ConjuntoFilas::hayCambios() const {
     for (Estado e : estados_)
-        if (e != Estado::SinCambios) return true;
+        if (e != Estado::SinCambios)
+            return true;
     return false;
 }
 

@@ -23,7 +23,7 @@ public:
     void agregarFila(QVector<QVariant> valores);
 
     const QVector<Columna>& columnas() const { return columnas_; }
-    int indiceColumna(const QString& nombre) const;  // case-insensitive; -1 when absent
+    int indiceColumna(const QString& nombre) const;             // case-insensitive; -1 when absent
     int indiceColumnaObligatorio(const QString& nombre) const;  // throws ErrorBD when absent
     int filas() const { return static_cast<int>(actuales_.size()); }
 

@@ -10,7 +10,8 @@ namespace fb {
 namespace {
 QString normalizarNombre(const QString& nombre) {
     QString n = nombre.trimmed();
-    if (n.startsWith(':')) n.remove(0, 1);
+    if (n.startsWith(':'))
+        n.remove(0, 1);
     return n.toUpper();
 }
 }  // namespace
@@ -21,14 +22,19 @@ Consulta::Consulta(Conexion& conexion, Transaccion& transaccion)
 }
 
 Consulta::~Consulta() {
-    if (!conexion_) return;
+    if (!conexion_)
+        return;
     liberarSentencia();
     conexion_->olvidar(this);
 }
 
-void Consulta::liberarSentencia() { sentencia_.reset(); }
+void Consulta::liberarSentencia() {
+    sentencia_.reset();
+}
 
-void Consulta::desligar() { conexion_ = nullptr; }
+void Consulta::desligar() {
+    conexion_ = nullptr;
+}
 
 void Consulta::close() {
     filas_.reiniciar({});
@@ -37,13 +43,13 @@ void Consulta::close() {
 
 void Consulta::clear() {
     lineas_.clear();
-    analizado_.reset();
+    textoCambiado_ = true;
     valores_.clear();
 }
 
 void Consulta::add(const QString& linea) {
     lineas_.append(linea);
-    analizado_.reset();
+    textoCambiado_ = true;
 }
 
 void Consulta::setSql(const QString& texto) {
@@ -52,14 +58,23 @@ void Consulta::setSql(const QString& texto) {
 }
 
 const SqlParametros& Consulta::analizado() {
-    if (!analizado_) analizado_ = SqlParametros::analizar(sql());
+    // Loops rebuild the same text for every row; only a different text is analysed again.
+    if (textoCambiado_) {
+        QString texto = sql();
+        if (!analizado_ || texto != textoAnalizado_) {
+            analizado_ = SqlParametros::analizar(texto);
+            textoAnalizado_ = std::move(texto);
+        }
+        textoCambiado_ = false;
+    }
     return *analizado_;
 }
 
 QStringList Consulta::nombresParametros() {
     QStringList unicos;
     for (const QString& n : analizado().nombres)
-        if (!unicos.contains(n)) unicos.append(n);
+        if (!unicos.contains(n))
+            unicos.append(n);
     return unicos;
 }
 
@@ -72,25 +87,31 @@ void Consulta::setParam(const QString& nombre, const QVariant& valor) {
 
 QVariant Consulta::fieldByName(const QString& nombre) const {
     const int c = filas_.indiceColumnaObligatorio(nombre);
-    if (eof()) return {};
+    if (eof())
+        return {};
     return filas_.valor(fila_, c);
 }
 
-void Consulta::open() { ejecutar(); }
+void Consulta::open() {
+    ejecutar();
+}
 
-void Consulta::execSql() { ejecutar(); }
+void Consulta::execSql() {
+    ejecutar();
+}
 
 void Consulta::ejecutar() {
-    if (!conexion_) throw ErrorBD(QStringLiteral("La consulta no tiene conexión."));
+    if (!conexion_)
+        throw ErrorBD(QStringLiteral("La consulta no tiene conexión."));
     const SqlParametros& a = analizado();
     if (a.sql.trimmed().isEmpty())
         throw ErrorBD(QStringLiteral("La consulta no tiene texto."));
     transaccion_->start();
     if (!sentencia_ || sentencia_->sql() != a.sql) {
         sentencia_.reset();
-        sentencia_ = std::make_unique<SentenciaPreparada>(conexion_->attachment(),
-                                                          transaccion_->handle(), a.sql,
-                                                          conexion_->juego(), conexion_->dialecto());
+        sentencia_ =
+            std::make_unique<SentenciaPreparada>(conexion_->attachment(), transaccion_->handle(),
+                                                 a.sql, conexion_->juego(), conexion_->dialecto());
     }
     QVector<QVariant> valores;
     valores.reserve(a.nombres.size());

@@ -68,6 +68,8 @@ private:
     Conexion* conexion_;
     Transaccion* transaccion_;
     QStringList lineas_;
+    bool textoCambiado_ = true;
+    QString textoAnalizado_;
     std::optional<SqlParametros> analizado_;
     QHash<QString, QVariant> valores_;
     std::unique_ptr<SentenciaPreparada> sentencia_;

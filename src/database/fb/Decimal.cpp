@@ -1,7 +1,7 @@
 #include "Decimal.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -29,18 +29,23 @@ Decimal Decimal::desdeTexto(const QString& texto, bool* ok) {
         } else if (c == '.' && !punto) {
             punto = true;
         } else if (c.isDigit() && d.escala < 18) {
-            if (d.valor > (std::numeric_limits<qint64>::max() - 9) / 10) valido = false;
+            if (d.valor > (std::numeric_limits<qint64>::max() - 9) / 10)
+                valido = false;
             d.valor = d.valor * 10 + c.digitValue();
-            if (punto) ++d.escala;
+            if (punto)
+                ++d.escala;
             digitos = true;
         } else {
             valido = false;
         }
     }
     valido = valido && digitos;
-    if (ok) *ok = valido;
-    if (!valido) return {};
-    if (negativo) d.valor = -d.valor;
+    if (ok)
+        *ok = valido;
+    if (!valido)
+        return {};
+    if (negativo)
+        d.valor = -d.valor;
     return d;
 }
 
@@ -48,20 +53,25 @@ QString Decimal::toString() const {
     const quint64 absoluto = valor < 0 ? 0 - static_cast<quint64>(valor) : valor;
     QString digitos = QString::number(absoluto);
     if (escala > 0) {
-        if (digitos.size() <= escala) digitos.prepend(QString(escala - digitos.size() + 1, '0'));
+        if (digitos.size() <= escala)
+            digitos.prepend(QString(escala - digitos.size() + 1, '0'));
         digitos.insert(digitos.size() - escala, '.');
     }
     return valor < 0 ? "-" + digitos : digitos;
 }
 
-double Decimal::toDouble() const { return static_cast<double>(valor) / potencia10(escala); }
+double Decimal::toDouble() const {
+    return static_cast<double>(valor) / potencia10(escala);
+}
 
 Decimal Decimal::conEscala(int nueva) const {
-    if (nueva >= escala) return {valor * potencia10(nueva - escala), nueva};
+    if (nueva >= escala)
+        return {valor * potencia10(nueva - escala), nueva};
     const qint64 divisor = potencia10(escala - nueva);
     qint64 q = valor / divisor;
     const qint64 resto = valor % divisor;
-    if (std::llabs(resto) * 2 >= divisor) q += valor < 0 ? -1 : 1;
+    if (std::llabs(resto) * 2 >= divisor)
+        q += valor < 0 ? -1 : 1;
     return {q, nueva};
 }
 

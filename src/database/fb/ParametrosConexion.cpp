@@ -8,7 +8,8 @@ OpcionesConexion OpcionesConexion::desdeLista(const QStringList& lineas) {
     OpcionesConexion o;
     for (const QString& linea : lineas) {
         const qsizetype igual = linea.indexOf('=');
-        if (igual < 0) continue;
+        if (igual < 0)
+            continue;
         const QString nombre = linea.left(igual).trimmed().toLower();
         const QString valor = linea.mid(igual + 1).trimmed();
         if (nombre == "database") {
@@ -39,10 +40,13 @@ OpcionesConexion OpcionesConexion::desdeLista(const QStringList& lineas) {
 }
 
 QString OpcionesConexion::cadenaConexion() const {
-    if (servidor.isEmpty()) return baseDatos;
+    if (servidor.isEmpty())
+        return baseDatos;
     const QString p = protocolo.toUpper();
-    if (p.isEmpty() || p == "TCPIP") return servidor + ":" + baseDatos;
-    if (p == "NETBEUI") return "\\\\" + servidor + "\\" + baseDatos;
+    if (p.isEmpty() || p == "TCPIP")
+        return servidor + ":" + baseDatos;
+    if (p == "NETBEUI")
+        return "\\\\" + servidor + "\\" + baseDatos;
     throw ErrorBD(QStringLiteral("El protocolo %1 no está disponible; use TCP/IP.").arg(protocolo));
 }
 

@@ -45,7 +45,8 @@ QVector<ScriptSql::Sentencia> ScriptSql::dividir(const QString& script) {
         // Line of the first character that is not a blank.
         int lineaReal = lineaInicio;
         for (qsizetype k = inicio; k < fin && script.at(k).isSpace(); ++k)
-            if (script.at(k) == '\n') ++lineaReal;
+            if (script.at(k) == '\n')
+                ++lineaReal;
         if (!limpio.isEmpty()) {
             const auto m = setTerm.match(limpio);
             if (m.hasMatch())
@@ -63,7 +64,8 @@ QVector<ScriptSql::Sentencia> ScriptSql::dividir(const QString& script) {
         } else if (c == '\'' || c == '"') {
             qsizetype j = i + 1;
             while (j < n) {
-                if (script.at(j) == '\n') ++linea;
+                if (script.at(j) == '\n')
+                    ++linea;
                 if (script.at(j) == c) {
                     if (j + 1 < n && script.at(j + 1) == c) {
                         j += 2;
@@ -98,10 +100,10 @@ QVector<ScriptSql::Sentencia> ScriptSql::dividir(const QString& script) {
 QString ScriptSql::Resultado::resumen() const {
     QStringList lineas;
     for (const Fallida& f : fallidas)
-        lineas.append(QStringLiteral("línea %1: %2\n  %3")
-                          .arg(f.sentencia.linea)
-                          .arg(f.error.mensaje().simplified(),
-                               f.sentencia.texto.left(200).simplified()));
+        lineas.append(
+            QStringLiteral("línea %1: %2\n  %3")
+                .arg(f.sentencia.linea)
+                .arg(f.error.mensaje().simplified(), f.sentencia.texto.left(200).simplified()));
     return lineas.join('\n');
 }
 
@@ -128,7 +130,8 @@ ScriptSql::Resultado ScriptSql::ejecutar(const QString& script, Transaccion& tra
                 qint64 afectadas = 0;
                 p.ejecutar(transaccion.handle(), QVector<QVariant>(p.numeroParametros()),
                            descartadas, afectadas);
-                if (confirmarCadaSentencia) transaccion.commit();
+                if (confirmarCadaSentencia)
+                    transaccion.commit();
             }
             ++r.ejecutadas;
         } catch (const ErrorBD& e) {
@@ -142,8 +145,8 @@ ScriptSql::Resultado ScriptSql::ejecutarArchivo(const QString& ruta, Transaccion
                                                 bool confirmarCadaSentencia) {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
-        throw ErrorBD(QStringLiteral("No se puede leer el script %1: %2")
-                          .arg(ruta, archivo.errorString()));
+        throw ErrorBD(
+            QStringLiteral("No se puede leer el script %1: %2").arg(ruta, archivo.errorString()));
     return ejecutar(QString::fromUtf8(archivo.readAll()), transaccion, confirmarCadaSentencia);
 }
 

@@ -53,7 +53,8 @@ bool esEntero(const QVariant& v) {
 // Values with no engine type of their own (QString, and anything else QVariant can print)
 // travel as text and the engine converts them to the parameter's type.
 bool viajaComoTexto(const QVariant& v) {
-    if (esEntero(v)) return false;
+    if (esEntero(v))
+        return false;
     switch (v.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Double:
@@ -67,14 +68,17 @@ bool viajaComoTexto(const QVariant& v) {
     }
 }
 
-bool esTexto(unsigned tipo) { return tipo == SQL_TEXT || tipo == SQL_VARYING; }
+bool esTexto(unsigned tipo) {
+    return tipo == SQL_TEXT || tipo == SQL_VARYING;
+}
 
 QString decodificarCampo(const char* datos, qsizetype largo, unsigned juego,
                          JuegoCaracteres juegoConexion) {
-    if ((juego & 0xFF) == kJuegoUtf8) return QString::fromUtf8(datos, largo);
-    return decodificar(datos, largo, juegoConexion == JuegoCaracteres::Utf8
-                                         ? JuegoCaracteres::Iso8859_1
-                                         : juegoConexion);
+    if ((juego & 0xFF) == kJuegoUtf8)
+        return QString::fromUtf8(datos, largo);
+    return decodificar(
+        datos, largo,
+        juegoConexion == JuegoCaracteres::Utf8 ? JuegoCaracteres::Iso8859_1 : juegoConexion);
 }
 
 ISC_DATE codificarFecha(const QDate& d) {
@@ -113,6 +117,8 @@ SentenciaPreparada::SentenciaPreparada(IAttachment* attachment, ITransaction* tr
         tipoSentencia_ = sentencia_->getType(&st);
         entrada_ = sentencia_->getInputMetadata(&st);
         salida_ = sentencia_->getOutputMetadata(&st);
+        describir(entrada_, &st, &firmasEntrada_, nullptr);
+        describir(salida_, &st, &firmasSalida_, &posicionesSalida_);
         bufferSalida_.assign(salida_->getMessageLength(&st), 0);
         const unsigned n = salida_->getCount(&st);
         for (unsigned i = 0; i < n; ++i) {
@@ -127,9 +133,12 @@ SentenciaPreparada::SentenciaPreparada(IAttachment* attachment, ITransaction* tr
 }
 
 SentenciaPreparada::~SentenciaPreparada() {
-    if (ligada_) ligada_->release();
-    if (entrada_) entrada_->release();
-    if (salida_) salida_->release();
+    if (ligada_)
+        ligada_->release();
+    if (entrada_)
+        entrada_->release();
+    if (salida_)
+        salida_->release();
     if (sentencia_) {
         try {
             api::Estado st;
@@ -141,44 +150,61 @@ SentenciaPreparada::~SentenciaPreparada() {
 }
 
 unsigned SentenciaPreparada::numeroParametros() const {
-    return api::llamar(sql_, [&] {
-        api::Estado st;
-        return entrada_->getCount(&st);
-    });
+    return static_cast<unsigned>(firmasEntrada_.size());
 }
 
-SentenciaPreparada::Firma SentenciaPreparada::firmaPara(unsigned i, const QVariant& v,
+void SentenciaPreparada::describir(IMessageMetadata* meta, ThrowStatusWrapper* estado,
+                                   QVector<Firma>* firmas, QVector<Posicion>* posiciones) {
+    ThrowStatusWrapper& st = *estado;
+    const unsigned n = meta->getCount(&st);
+    for (unsigned i = 0; i < n; ++i) {
+        firmas->append({meta->getType(&st, i) & ~1u, meta->getScale(&st, i),
+                        meta->getLength(&st, i), meta->getCharSet(&st, i),
+                        meta->getSubType(&st, i)});
+        if (posiciones)
+            posiciones->append({meta->getOffset(&st, i), meta->getNullOffset(&st, i)});
+    }
+}
+
+SentenciaPreparada::Firma SentenciaPreparada::firmaPara(int i, const QVariant& v,
                                                         const QByteArray& texto) const {
-    api::Estado st;
-    const unsigned original = entrada_->getType(&st, i) & ~1u;
-    const Firma propia{original, entrada_->getScale(&st, i), entrada_->getLength(&st, i),
-                       entrada_->getCharSet(&st, i), entrada_->getSubType(&st, i)};
-    if (v.isNull()) return propia;
+    const Firma& propia = firmasEntrada_[i];
+    const unsigned original = propia.tipo;
+    if (v.isNull())
+        return propia;
     if (v.typeId() == QMetaType::Bool)
-        return original == SQL_BOOLEAN ? Firma{SQL_BOOLEAN, 0, 1, 0, 0} : Firma{SQL_LONG, 0, 4, 0, 0};
-    if (esEntero(v)) return {SQL_INT64, 0, 8, 0, 0};
+        return original == SQL_BOOLEAN ? Firma{SQL_BOOLEAN, 0, 1, 0, 0}
+                                       : Firma{SQL_LONG, 0, 4, 0, 0};
+    if (esEntero(v))
+        return {SQL_INT64, 0, 8, 0, 0};
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return {SQL_DOUBLE, 0, 8, 0, 0};
     if (v.typeId() == qMetaTypeId<Decimal>())
         return {SQL_INT64, -v.value<Decimal>().escala, 8, 0, 0};
-    if (v.typeId() == QMetaType::QDate) return {SQL_TYPE_DATE, 0, 4, 0, 0};
-    if (v.typeId() == QMetaType::QTime) return {SQL_TYPE_TIME, 0, 4, 0, 0};
-    if (v.typeId() == QMetaType::QDateTime) return {SQL_TIMESTAMP, 0, 8, 0, 0};
-    if (original == SQL_BLOB) return propia;
+    if (v.typeId() == QMetaType::QDate)
+        return {SQL_TYPE_DATE, 0, 4, 0, 0};
+    if (v.typeId() == QMetaType::QTime)
+        return {SQL_TYPE_TIME, 0, 4, 0, 0};
+    if (v.typeId() == QMetaType::QDateTime)
+        return {SQL_TIMESTAMP, 0, 8, 0, 0};
+    if (original == SQL_BLOB)
+        return propia;
     // Text: keep the declared length when it is larger, so repeated executions with texts of
     // different lengths reuse one input message.
     const unsigned juego = v.typeId() == QMetaType::QByteArray ? kJuegoOctetos : idJuego(juego_);
     unsigned largo = static_cast<unsigned>(texto.size());
-    if (esTexto(original)) largo = std::max(largo, propia.largo);
+    if (esTexto(original))
+        largo = std::max(largo, propia.largo);
     return {SQL_VARYING, 0, std::min(std::max(largo, 1u), kMaxVarchar), juego, 0};
 }
 
-void SentenciaPreparada::ligar(ITransaction* transaccion, const QVector<QVariant>& valores) {
-    api::Estado st;
-    const unsigned n = entrada_->getCount(&st);
+void SentenciaPreparada::ligar(ThrowStatusWrapper* estado, ITransaction* transaccion,
+                               const QVector<QVariant>& valores) {
+    ThrowStatusWrapper& st = *estado;
+    const int n = static_cast<int>(firmasEntrada_.size());
     QVector<QByteArray> textos(n);
     QVector<Firma> firma(n);
-    for (unsigned i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QVariant& v = valores[i];
         if (v.isNull()) {
         } else if (v.typeId() == QMetaType::QByteArray) {
@@ -196,15 +222,17 @@ void SentenciaPreparada::ligar(ITransaction* transaccion, const QVector<QVariant
     if (!ligada_ || firma != firmaLigada_) {
         IMetadataBuilder* b = entrada_->getBuilder(&st);
         try {
-            for (unsigned i = 0; i < n; ++i) {
-                b->setType(&st, i, firma[i].tipo + 1);
-                b->setLength(&st, i, firma[i].largo);
-                b->setScale(&st, i, firma[i].escala);
-                b->setCharSet(&st, i, firma[i].juego);
-                b->setSubType(&st, i, firma[i].subtipo);
+            for (int i = 0; i < n; ++i) {
+                const auto u = static_cast<unsigned>(i);
+                b->setType(&st, u, firma[i].tipo + 1);
+                b->setLength(&st, u, firma[i].largo);
+                b->setScale(&st, u, firma[i].escala);
+                b->setCharSet(&st, u, firma[i].juego);
+                b->setSubType(&st, u, firma[i].subtipo);
             }
             IMessageMetadata* m = b->getMetadata(&st);
-            if (ligada_) ligada_->release();
+            if (ligada_)
+                ligada_->release();
             ligada_ = m;
         } catch (...) {
             b->release();
@@ -212,13 +240,17 @@ void SentenciaPreparada::ligar(ITransaction* transaccion, const QVector<QVariant
         }
         b->release();
         firmaLigada_ = firma;
+        posicionesLigada_.clear();
+        QVector<Firma> descartadas;
+        describir(ligada_, estado, &descartadas, &posicionesLigada_);
         bufferEntrada_.assign(ligada_->getMessageLength(&st), 0);
     }
-    for (unsigned i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QVariant& v = valores[i];
-        const unsigned off = ligada_->getOffset(&st, i);
-        escribir<short>(bufferEntrada_, ligada_->getNullOffset(&st, i), v.isNull() ? -1 : 0);
-        if (v.isNull()) continue;
+        const unsigned off = posicionesLigada_[i].dato;
+        escribir<short>(bufferEntrada_, posicionesLigada_[i].nulo, v.isNull() ? -1 : 0);
+        if (v.isNull())
+            continue;
         switch (firma[i].tipo) {
             case SQL_BOOLEAN:
                 escribir<FB_BOOLEAN>(bufferEntrada_, off, v.toBool() ? FB_TRUE : FB_FALSE);
@@ -270,16 +302,16 @@ void SentenciaPreparada::ligar(ITransaction* transaccion, const QVector<QVariant
                 break;
             }
             default:
-                throw ErrorBD(QStringLiteral("Tipo de parámetro no soportado en la posición %1.")
-                                  .arg(i + 1),
-                              0, {}, sql_);
+                throw ErrorBD(
+                    QStringLiteral("Tipo de parámetro no soportado en la posición %1.").arg(i + 1),
+                    0, {}, sql_);
         }
     }
 }
 
-QVariant SentenciaPreparada::leerBlob(ITransaction* transaccion, const void* id, bool texto,
-                                      unsigned juego) {
-    api::Estado st;
+QVariant SentenciaPreparada::leerBlob(ThrowStatusWrapper* estado, ITransaction* transaccion,
+                                      const void* id, bool texto, unsigned juego) {
+    ThrowStatusWrapper& st = *estado;
     ISC_QUAD quad;
     std::memcpy(&quad, id, sizeof quad);
     IBlob* blob = attachment_->openBlob(&st, transaccion, &quad, 0, nullptr);
@@ -289,7 +321,8 @@ QVariant SentenciaPreparada::leerBlob(ITransaction* transaccion, const void* id,
         for (;;) {
             unsigned leidos = 0;
             const int r = blob->getSegment(&st, sizeof trozo, trozo, &leidos);
-            if (r == IStatus::RESULT_NO_DATA) break;
+            if (r == IStatus::RESULT_NO_DATA)
+                break;
             datos.append(trozo, leidos);
         }
         blob->close(&st);
@@ -297,29 +330,33 @@ QVariant SentenciaPreparada::leerBlob(ITransaction* transaccion, const void* id,
         blob->release();
         throw;
     }
-    if (!texto) return datos;
+    if (!texto)
+        return datos;
     return decodificarCampo(datos.constData(), datos.size(), juego, juego_);
 }
 
-QVector<QVariant> SentenciaPreparada::leerFila(ITransaction* transaccion) {
-    api::Estado st;
-    const unsigned n = salida_->getCount(&st);
+QVector<QVariant> SentenciaPreparada::leerFila(ThrowStatusWrapper* estado,
+                                               ITransaction* transaccion) {
+    const int n = static_cast<int>(firmasSalida_.size());
     QVector<QVariant> fila(n);
-    for (unsigned i = 0; i < n; ++i) {
-        if (leer<short>(bufferSalida_, salida_->getNullOffset(&st, i)) != 0) continue;
-        const unsigned off = salida_->getOffset(&st, i);
-        const unsigned tipo = salida_->getType(&st, i) & ~1u;
-        const int escala = salida_->getScale(&st, i);
-        const unsigned juego = salida_->getCharSet(&st, i);
+    for (int i = 0; i < n; ++i) {
+        if (leer<short>(bufferSalida_, posicionesSalida_[i].nulo) != 0)
+            continue;
+        const unsigned off = posicionesSalida_[i].dato;
+        const Firma& f = firmasSalida_[i];
+        const unsigned tipo = f.tipo;
+        const int escala = f.escala;
+        const unsigned juego = f.juego;
         const char* p = reinterpret_cast<const char*>(bufferSalida_.data() + off);
         auto entero = [&](qint64 v) -> QVariant {
-            if (escala < 0) return QVariant::fromValue(Decimal{v, -escala});
+            if (escala < 0)
+                return QVariant::fromValue(Decimal{v, -escala});
             return tipo == SQL_INT64 ? QVariant(static_cast<qlonglong>(v))
                                      : QVariant(static_cast<int>(v));
         };
         switch (tipo) {
             case SQL_TEXT: {
-                const unsigned largo = salida_->getLength(&st, i);
+                const unsigned largo = f.largo;
                 if ((juego & 0xFF) == kJuegoOctetos) {
                     fila[i] = QByteArray(p, largo);
                     break;
@@ -338,28 +375,45 @@ QVector<QVariant> SentenciaPreparada::leerFila(ITransaction* transaccion) {
                     fila[i] = decodificarCampo(p + 2, largo, juego, juego_);
                 break;
             }
-            case SQL_SHORT: fila[i] = entero(leer<short>(bufferSalida_, off)); break;
-            case SQL_LONG: fila[i] = entero(leer<ISC_LONG>(bufferSalida_, off)); break;
-            case SQL_INT64: fila[i] = entero(leer<ISC_INT64>(bufferSalida_, off)); break;
-            case SQL_FLOAT: fila[i] = static_cast<double>(leer<float>(bufferSalida_, off)); break;
+            case SQL_SHORT:
+                fila[i] = entero(leer<short>(bufferSalida_, off));
+                break;
+            case SQL_LONG:
+                fila[i] = entero(leer<ISC_LONG>(bufferSalida_, off));
+                break;
+            case SQL_INT64:
+                fila[i] = entero(leer<ISC_INT64>(bufferSalida_, off));
+                break;
+            case SQL_FLOAT:
+                fila[i] = static_cast<double>(leer<float>(bufferSalida_, off));
+                break;
             case SQL_DOUBLE:
-            case SQL_D_FLOAT: fila[i] = leer<double>(bufferSalida_, off); break;
-            case SQL_TYPE_DATE: fila[i] = decodificarFecha(leer<ISC_DATE>(bufferSalida_, off)); break;
-            case SQL_TYPE_TIME: fila[i] = decodificarHora(leer<ISC_TIME>(bufferSalida_, off)); break;
+            case SQL_D_FLOAT:
+                fila[i] = leer<double>(bufferSalida_, off);
+                break;
+            case SQL_TYPE_DATE:
+                fila[i] = decodificarFecha(leer<ISC_DATE>(bufferSalida_, off));
+                break;
+            case SQL_TYPE_TIME:
+                fila[i] = decodificarHora(leer<ISC_TIME>(bufferSalida_, off));
+                break;
             case SQL_TIMESTAMP: {
                 const auto ts = leer<ISC_TIMESTAMP>(bufferSalida_, off);
                 fila[i] = QDateTime(decodificarFecha(ts.timestamp_date),
                                     decodificarHora(ts.timestamp_time));
                 break;
             }
-            case SQL_BOOLEAN: fila[i] = leer<FB_BOOLEAN>(bufferSalida_, off) != FB_FALSE; break;
-            case SQL_BLOB:
-                fila[i] = leerBlob(transaccion, p, salida_->getSubType(&st, i) == 1, juego);
+            case SQL_BOOLEAN:
+                fila[i] = leer<FB_BOOLEAN>(bufferSalida_, off) != FB_FALSE;
                 break;
-            case SQL_NULL: break;
+            case SQL_BLOB:
+                fila[i] = leerBlob(estado, transaccion, p, f.subtipo == 1, juego);
+                break;
+            case SQL_NULL:
+                break;
             default:
                 throw ErrorBD(QStringLiteral("Tipo de dato no soportado en el campo %1.")
-                                  .arg(columnas_.value(static_cast<int>(i)).nombre),
+                                  .arg(columnas_.value(i).nombre),
                               0, {}, sql_);
         }
     }
@@ -369,8 +423,8 @@ QVector<QVariant> SentenciaPreparada::leerFila(ITransaction* transaccion) {
 void SentenciaPreparada::ejecutar(ITransaction* transaccion, const QVector<QVariant>& valores,
                                   ConjuntoFilas& destino, qint64& afectadas) {
     api::llamar(sql_, [&] {
-        ligar(transaccion, valores);
         api::Estado st;
+        ligar(st.get(), transaccion, valores);
         IMessageMetadata* meta = ligada_ ? ligada_ : entrada_;
         void* datos = bufferEntrada_.empty() ? nullptr : bufferEntrada_.data();
         destino.reiniciar(columnas_);
@@ -379,17 +433,18 @@ void SentenciaPreparada::ejecutar(ITransaction* transaccion, const QVector<QVari
             IResultSet* cursor = sentencia_->openCursor(&st, transaccion, meta, datos, salida_, 0);
             try {
                 while (cursor->fetchNext(&st, bufferSalida_.data()) == IStatus::RESULT_OK)
-                    destino.agregarFila(leerFila(transaccion));
+                    destino.agregarFila(leerFila(st.get(), transaccion));
                 cursor->close(&st);
             } catch (...) {
                 cursor->release();
                 throw;
             }
         } else {
-            const bool conSalida = salida_->getCount(&st) > 0;
+            const bool conSalida = !firmasSalida_.isEmpty();
             sentencia_->execute(&st, transaccion, meta, datos, conSalida ? salida_ : nullptr,
                                 conSalida ? bufferSalida_.data() : nullptr);
-            if (conSalida) destino.agregarFila(leerFila(transaccion));
+            if (conSalida)
+                destino.agregarFila(leerFila(st.get(), transaccion));
         }
         afectadas = static_cast<qint64>(sentencia_->getAffectedRecords(&st));
     });

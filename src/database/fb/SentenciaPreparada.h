@@ -15,6 +15,7 @@ class IStatement;
 class IMessageMetadata;
 class IAttachment;
 class ITransaction;
+class ThrowStatusWrapper;
 }  // namespace Firebird
 
 namespace fb {
@@ -36,6 +37,7 @@ public:
                   ConjuntoFilas& destino, qint64& afectadas);
 
 private:
+    // A message field's type, as the engine describes it.
     struct Firma {
         unsigned tipo;
         int escala;
@@ -44,11 +46,20 @@ private:
         int subtipo;
         bool operator==(const Firma&) const = default;
     };
-    Firma firmaPara(unsigned i, const QVariant& v, const QByteArray& texto) const;
-    void ligar(Firebird::ITransaction* transaccion, const QVector<QVariant>& valores);
-    QVector<QVariant> leerFila(Firebird::ITransaction* transaccion);
-    QVariant leerBlob(Firebird::ITransaction* transaccion, const void* id, bool texto,
-                      unsigned juego);
+    // Where a field lies in its message buffer.
+    struct Posicion {
+        unsigned dato;
+        unsigned nulo;
+    };
+    static void describir(Firebird::IMessageMetadata* meta, Firebird::ThrowStatusWrapper* st,
+                          QVector<Firma>* firmas, QVector<Posicion>* posiciones);
+    Firma firmaPara(int i, const QVariant& v, const QByteArray& texto) const;
+    void ligar(Firebird::ThrowStatusWrapper* st, Firebird::ITransaction* transaccion,
+               const QVector<QVariant>& valores);
+    QVector<QVariant> leerFila(Firebird::ThrowStatusWrapper* st,
+                               Firebird::ITransaction* transaccion);
+    QVariant leerBlob(Firebird::ThrowStatusWrapper* st, Firebird::ITransaction* transaccion,
+                      const void* id, bool texto, unsigned juego);
 
     QString sql_;
     JuegoCaracteres juego_;
@@ -57,12 +68,16 @@ private:
     Firebird::IMessageMetadata* entrada_ = nullptr;
     Firebird::IMessageMetadata* salida_ = nullptr;
     unsigned tipoSentencia_ = 0;
+    QVector<Firma> firmasEntrada_;
+    QVector<Firma> firmasSalida_;
+    QVector<Posicion> posicionesSalida_;
     std::vector<unsigned char> bufferSalida_;
     QVector<Columna> columnas_;
 
     // The input message of the last execution; reused while the values keep their types.
     Firebird::IMessageMetadata* ligada_ = nullptr;
     QVector<Firma> firmaLigada_;
+    QVector<Posicion> posicionesLigada_;
     std::vector<unsigned char> bufferEntrada_;
 };
 

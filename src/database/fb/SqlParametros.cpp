@@ -8,14 +8,18 @@ namespace {
 
 bool esCuerpoPsql(const QString& texto) {
     static const QRegularExpression inicio(
-        QStringLiteral(R"(^\s*(?:(?:/\*.*?\*/|--[^\n]*\n)\s*)*(create|alter|recreate|execute\s+block)\b)"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+        QStringLiteral(
+            R"(^\s*(?:(?:/\*.*?\*/|--[^\n]*\n)\s*)*(create|alter|recreate|execute\s+block)\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return inicio.match(texto).hasMatch();
 }
 
-bool inicioNombre(QChar c) { return c.isLetter() || c == '_'; }
-bool parteNombre(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+bool inicioNombre(QChar c) {
+    return c.isLetter() || c == '_';
+}
+bool parteNombre(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
 
 }  // namespace
 

@@ -6,32 +6,42 @@ namespace fb {
 
 JuegoCaracteres juegoPorNombre(const QString& nombre) {
     const QString n = nombre.trimmed().toUpper();
-    if (n == "ISO8859_1" || n == "LATIN1") return JuegoCaracteres::Iso8859_1;
-    if (n == "UTF8" || n == "UTF-8") return JuegoCaracteres::Utf8;
-    if (n.isEmpty() || n == "NONE") return JuegoCaracteres::Ninguno;
+    if (n == "ISO8859_1" || n == "LATIN1")
+        return JuegoCaracteres::Iso8859_1;
+    if (n == "UTF8" || n == "UTF-8")
+        return JuegoCaracteres::Utf8;
+    if (n.isEmpty() || n == "NONE")
+        return JuegoCaracteres::Ninguno;
     throw ErrorBD(QStringLiteral("Juego de caracteres no soportado: %1").arg(nombre));
 }
 
 unsigned idJuego(JuegoCaracteres juego) {
     switch (juego) {
-        case JuegoCaracteres::Iso8859_1: return 21;
-        case JuegoCaracteres::Utf8: return 4;
-        case JuegoCaracteres::Ninguno: return 0;
+        case JuegoCaracteres::Iso8859_1:
+            return 21;
+        case JuegoCaracteres::Utf8:
+            return 4;
+        case JuegoCaracteres::Ninguno:
+            return 0;
     }
     return 0;
 }
 
 const char* nombreJuego(JuegoCaracteres juego) {
     switch (juego) {
-        case JuegoCaracteres::Iso8859_1: return "ISO8859_1";
-        case JuegoCaracteres::Utf8: return "UTF8";
-        case JuegoCaracteres::Ninguno: return "NONE";
+        case JuegoCaracteres::Iso8859_1:
+            return "ISO8859_1";
+        case JuegoCaracteres::Utf8:
+            return "UTF8";
+        case JuegoCaracteres::Ninguno:
+            return "NONE";
     }
     return "NONE";
 }
 
 QByteArray codificar(const QString& texto, JuegoCaracteres juego) {
-    if (juego == JuegoCaracteres::Utf8) return texto.toUtf8();
+    if (juego == JuegoCaracteres::Utf8)
+        return texto.toUtf8();
     QByteArray salida;
     salida.resize(texto.size());
     char* p = salida.data();
@@ -53,7 +63,8 @@ QByteArray codificar(const QString& texto, JuegoCaracteres juego) {
 }
 
 QString decodificar(const char* datos, qsizetype largo, JuegoCaracteres juego) {
-    if (juego == JuegoCaracteres::Utf8) return QString::fromUtf8(datos, largo);
+    if (juego == JuegoCaracteres::Utf8)
+        return QString::fromUtf8(datos, largo);
     return QString::fromLatin1(datos, largo);
 }
 

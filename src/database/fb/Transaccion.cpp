@@ -9,10 +9,13 @@ namespace fb {
 
 using namespace Firebird;
 
-Transaccion::Transaccion(Conexion& conexion) : conexion_(&conexion) { conexion.registrar(this); }
+Transaccion::Transaccion(Conexion& conexion) : conexion_(&conexion) {
+    conexion.registrar(this);
+}
 
 Transaccion::~Transaccion() {
-    if (!conexion_) return;
+    if (!conexion_)
+        return;
     try {
         commit();
     } catch (const ErrorBD&) {
@@ -25,8 +28,10 @@ Transaccion::~Transaccion() {
 }
 
 void Transaccion::start() {
-    if (active()) return;
-    if (!conexion_) throw ErrorBD(QStringLiteral("La transacción no tiene conexión."));
+    if (active())
+        return;
+    if (!conexion_)
+        throw ErrorBD(QStringLiteral("La transacción no tiene conexión."));
     conexion_->abrir();
     api::llamar({}, [&] {
         api::Estado st;
@@ -37,8 +42,8 @@ void Transaccion::start() {
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, kSegundosEsperaBloqueo);
         try {
-            transaccion_ = conexion_->attachment()->startTransaction(
-                &st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            transaccion_ = conexion_->attachment()->startTransaction(&st, tpb->getBufferLength(&st),
+                                                                     tpb->getBuffer(&st));
         } catch (...) {
             tpb->dispose();
             throw;
@@ -48,7 +53,8 @@ void Transaccion::start() {
 }
 
 void Transaccion::commit() {
-    if (!active()) return;
+    if (!active())
+        return;
     api::llamar({}, [&] {
         api::Estado st;
         transaccion_->commit(&st);  // releases the interface on success
@@ -57,7 +63,8 @@ void Transaccion::commit() {
 }
 
 void Transaccion::rollback() {
-    if (!active()) return;
+    if (!active())
+        return;
     ITransaction* t = transaccion_;
     transaccion_ = nullptr;
     try {

@@ -14,13 +14,13 @@ namespace {
 class ActualizadorCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ScriptSql::ejecutar(
-                        "create table det (id integer, num integer, nota varchar(200));\n"
-                        "insert into det values (1, 1, null);\n"
-                        "insert into det values (2, 1, 'dos');\n"
-                        "insert into det values (3, 1, 'tres');\n",
-                        t, true)
-                        .exito());
+        ASSERT_TRUE(
+            ScriptSql::ejecutar("create table det (id integer, num integer, nota varchar(200));\n"
+                                "insert into det values (1, 1, null);\n"
+                                "insert into det values (2, 1, 'dos');\n"
+                                "insert into det values (3, 1, 'tres');\n",
+                                t, true)
+                .exito());
         lista.setSql("select d.id, d.num, d.nota, d.num * 2 as doble from det d order by d.id");
         lista.open();
     }

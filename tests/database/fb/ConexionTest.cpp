@@ -38,8 +38,7 @@ QVariant uno(Conexion& cx, const QString& sql) {
 TEST(OpcionesConexion, LaListaDaLasOpcionesDelCliente) {
     const auto local = OpcionesConexion::desdeLista(
         {"Database=/datos/System/Config.fdb", "user_name=CAJERO", "password=x",
-         "RoleName=USUARIO_MICROSIP", "CharacterSet= ISO8859_1", "SQLDialect= 3",
-         "DriverID=FB"});
+         "RoleName=USUARIO_MICROSIP", "CharacterSet= ISO8859_1", "SQLDialect= 3", "DriverID=FB"});
     EXPECT_EQ(local.usuario, "CAJERO");
     EXPECT_EQ(local.rol, "USUARIO_MICROSIP");
     EXPECT_EQ(local.juego, JuegoCaracteres::Iso8859_1);
@@ -50,13 +49,15 @@ TEST(OpcionesConexion, LaListaDaLasOpcionesDelCliente) {
         QString protocolo;
         QString esperado;
     };
-    for (const Caso& c : {Caso{"Protocol=TCPIP", "srv:/d/e.fdb"},
-                          Caso{"Protocol=NetBEUI", "\\\\srv\\/d/e.fdb"},
-                          Caso{"", "srv:/d/e.fdb"}}) {
-        QStringList l{"Database=/d/e.fdb", "user_name=SYSDBA", "password=",
-                      "CharacterSet= ISO8859_1", "SQLDialect= 3"};
-        if (!c.protocolo.isEmpty()) l << c.protocolo;
-        l << "Server=srv" << "DriverID=FB";
+    for (const Caso& c :
+         {Caso{"Protocol=TCPIP", "srv:/d/e.fdb"}, Caso{"Protocol=NetBEUI", "\\\\srv\\/d/e.fdb"},
+          Caso{"", "srv:/d/e.fdb"}}) {
+        QStringList l{"Database=/d/e.fdb", "user_name=SYSDBA",
+                      "password=", "CharacterSet= ISO8859_1", "SQLDialect= 3"};
+        if (!c.protocolo.isEmpty())
+            l << c.protocolo;
+        l << "Server=srv"
+          << "DriverID=FB";
         EXPECT_EQ(OpcionesConexion::desdeLista(l).cadenaConexion(), c.esperado)
             << c.protocolo.toStdString();
     }

@@ -31,7 +31,8 @@ protected:
             "  I = 1;\n"
             "  WHILE (I <= :N) DO BEGIN DOBLE = I * 2; SUSPEND; I = I + 1; END\n"
             "END^\n"
-            "CREATE PROCEDURE SUMA (A NUMERIC(18,6), B NUMERIC(18,6)) RETURNS (TOTAL NUMERIC(18,6)) AS\n"
+            "CREATE PROCEDURE SUMA (A NUMERIC(18,6), B NUMERIC(18,6)) RETURNS (TOTAL "
+            "NUMERIC(18,6)) AS\n"
             "BEGIN TOTAL = A + B; END^\n"
             "SET TERM ; ^\n",
             t, true);
@@ -63,13 +64,17 @@ TEST(SqlParametros, NombresFueraDeTextosYComentarios) {
         QStringList nombres;
     };
     const Caso casos[] = {
-        {"select * from t where a = :n_ID or b = :N_id", "select * from t where a = ? or b = ?",
+        {"select * from t where a = :n_ID or b = :N_id",
+         "select * from t where a = ? or b = ?",
          {"N_ID", "N_ID"}},
-        {"select ':x', \"a:b\" from t where c = :c", "select ':x', \"a:b\" from t where c = ?",
+        {"select ':x', \"a:b\" from t where c = :c",
+         "select ':x', \"a:b\" from t where c = ?",
          {"C"}},
-        {"select 'it''s :no' from t where c=:c_Nombre", "select 'it''s :no' from t where c=?",
+        {"select 'it''s :no' from t where c=:c_Nombre",
+         "select 'it''s :no' from t where c=?",
          {"C_NOMBRE"}},
-        {"-- :comentario\nselect :a /* :b */ from t", "-- :comentario\nselect ? /* :b */ from t",
+        {"-- :comentario\nselect :a /* :b */ from t",
+         "-- :comentario\nselect ? /* :b */ from t",
          {"A"}},
         {"/* cabecera */ create procedure p as begin x = :y; end",
          "/* cabecera */ create procedure p as begin x = :y; end",

@@ -13,9 +13,9 @@ TEST(Decimal, TextoYConversiones) {
         const char* salida;
         int escala;
     };
-    for (const Caso& c : {Caso{"12.5", "12.5", 1}, Caso{"-0.000001", "-0.000001", 6},
-                          Caso{"123456789012.123456", "123456789012.123456", 6},
-                          Caso{"7", "7", 0}}) {
+    for (const Caso& c :
+         {Caso{"12.5", "12.5", 1}, Caso{"-0.000001", "-0.000001", 6},
+          Caso{"123456789012.123456", "123456789012.123456", 6}, Caso{"7", "7", 0}}) {
         bool ok = false;
         const Decimal d = Decimal::desdeTexto(c.entrada, &ok);
         EXPECT_TRUE(ok) << c.entrada;

@@ -19,10 +19,10 @@ TEST(Remoto, ConexionPorTcpAlServidorLocal) {
     if (servidor.isEmpty() || carpeta.isEmpty())
         GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
 
-    const QString ruta = QDir(carpeta).filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
-    const QStringList lista{"Database=" + ruta,        "user_name=SYSDBA",
-                            "password=" + clave,       "CharacterSet= ISO8859_1",
-                            "SQLDialect= 3",           "Protocol=TCPIP",
+    const QString ruta =
+        QDir(carpeta).filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QStringList lista{"Database=" + ruta,        "user_name=SYSDBA", "password=" + clave,
+                            "CharacterSet= ISO8859_1", "SQLDialect= 3",    "Protocol=TCPIP",
                             "Server=" + servidor,      "DriverID=FB"};
     Conexion::crearBaseDatos(lista);
     {
@@ -34,8 +34,9 @@ TEST(Remoto, ConexionPorTcpAlServidorLocal) {
         q.setParam("c_nombre", QStringLiteral("Cañería española"));
         q.execSql();
         t.commit();
-        q.setSql("select nombre, mon$remote_protocol as protocolo from t, mon$attachments "
-                 "where mon$attachment_id = current_connection");
+        q.setSql(
+            "select nombre, mon$remote_protocol as protocolo from t, mon$attachments "
+            "where mon$attachment_id = current_connection");
         q.open();
         EXPECT_EQ(q.fieldByName("NOMBRE").toString(), QStringLiteral("Cañería española"));
         EXPECT_TRUE(q.fieldByName("PROTOCOLO").toString().startsWith("TCP"));

@@ -66,9 +66,10 @@ TEST(ScriptSql, SinConfirmarCadaSentenciaElLlamadorDecide) {
     Conexion cx(base.parametros());
     Transaccion t(cx);
     ASSERT_TRUE(ScriptSql::ejecutar("create table a (id integer);", t, true).exito());
-    const auto r = ScriptSql::ejecutar("insert into a values (1);\ninsert into a values (2);\n"
-                                       "commit;\ninsert into a values (3);",
-                                       t);
+    const auto r = ScriptSql::ejecutar(
+        "insert into a values (1);\ninsert into a values (2);\n"
+        "commit;\ninsert into a values (3);",
+        t);
     EXPECT_TRUE(r.exito());
     EXPECT_TRUE(t.active());
     t.rollback();  // drops only what came after the script's COMMIT

@@ -1,0 +1,16 @@
+/*
+  Route salesmen table that another add-on keeps in the company database:
+  a salesman listed here has a delivery route. Optional: a company without
+  it has no routes. Run after erp_company.sql.
+*/
+
+SET SQL DIALECT 3;
+
+CREATE TABLE ZELVAN_VENDEDORES_CONF (
+  ZELVAN_VENDEDOR_ID INTEGER NOT NULL,
+  CONSTRAINT PK_ZELVAN_VENDEDORES_CONF PRIMARY KEY (ZELVAN_VENDEDOR_ID),
+  CONSTRAINT FK_ZELVAN_VENDEDORES_CONF_VEND FOREIGN KEY (ZELVAN_VENDEDOR_ID)
+    REFERENCES VENDEDORES (VENDEDOR_ID) ON DELETE CASCADE
+);
+
+GRANT ALL ON ZELVAN_VENDEDORES_CONF TO USUARIO_MICROSIP;
