@@ -31,7 +31,10 @@ fb_iniciar() {
     # Character sets are found relative to the real file, so this one must be a copy.
     cp "$FB_LIB/intl/libfbintl.so" "$raiz/intl/"
     cp "$FB_ETC/fbintl.conf" "$raiz/intl/"
-    cp /var/lib/firebird/3.0/system/security3.fdb "$raiz/security3.fdb"
+    # A fresh security database of our own, built as the package builds the system's.
+    echo "create database '$raiz/security3.fdb';" | FIREBIRD="$raiz" isql-fb -q -user SYSDBA
+    FIREBIRD="$raiz" isql-fb -q -user SYSDBA -i /usr/share/firebird/3.0/security.sql \
+        "$raiz/security3.fdb"
 
     local puerto
     puerto=$(fb_puerto_libre) || { echo "no free port for Firebird" >&2; return 1; }
