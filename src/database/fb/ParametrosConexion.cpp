@@ -45,8 +45,15 @@ QString OpcionesConexion::cadenaConexion() const {
     const QString p = protocolo.toUpper();
     if (p.isEmpty() || p == "TCPIP")
         return servidor + ":" + baseDatos;
-    if (p == "NETBEUI")
+    if (p == "NETBEUI") {
+#ifdef Q_OS_WIN
         return "\\\\" + servidor + "\\" + baseDatos;
+#else
+        // Named pipes exist only between Windows machines; elsewhere the server listens on
+        // TCP, so a profile saved with NetBEUI still reaches it.
+        return servidor + ":" + baseDatos;
+#endif
+    }
     throw ErrorBD(QStringLiteral("El protocolo %1 no está disponible; use TCP/IP.").arg(protocolo));
 }
 

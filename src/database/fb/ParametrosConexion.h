@@ -23,7 +23,7 @@ struct OpcionesConexion {
     static OpcionesConexion desdeLista(const QStringList& lineas);  // throws ErrorBD
 
     // The string the client library attaches to: a plain path for the embedded engine,
-    // server:path over TCP, \\server\path over named pipes.
+    // server:path over TCP, \\server\path over named pipes (Windows only; TCP elsewhere).
     QString cadenaConexion() const;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ImpresionQt.h"
+
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/ErrorBD.h"
@@ -49,9 +51,13 @@ TEST(OpcionesConexion, LaListaDaLasOpcionesDelCliente) {
         QString protocolo;
         QString esperado;
     };
-    for (const Caso& c :
-         {Caso{"Protocol=TCPIP", "srv:/d/e.fdb"}, Caso{"Protocol=NetBEUI", "\\\\srv\\/d/e.fdb"},
-          Caso{"", "srv:/d/e.fdb"}}) {
+#ifdef Q_OS_WIN
+    const QString porTuberia = "\\\\srv\\/d/e.fdb";
+#else
+    const QString porTuberia = "srv:/d/e.fdb";  // named pipes exist only on Windows
+#endif
+    for (const Caso& c : {Caso{"Protocol=TCPIP", "srv:/d/e.fdb"},
+                          Caso{"Protocol=NetBEUI", porTuberia}, Caso{"", "srv:/d/e.fdb"}}) {
         QStringList l{"Database=/d/e.fdb", "user_name=SYSDBA",
                       "password=", "CharacterSet= ISO8859_1", "SQLDialect= 3"};
         if (!c.protocolo.isEmpty())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ImpresionQt.h"
+
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/ScriptSql.h"

@@ -1,0 +1,97 @@
+#include "ArchivoConfig.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "DocumentoXml.h"
+
+namespace sesion {
+
+namespace {
+
+DocumentoXml cargar(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorXml(QStringLiteral("No se puede abrir %1: %2").arg(ruta, f.errorString()));
+    return DocumentoXml::leer(f.readAll());
+}
+
+void guardar(const QString& ruta, const DocumentoXml& doc) {
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(doc.escribir()) < 0 || !f.commit())
+        throw ErrorXml(QStringLiteral("No se puede guardar %1: %2").arg(ruta, f.errorString()));
+}
+
+NodoXml& seccion(DocumentoXml& doc, const QString& objeto) {
+    NodoXml* s = doc.raiz.hijo(objeto);
+    return s ? *s : doc.raiz.agregarHijo(objeto);
+}
+
+}  // namespace
+
+ArchivoConfig::ArchivoConfig(QString ruta) : ruta_(std::move(ruta)) {}
+
+QString ArchivoConfig::leer(const QString& objeto, const QString& propiedad,
+                            const QString& defecto) const {
+    if (!QFile::exists(ruta_)) {
+        escribir(objeto, propiedad, defecto);
+        return defecto;
+    }
+    DocumentoXml doc = cargar(ruta_);
+    NodoXml& s = seccion(doc, objeto);
+    if (const QString* valor = s.atributo(propiedad))
+        return *valor;
+    s.setAtributo(propiedad, defecto);
+    guardar(ruta_, doc);
+    return defecto;
+}
+
+void ArchivoConfig::escribir(const QString& objeto, const QString& propiedad,
+                             const QString& valor) const {
+    DocumentoXml doc;
+    if (QFile::exists(ruta_))
+        doc = cargar(ruta_);
+    else
+        doc.raiz.nombre = QStringLiteral("Config");
+    seccion(doc, objeto).setAtributo(propiedad, valor);
+    guardar(ruta_, doc);
+}
+
+QString ArchivoConfig::leerTexto(const QString& objeto, const QString& propiedad,
+                                 const QString& defecto) const {
+    return leer(objeto, propiedad, defecto);
+}
+
+int ArchivoConfig::leerEntero(const QString& objeto, const QString& propiedad, int defecto) const {
+    bool ok = false;
+    const int valor = leer(objeto, propiedad, QString::number(defecto)).toInt(&ok);
+    return ok ? valor : 0;
+}
+
+bool ArchivoConfig::leerBooleano(const QString& objeto, const QString& propiedad,
+                                 bool defecto) const {
+    const QString texto =
+        leer(objeto, propiedad, defecto ? QStringLiteral("true") : QStringLiteral("false"));
+    if (texto.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (texto.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return defecto;
+}
+
+void ArchivoConfig::escribirTexto(const QString& objeto, const QString& propiedad,
+                                  const QString& valor) const {
+    escribir(objeto, propiedad, valor);
+}
+
+void ArchivoConfig::escribirEntero(const QString& objeto, const QString& propiedad,
+                                   int valor) const {
+    escribir(objeto, propiedad, QString::number(valor));
+}
+
+void ArchivoConfig::escribirBooleano(const QString& objeto, const QString& propiedad,
+                                     bool valor) const {
+    escribir(objeto, propiedad, valor ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+}  // namespace sesion

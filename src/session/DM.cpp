@@ -1,0 +1,86 @@
+#include "DM.h"
+
+#include <QRegularExpression>
+
+#include "BarraEstado.h"
+#include "ValoresSesion.h"
+#include "fb/ErrorBD.h"
+
+namespace sesion {
+
+TDM* DM = nullptr;
+
+TDM::TDM() {
+    DM = this;
+}
+
+TDM::~TDM() {
+    if (DM == this)
+        DM = nullptr;
+}
+
+QString TDM::ConfigIni_str(const QString& Objeto, const QString& Propiedad,
+                           const QString& ValorDefault) const {
+    return config_.leerTexto(Objeto, Propiedad, ValorDefault);
+}
+
+int TDM::ConfigIni_int(const QString& Objeto, const QString& Propiedad, int ValorDefault) const {
+    return config_.leerEntero(Objeto, Propiedad, ValorDefault);
+}
+
+bool TDM::ConfigIni_bool(const QString& Objeto, const QString& Propiedad, bool ValorDefault) const {
+    return config_.leerBooleano(Objeto, Propiedad, ValorDefault);
+}
+
+void TDM::ConfigIni_strW(const QString& Objeto, const QString& Propiedad,
+                         const QString& ValorDefault) const {
+    config_.escribirTexto(Objeto, Propiedad, ValorDefault);
+}
+
+void TDM::ConfigIni_intW(const QString& Objeto, const QString& Propiedad, int ValorDefault) const {
+    config_.escribirEntero(Objeto, Propiedad, ValorDefault);
+}
+
+void TDM::ConfigIni_boolW(const QString& Objeto, const QString& Propiedad,
+                          bool ValorDefault) const {
+    config_.escribirBooleano(Objeto, Propiedad, ValorDefault);
+}
+
+QString TDM::Conexion() {
+    ValoresSesion& s = sesionActual();
+    if (barra_) {
+        barra_->textoPanel(0, s.textoConexion + s.empresa + ".fdb");
+        barra_->textoPanel(1, "Usuario: " + s.usuario.toUpper());
+    }
+    fdConexion.cerrar();
+    ValoresSesion comoMayusculas = s;
+    comoMayusculas.usuario = s.usuario.toUpper();
+    fdConexion.setParametros(comoMayusculas.listaParametros(s.rutaEmpresa()));
+    fdTrans.start();
+    return {};
+}
+
+int TDM::GenerarID(const QString& Generado) {
+    // The name goes into the statement text; only a plain identifier may.
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!identificador.match(Generado).hasMatch())
+        throw fb::ErrorBD(QStringLiteral("Nombre de generador no válido: %1").arg(Generado));
+    const bool estabaActiva = fdTransOnLine.active();
+    fdTransOnLine.start();
+    fdOnLine.close();
+    fdOnLine.clear();
+    fdOnLine.add("Select gen_id(" + Generado + ",1) as Valor ");
+    fdOnLine.add("From RDB$DATABASE");
+    fdOnLine.open();
+    const int q = fdOnLine.fieldByName("VALOR").toInt();
+    fdOnLine.close();
+    fdOnLine.clear();
+    fdOnLine.add("ALTER SEQUENCE " + Generado + " RESTART WITH " + QString::number(q + 1));
+    fdOnLine.execSql();
+    fdTransOnLine.commit();
+    if (estabaActiva)
+        fdTransOnLine.start();
+    return q;
+}
+
+}  // namespace sesion

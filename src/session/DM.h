@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include "ArchivoConfig.h"
+#include "fb/Conexion.h"
+#include "fb/Consulta.h"
+#include "fb/Transaccion.h"
+
+namespace sesion {
+
+class BarraEstado;
+
+// The data module: owns the company connection and its transactions and offers the session
+// operations the windows share. One instance, reachable as DM while it lives.
+class TDM {
+public:
+    TDM();
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // Settings of this workstation (config.xml in the current folder).
+    QString ConfigIni_str(const QString& Objeto, const QString& Propiedad,
+                          const QString& ValorDefault) const;
+    int ConfigIni_int(const QString& Objeto, const QString& Propiedad, int ValorDefault) const;
+    bool ConfigIni_bool(const QString& Objeto, const QString& Propiedad, bool ValorDefault) const;
+    void ConfigIni_strW(const QString& Objeto, const QString& Propiedad,
+                        const QString& ValorDefault) const;
+    void ConfigIni_intW(const QString& Objeto, const QString& Propiedad, int ValorDefault) const;
+    void ConfigIni_boolW(const QString& Objeto, const QString& Propiedad, bool ValorDefault) const;
+
+    // Opens the chosen company's database and starts fdTrans. Empty text on success; on
+    // failure the caller gets the error (fb::ErrorBD) with this text kept in kErrorConexion.
+    QString Conexion();
+    // Draws an identifier from the ERP generator `Generado` and restarts it one above.
+    int GenerarID(const QString& Generado);
+
+    void setBarraEstado(BarraEstado* barra) { barra_ = barra; }
+
+    static inline const QString kErrorConexion =
+        QStringLiteral("Error al tratar de realizar la conexión");
+
+    fb::Conexion fdConexion;
+    fb::Transaccion fdTrans{fdConexion};
+    fb::Transaccion fdTransOnLine{fdConexion};
+    fb::Consulta fdOnLine{fdConexion, fdTransOnLine};
+    fb::Consulta fdQuery{fdConexion, fdTrans};  // the general statement object
+
+private:
+    ArchivoConfig config_;
+    BarraEstado* barra_ = nullptr;
+};
+
+// The data module of the running program; null when none exists.
+extern TDM* DM;
+
+}  // namespace sesion

@@ -1,0 +1,137 @@
+#include "TfrmEmpresa.h"
+
+#include <QCollator>
+#include <QKeyEvent>
+
+#include "DM.h"
+#include "ValoresSesion.h"
+#include "fb/ErrorBD.h"
+#include "platform/Ui.h"
+#include "ui_TfrmEmpresa.h"
+
+namespace sesion {
+
+using plataforma::Boton;
+using plataforma::Icono;
+
+TfrmEmpresa::TfrmEmpresa(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TfrmEmpresa>()) {
+    ui_->setupUi(this);
+    ui_->LT->installEventFilter(this);
+    connect(ui_->btnAceptar, &QPushButton::clicked, this, &TfrmEmpresa::btnAceptarClick);
+    connect(ui_->btnCancelar, &QPushButton::clicked, this, &TfrmEmpresa::btnCancelClick);
+    connect(ui_->LT, &QListWidget::itemDoubleClicked, this, &TfrmEmpresa::LTDblClick);
+}
+
+TfrmEmpresa::~TfrmEmpresa() = default;
+
+void TfrmEmpresa::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfrmEmpresa::FormShow() {
+    ValoresSesion& s = sesionActual();
+    try {
+        fdConexion.cerrar();
+        fdConexion.setParametros(s.listaParametros(s.rutaSistema));
+        fdTrans.start();
+        llenar();
+    } catch (const std::exception& e) {
+        plataforma::ui().mensaje(Icono::Error, "", "Error al tratar de realizar la conexión",
+                                 Boton::Ok, this);
+        const auto* bd = dynamic_cast<const fb::ErrorBD*>(&e);
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado",
+                                 bd ? bd->mensaje() : QString::fromUtf8(e.what()), Boton::Ok, this);
+        return;
+    }
+    try {
+        ui_->LT->setCurrentRow(DM->ConfigIni_int("Conexion", "Empresa", 0));
+    } catch (const std::exception& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
+                                 Boton::Ok, this);
+    }
+    ui_->btnAceptar->setFocus();
+}
+
+void TfrmEmpresa::llenar() {
+    const ValoresSesion& s = sesionActual();
+    // Equality, not LIKE: "_" and "%" are ordinary characters in a user name.
+    fdQuery.close();
+    fdQuery.clear();
+    fdQuery.add(
+        "select ACCESO_EMPRESAS,USUARIO_ID from USUARIOS where upper(nombre) = "
+        "upper(:C_Usuario)");
+    fdQuery.setParam("C_Usuario", s.usuario);
+    fdQuery.open();
+    const QString acceso = fdQuery.fieldByName("ACCESO_EMPRESAS").toString();
+    const int usuarioId = fdQuery.fieldByName("USUARIO_ID").toInt();
+
+    fdQuery.close();
+    fdQuery.clear();
+    if (acceso == QLatin1String("T") || s.esSysdba()) {
+        fdQuery.add("select nombre_corto from empresas");
+    } else {
+        fdQuery.add(
+            "select e.nombre_corto from empresas_usuarios eu left join empresas e "
+            "on(e.empresa_id =eu.empresa_id) where eu.usuario_id = :N_UsuarioID");
+        fdQuery.setParam("N_UsuarioID", usuarioId);
+    }
+    fdQuery.open();
+    QStringList nombres;
+    for (fdQuery.first(); !fdQuery.eof(); fdQuery.next())
+        nombres.append(fdQuery.fieldByName("NOMBRE_CORTO").toString());
+    fdQuery.close();
+
+    // The list keeps its entries in alphabetical order, case aside.
+    QCollator orden;
+    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(nombres.begin(), nombres.end(), orden);
+    ui_->LT->addItems(nombres);
+}
+
+void TfrmEmpresa::btnAceptarClick() {
+    QListWidgetItem* elegida = ui_->LT->currentItem();
+    if (!elegida || !elegida->isSelected() || elegida->text().isEmpty()) {
+        plataforma::ui().pitido();
+        return;
+    }
+    ValoresSesion& s = sesionActual();
+    s.empresa = elegida->text();
+    try {
+        DM->ConfigIni_intW("Conexion", "Empresa", ui_->LT->currentRow());
+    } catch (const std::exception& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
+                                 Boton::Ok, this);
+    }
+    s.empresaElegida = true;
+    accept();
+}
+
+void TfrmEmpresa::btnCancelClick() {
+    sesionActual().empresaElegida = false;
+    reject();
+}
+
+void TfrmEmpresa::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        btnCancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool TfrmEmpresa::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == ui_->LT && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            btnAceptarClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
+}  // namespace sesion

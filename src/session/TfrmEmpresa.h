@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "fb/Conexion.h"
+#include "fb/Consulta.h"
+#include "fb/Transaccion.h"
+
+namespace Ui {
+class TfrmEmpresa;
+}
+
+namespace sesion {
+
+// The company choice: lists the companies the signed-in user may enter, read through a
+// connection of its own to the ERP system database, which stays open while the dialog lives.
+class TfrmEmpresa : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmEmpresa(QWidget* parent = nullptr);
+    ~TfrmEmpresa() override;
+
+    void FormShow();
+    void btnAceptarClick();
+    void btnCancelClick();
+    void LTDblClick() { btnAceptarClick(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void llenar();
+
+    std::unique_ptr<Ui::TfrmEmpresa> ui_;
+
+public:
+    fb::Conexion fdConexion;
+    fb::Transaccion fdTrans{fdConexion};
+    fb::Consulta fdQuery{fdConexion, fdTrans};
+};
+
+}  // namespace sesion

@@ -1,0 +1,212 @@
+#include "TfrmLogear.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "ArchivoPerfiles.h"
+#include "DM.h"
+#include "DocumentoXml.h"
+#include "TfrmNewConexion.h"
+#include "ValoresSesion.h"
+#include "fb/ErrorBD.h"
+#include "platform/Sistema.h"
+#include "platform/Ui.h"
+#include "ui_TfrmLogear.h"
+
+namespace sesion {
+
+using plataforma::Boton;
+using plataforma::Icono;
+
+TfrmLogear::TfrmLogear(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmLogear>()) {
+    ui_->setupUi(this);
+    for (QWidget* w : {static_cast<QWidget*>(ui_->edUsuario),
+                       static_cast<QWidget*>(ui_->cboConexion), static_cast<QWidget*>(ui_->edPass)})
+        w->installEventFilter(this);
+    if (ui_->cboConexion->lineEdit()) {
+        ui_->cboConexion->lineEdit()->installEventFilter(this);
+        ui_->cboConexion->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(ui_->cboConexion->lineEdit(), &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) {
+                    menuConexion(ui_->cboConexion->lineEdit()->mapToGlobal(p));
+                });
+    }
+    connect(ui_->cboConexion, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menuConexion(ui_->cboConexion->mapToGlobal(p)); });
+    connect(ui_->btnAceptar, &QPushButton::clicked, this, &TfrmLogear::btnAceptarClick);
+    connect(ui_->btnCancel, &QPushButton::clicked, this, &TfrmLogear::btnCancelClick);
+}
+
+TfrmLogear::~TfrmLogear() = default;
+
+void TfrmLogear::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    FormShow();
+    // After the window is up, as when it first becomes the active window.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            FormActivate();
+    });
+}
+
+void TfrmLogear::FormShow() {
+    ui_->lblVersion->setText("Zelvan Etiquetado 2025  v" + plataforma::textoVersion());
+    try {
+        ui_->edUsuario->setText(DM->ConfigIni_str("Conexion", "Usuario", "SYSDBA"));
+    } catch (const ErrorXml& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+    }
+    ui_->edPass->setFocus();
+}
+
+void TfrmLogear::FormActivate() {
+    const QString archivo = ArchivoPerfiles::rutaPredeterminada();
+    ui_->cboConexion->clear();
+    if (!ArchivoPerfiles(archivo).existe())
+        abrirEditor(ModoEditor::PrimeraVez);
+    LeerXML2018(archivo);
+    try {
+        ui_->cboConexion->setCurrentIndex(DM->ConfigIni_int("Conexion", "Conexion", 0));
+    } catch (const ErrorXml& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+    }
+}
+
+void TfrmLogear::LeerXML2018(const QString& Archivo) {
+    try {
+        ui_->cboConexion->addItems(ArchivoPerfiles(Archivo).listar());
+    } catch (const ErrorArchivoPerfiles& e) {
+        if (e.texto() == ArchivoPerfiles::kSinEstructura)
+            plataforma::ui().mensaje(Icono::Advertencia, "Zelvan", e.texto(), Boton::Ok, this);
+        else
+            plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+    }
+}
+
+void TfrmLogear::LeerXmlConexion(const QString& Archivo, const QString& Conexion) {
+    const PerfilErp p = ArchivoPerfiles(Archivo).leer(Conexion);
+    ValoresSesion& s = sesionActual();
+    s.tipoAcceso = p.tipoAcceso;
+    s.servidor = p.servidor;
+    s.carpetaDatos = p.carpetaDatos;
+    s.protocolo = p.protocolo;
+    s.textoConexion = s.esRemoto() ? s.servidor + ":" + s.carpetaDatos : s.carpetaDatos;
+}
+
+void TfrmLogear::EstableceConexion() {
+    ValoresSesion& s = sesionActual();
+    const QString perfil = ui_->cboConexion->currentText();
+    if (perfil.trimmed().isEmpty()) {
+        plataforma::ui().mensaje(Icono::Advertencia, "Zelvan",
+                                 "Seleccione una conexión o cree una con el botón derecho del "
+                                 "ratón sobre la lista de conexiones.",
+                                 Boton::Ok, this);
+        return;
+    }
+    try {
+        LeerXmlConexion(ArchivoPerfiles::rutaPredeterminada(), perfil);
+    } catch (const ErrorArchivoPerfiles& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        return;
+    }
+    s.usuario = ui_->edUsuario->text().toUpper();
+    s.contrasena = ui_->edPass->text();
+    s.rutaSistema = ValoresSesion::rutaSistemaPara(s.carpetaDatos);
+
+    QStringList lista;
+    try {
+        DM->fdConexion.cerrar();
+        DM->fdConexion.limpiarParametros();
+        lista = s.listaParametros(s.rutaSistema);
+        DM->fdConexion.setParametros(lista);
+        // Remembered before the attempt, so a failed one is remembered too.
+        DM->ConfigIni_strW("Conexion", "Usuario", ui_->edUsuario->text());
+        DM->ConfigIni_intW("Conexion", "Conexion", ui_->cboConexion->currentIndex());
+    } catch (const std::invalid_argument& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
+                                 Boton::Ok, this);
+        return;
+    } catch (const ErrorXml& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        return;
+    }
+
+    try {
+        DM->fdConexion.abrir();
+    } catch (const fb::ErrorBD&) {
+        // The engine's text may name the user; the box names only the connection.
+        plataforma::ui().mensaje(Icono::Error, "",
+                                 "Error al tratar de realizar la conexión\n"
+                                 "Verifique su conexion,Nombre de usuario y contraseña.\n" +
+                                     s.textoConexion + "System\\Config.fdb",
+                                 Boton::Ok, this);
+        DM->fdConexion.cerrar();
+        DM->fdConexion.limpiarParametros();
+        return;
+    }
+    s.usuario = ui_->edUsuario->text().toUpper();
+    s.contrasena = ui_->edPass->text();
+    s.conectado = true;
+    accept();
+}
+
+void TfrmLogear::btnCancelClick() {
+    reject();
+}
+
+void TfrmLogear::menuConexion(const QPoint& donde) {
+    QMenu menu(this);
+    menu.setObjectName("PopupMenu1");
+    QAction* nueva = menu.addAction("Nueva Conexión");
+    nueva->setObjectName("NuevaConexin1");
+    QAction* abrir = menu.addAction("Abrir Conexión");
+    abrir->setObjectName("AbrirConexin1");
+    QAction* elegida = menu.exec(donde);
+    if (elegida == nueva)
+        NuevaConexin1Click();
+    if (elegida == abrir)
+        AbrirConexin1Click();
+}
+
+void TfrmLogear::NuevaConexin1Click() {
+    abrirEditor(ModoEditor::Nueva);
+    FormActivate();
+}
+
+void TfrmLogear::AbrirConexin1Click() {
+    abrirEditor(ModoEditor::Existente);
+    FormActivate();
+}
+
+void TfrmLogear::abrirEditor(ModoEditor modo) {
+    TfrmNewConexion editor(this);
+    if (modo == ModoEditor::Nueva)
+        editor.prepararNueva();
+    if (modo == ModoEditor::Existente)
+        editor.prepararExistente(ui_->cboConexion->currentText());
+    editor.alAceptar = [this] {
+        ui_->cboConexion->clear();
+        LeerXML2018(ArchivoPerfiles::rutaPredeterminada());
+    };
+    editor.exec();
+}
+
+bool TfrmLogear::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            // Enter moves on, as Tab does, so Enter in the password reaches "Aceptar".
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
+}  // namespace sesion

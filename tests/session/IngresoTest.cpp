@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fb/Consulta.h"
+#include "fb/ErrorBD.h"
+#include "fb/Transaccion.h"
+#include "platform/UiPrueba.h"
+#include "session/ArchivoConfig.h"
+#include "session/ArchivoPerfiles.h"
+#include "session/BarraEstado.h"
+#include "session/DM.h"
+#include "session/TfrmEmpresa.h"
+#include "session/TfrmLogear.h"
+#include "session/ValoresSesion.h"
+#include "support/BaseErp.h"
+#include "support/BaseTemporal.h"
+#include "support/ImpresionQt.h"
+
+using namespace sesion;
+using plataforma::Icono;
+
+namespace {
+
+struct Barra : BarraEstado {
+    QStringList paneles{"", ""};
+    void textoPanel(int panel, const QString& texto) override { paneles[panel] = texto; }
+};
+
+// A control of a form, found by its object name as outside automation would find it.
+template <typename T>
+T* control(const QWidget& forma, const char* nombre) {
+    T* w = forma.findChild<T*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
+QByteArray contenido(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class IngresoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sesionActual() = {};
+        qputenv("XDG_DATA_HOME", dir.filePath("comun").toUtf8());
+        anterior = QDir::currentPath();
+        QDir().mkpath(dir.filePath("trabajo"));
+        QDir::setCurrent(dir.filePath("trabajo"));
+    }
+    void TearDown() override { QDir::setCurrent(anterior); }
+
+    // An ERP data folder with the test companies and a local profile "Local" pointing at it.
+    erp::CarpetaErp& carpetaLocal(const QStringList& sistema = {erp::kEsquemaSistema,
+                                                                erp::kDatosSistema}) {
+        carpeta = std::make_unique<erp::CarpetaErp>(dir.filePath("datos"));
+        carpeta->crearSistema(sistema);
+        carpeta->crearEmpresa("EMPRESA_A");
+        carpeta->crearEmpresa("EMPRESA_B");
+        ArchivoPerfiles perfiles(ArchivoPerfiles::rutaPredeterminada());
+        perfiles.crear();
+        perfiles.agregar("Local", {"1", "", "0", carpeta->carpetaDatos()});
+        return *carpeta;
+    }
+
+    // Fills the login as a person would and presses "Aceptar".
+    void ingresar(TfrmLogear& dlg, const QString& usuario, const QString& clave,
+                  const QString& perfil = "Local") {
+        dlg.show();
+        QCoreApplication::processEvents();  // the list is filled once the window is up
+        control<QLineEdit>(dlg, "edUsuario")->setText(usuario);
+        auto* perfiles = control<QComboBox>(dlg, "cboConexion");
+        perfiles->setCurrentIndex(perfiles->findText(perfil));
+        control<QLineEdit>(dlg, "edPass")->setText(clave);
+        QTest::mouseClick(control<QPushButton>(dlg, "btnAceptar"), Qt::LeftButton);
+    }
+
+    QStringList empresas(TfrmEmpresa& emp) {
+        emp.show();
+        QStringList l;
+        auto* lista = control<QListWidget>(emp, "LT");
+        for (int i = 0; i < lista->count(); ++i) l << lista->item(i)->text();
+        return l;
+    }
+
+    QVariant valor(fb::Conexion& cx, const QString& sql) {
+        fb::Transaccion t(cx);
+        fb::Consulta q(cx, t);
+        q.setSql(sql);
+        q.open();
+        return q.filas().valor(0, 0);
+    }
+
+    QTemporaryDir dir;
+    QString anterior;
+    std::unique_ptr<erp::CarpetaErp> carpeta;
+    plataforma::UiPrueba ui;
+    TDM dm;
+};
+
+}  // namespace
+
+TEST(ValoresSesion, ListaDeParametrosEnSuOrden) {
+    ValoresSesion s;
+    s.usuario = "SYSDBA";
+    s.contrasena = "clave";
+    s.tipoAcceso = "1";
+    EXPECT_EQ(s.listaParametros("/d/System/Config.fdb"),
+              (QStringList{"Database=/d/System/Config.fdb", "user_name=SYSDBA", "password=clave",
+                           "CharacterSet= ISO8859_1", "SQLDialect= 3", "DriverID=FB"}));
+    s.usuario = "CAJERO";
+    s.tipoAcceso = "0";
+    s.servidor = "srv";
+    struct Caso {
+        QString protocolo;
+        QStringList remotas;
+    };
+    for (const Caso& c : {Caso{"0", {"Protocol=TCPIP", "Server=srv"}},
+                          Caso{"1", {"Protocol=NetBEUI", "Server=srv"}},
+                          Caso{"2", {"Protocol=SPX", "Server=srv"}}, Caso{"-1", {"Server=srv"}}}) {
+        s.protocolo = c.protocolo;
+        EXPECT_EQ(
+            s.listaParametros("/d/e.fdb"),
+            QStringList({"Database=/d/e.fdb", "user_name=CAJERO", "password=clave",
+                         "RoleName=USUARIO_MICROSIP", "CharacterSet= ISO8859_1", "SQLDialect= 3"}) +
+                c.remotas + QStringList{"DriverID=FB"})
+            << c.protocolo.toStdString();
+    }
+    s.protocolo = "TCP";
+    EXPECT_THROW(s.listaParametros("/d/e.fdb"), std::invalid_argument);
+
+    EXPECT_EQ(ValoresSesion::rutaSistemaPara("D:\\Datos\\"), "D:\\Datos\\System\\Config.fdb");
+    EXPECT_EQ(ValoresSesion::rutaSistemaPara("/srv/datos/"), "/srv/datos/System/Config.fdb");
+    EXPECT_EQ(ValoresSesion::rutaSistemaPara("D:\\Datos"), "D:\\DatosSystemsConfig.fdb");
+}
+
+TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
+    carpetaLocal();
+    TfrmLogear dlg;
+    ingresar(dlg, "sysdba", "");
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << ui.cajas.value(0).texto.toStdString();
+    EXPECT_EQ(sesionActual().usuario, "SYSDBA");
+    EXPECT_TRUE(sesionActual().conectado);
+    EXPECT_FALSE(DM->fdConexion.parametros().join('\n').contains("RoleName"));
+    EXPECT_EQ(control<QLabel>(dlg, "lblVersion")->text(), "Zelvan Etiquetado 2025  v3.6.1");
+
+    TfrmEmpresa emp;
+    EXPECT_EQ(empresas(emp), (QStringList{"EMPRESA_A", "EMPRESA_B"}));
+    control<QListWidget>(emp, "LT")->setCurrentRow(1);
+    QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
+    EXPECT_EQ(emp.result(), QDialog::Accepted);
+    EXPECT_EQ(sesionActual().empresa, "EMPRESA_B");
+    EXPECT_EQ(ArchivoConfig().leerEntero("Conexion", "Empresa", -1), 1);
+    EXPECT_EQ(ArchivoConfig().leerTexto("Conexion", "Usuario", ""), "sysdba");  // as typed
+
+    Barra barra;
+    DM->setBarraEstado(&barra);
+    EXPECT_EQ(DM->Conexion(), "");
+    EXPECT_EQ(barra.paneles[0], carpeta->carpetaDatos() + "EMPRESA_B.fdb");
+    EXPECT_EQ(barra.paneles[1], "Usuario: SYSDBA");
+    EXPECT_TRUE(DM->fdTrans.active());
+    EXPECT_EQ(valor(DM->fdConexion, "select mon$database_name from mon$database")
+                  .toString()
+                  .endsWith("EMPRESA_B.fdb"),
+              true);
+}
+
+TEST_F(IngresoTest, UsuarioConSusEmpresasEntraConElRol) {
+    carpetaLocal();
+    TfrmLogear dlg;
+    ingresar(dlg, "cajero", "secreta");
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(DM->fdConexion.parametros().contains("RoleName=USUARIO_MICROSIP"));
+    EXPECT_EQ(sesionActual().contrasena, "secreta");
+    EXPECT_FALSE(contenido("config.xml").contains("secreta"));
+
+    TfrmEmpresa emp;
+    EXPECT_EQ(empresas(emp), QStringList{"EMPRESA_A"});
+    control<QListWidget>(emp, "LT")->setCurrentRow(0);
+    QTest::keyClick(control<QListWidget>(emp, "LT"), Qt::Key_Return);
+    EXPECT_EQ(emp.result(), QDialog::Accepted);
+    DM->Conexion();
+    EXPECT_EQ(valor(DM->fdConexion, "select current_role from rdb$database").toString(),
+              "USUARIO_MICROSIP");
+    EXPECT_EQ(valor(DM->fdConexion, "select current_user from rdb$database").toString(), "CAJERO");
+}
+
+TEST_F(IngresoTest, SinEmpresasSoloQuedaCancelar) {
+    carpetaLocal();
+    TfrmLogear dlg;
+    ingresar(dlg, "visita", "");
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    TfrmEmpresa emp;
+    EXPECT_TRUE(empresas(emp).isEmpty());
+    QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
+    EXPECT_EQ(ui.pitidos, 1);
+    EXPECT_TRUE(emp.isVisible());
+    QTest::keyClick(&emp, Qt::Key_Escape);
+    EXPECT_EQ(emp.result(), QDialog::Rejected);
+    EXPECT_FALSE(sesionActual().empresaElegida);
+}
+
+// A user name holding "_" must not reach another user's companies through LIKE.
+TEST_F(IngresoTest, LaEmpresaSeBuscaPorElNombreExacto) {
+    QTemporaryDir scripts;
+    const QString usuarios = scripts.filePath("usuarios.sql");
+    QFile f(usuarios);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "INSERT INTO EMPRESAS (EMPRESA_ID, NOMBRE_CORTO) VALUES (1, 'EMPRESA_A');\n"
+        "INSERT INTO EMPRESAS (EMPRESA_ID, NOMBRE_CORTO) VALUES (2, 'EMPRESA_B');\n"
+        "INSERT INTO USUARIOS (USUARIO_ID, NOMBRE, ACCESO_EMPRESAS) VALUES (1, 'JUANX1', 'N');\n"
+        "INSERT INTO USUARIOS (USUARIO_ID, NOMBRE, ACCESO_EMPRESAS) VALUES (2, 'JUAN_1', 'N');\n"
+        "INSERT INTO EMPRESAS_USUARIOS (USUARIO_ID, EMPRESA_ID) VALUES (1, 2);\n"
+        "INSERT INTO EMPRESAS_USUARIOS (USUARIO_ID, EMPRESA_ID) VALUES (2, 1);\n");
+    f.close();
+    carpetaLocal({erp::kEsquemaSistema, usuarios});
+    TfrmLogear dlg;
+    ingresar(dlg, "juan_1", "");
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    TfrmEmpresa emp;
+    EXPECT_EQ(empresas(emp), QStringList{"EMPRESA_A"});
+}
+
+TEST_F(IngresoTest, ArchivoDelErpConSuDeclaracionSeLeeSinCambiarlo) {
+    const erp::CarpetaErp& c = carpetaLocal();
+    const QString ruta = ArchivoPerfiles::rutaPredeterminada();
+    const QByteArray original =
+        "<?xml version=\"1.0\" standalone=\"no\" encoding=\"utf-8\"?>\n"
+        "<ProgramData><LocalMachine><Software><Microsip><Conexiones>"
+        "<Remoto><Tipo_de_acceso>0</Tipo_de_acceso><Nombre_del_servidor>lejos"
+        "</Nombre_del_servidor><Protocolo>0</Protocolo><Directorio_de_datos>C:\\Datos\\"
+        "</Directorio_de_datos></Remoto>"
+        "<Oficina><Tipo_de_acceso>1</Tipo_de_acceso><Nombre_del_servidor/><Protocolo>0"
+        "</Protocolo><Directorio_de_datos>" +
+        c.carpetaDatos().toUtf8() +
+        "</Directorio_de_datos></Oficina>"
+        "</Conexiones></Microsip></Software></LocalMachine></ProgramData>\n";
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    TfrmLogear dlg;
+    ingresar(dlg, "SYSDBA", "", "Oficina");
+    EXPECT_EQ(control<QComboBox>(dlg, "cboConexion")->count(), 2);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(contenido(ruta), original);
+    EXPECT_TRUE(ui.cajas.isEmpty());
+}
+
+TEST_F(IngresoTest, ArchivoSinConexionesMuestraElMensajeDeEstructura) {
+    const QString ruta = ArchivoPerfiles::rutaPredeterminada();
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "<ProgramData><LocalMachine><Software><Microsip/></Software></LocalMachine>"
+        "</ProgramData>");
+    f.close();
+    TfrmLogear dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control<QComboBox>(dlg, "cboConexion")->count(), 0);
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].texto, "El XML no cuenta con la estructura de conexión Microsip");
+    EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+}
+
+TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
+    carpetaLocal();
+    const QString sinSeparador = carpeta->carpetaDatos().chopped(1);
+    ArchivoPerfiles(ArchivoPerfiles::rutaPredeterminada())
+        .modificar("Local", {"1", "", "0", sinSeparador});
+    TfrmLogear dlg;
+    ingresar(dlg, "SYSDBA", "");
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
+    EXPECT_EQ(ui.cajas[0].titulo, "");
+    EXPECT_EQ(ui.cajas[0].texto,
+              "Error al tratar de realizar la conexión\n"
+              "Verifique su conexion,Nombre de usuario y contraseña.\n" +
+                  sinSeparador + "System\\Config.fdb");
+    EXPECT_FALSE(DM->fdConexion.conectada());
+    EXPECT_TRUE(DM->fdConexion.parametros().isEmpty());
+}
+
+TEST_F(IngresoTest, GenerarIdAvanzaYReiniciaUnoArriba) {
+    carpetaLocal();
+    sesionActual().usuario = "SYSDBA";
+    sesionActual().tipoAcceso = "1";
+    sesionActual().carpetaDatos = carpeta->carpetaDatos();
+    sesionActual().empresa = "EMPRESA_A";
+    DM->Conexion();
+    EXPECT_EQ(DM->GenerarID("ID_DOCTOS"), 101);  // the fixture leaves it at 100
+    EXPECT_EQ(valor(DM->fdConexion, "select gen_id(ID_DOCTOS, 0) from rdb$database").toInt(), 102);
+    EXPECT_FALSE(DM->fdTransOnLine.active());
+    EXPECT_THROW(DM->GenerarID("NO_EXISTE"), fb::ErrorBD);
+    EXPECT_THROW(DM->GenerarID("ID_DOCTOS,1) from rdb$database --"), fb::ErrorBD);
+}
+
+// Through the Firebird server that scripts/test starts on 127.0.0.1, which checks passwords.
+TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
+    const QString servidor = qEnvironmentVariable("ETIQUETADO_FB_SERVIDOR");
+    const QString clave = qEnvironmentVariable("ETIQUETADO_FB_CLAVE");
+    const QString raiz = qEnvironmentVariable("ETIQUETADO_FB_CARPETA");
+    if (servidor.isEmpty() || raiz.isEmpty())
+        GTEST_SKIP() << "no Firebird server given";
+    // The server runs as its own user: the files must be open to it.
+    QTemporaryDir datos(QDir(raiz).filePath("ingresoXXXXXX"));
+    const auto todos = QFileDevice::Permissions(0x7777);
+    erp::CarpetaErp remota(datos.path());
+    remota.crearSistema();
+    remota.crearEmpresa("EMPRESA_A");
+    for (const QString& ruta : {datos.path(), datos.path() + "/System", remota.rutaSistema(),
+                                remota.rutaEmpresa("EMPRESA_A")})
+        QFile::setPermissions(ruta, todos);
+    ArchivoPerfiles perfiles(ArchivoPerfiles::rutaPredeterminada());
+    perfiles.crear();
+    perfiles.agregar("Central", {"0", servidor, "1", remota.carpetaDatos()});
+
+    {
+        TfrmLogear dlg;
+        ingresar(dlg, "sysdba", clave + "-mala", "Central");
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_EQ(ui.cajas.size(), 1);
+        EXPECT_EQ(ui.cajas[0].texto,
+                  "Error al tratar de realizar la conexión\n"
+                  "Verifique su conexion,Nombre de usuario y contraseña.\n" +
+                      servidor + ":" + remota.carpetaDatos() + "System\\Config.fdb");
+        EXPECT_FALSE(ui.cajas[0].texto.contains(clave));
+        EXPECT_EQ(ArchivoConfig().leerTexto("Conexion", "Usuario", ""), "sysdba");
+        EXPECT_EQ(ArchivoConfig().leerEntero("Conexion", "Conexion", -1), 0);
+
+        control<QLineEdit>(dlg, "edPass")->setText(clave);
+        QTest::mouseClick(control<QPushButton>(dlg, "btnAceptar"), Qt::LeftButton);
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << ui.cajas.last().texto.toStdString();
+    }
+    const QStringList lista = DM->fdConexion.parametros();
+    const int dialecto = static_cast<int>(lista.indexOf("SQLDialect= 3"));
+    EXPECT_EQ(lista.mid(dialecto + 1),
+              (QStringList{"Protocol=NetBEUI", "Server=" + servidor, "DriverID=FB"}));
+    EXPECT_TRUE(valor(DM->fdConexion,
+                      "select mon$remote_protocol from mon$attachments "
+                      "where mon$attachment_id = current_connection")
+                    .toString()
+                    .startsWith("TCP"));
+
+    TfrmEmpresa emp;
+    EXPECT_EQ(empresas(emp), (QStringList{"EMPRESA_A", "EMPRESA_B"}));
+    control<QListWidget>(emp, "LT")->setCurrentRow(0);
+    QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
+    EXPECT_EQ(DM->Conexion(), "");
+    EXPECT_TRUE(DM->fdTrans.active());
+}
