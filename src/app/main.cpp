@@ -1,19 +1,21 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QFile>
 
-#include "platform/Sistema.h"
+#include "TfrmEtiquetado.h"
+#include "session/DM.h"
 
-// Until the main window lands, the program opens a bare frame with its caption, so the build
-// and the demo can be checked end to end.
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow ventana;
-    ventana.setObjectName(QStringLiteral("frmEtiquetado"));
-    ventana.setWindowTitle(
-        QStringLiteral("Zelvan Etiquetado v%1 2025").arg(plataforma::textoVersion()));
-    ventana.setCentralWidget(new QLabel(QStringLiteral("Zelvan Etiquetado"), &ventana));
-    ventana.resize(1000, 700);
-    ventana.show();
+    app.setApplicationName(QStringLiteral("Zelvan Etiquetado"));
+    // The program's own look; without it the platform's default look stays.
+    QFile estilo(QStringLiteral(":/estilo/Zelvan2025.qss"));
+    if (estilo.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(estilo.readAll()));
+    // The data module first: the windows reach the company connection through it.
+    sesion::TDM dm;
+    TfrmEtiquetado ventana;
+    QObject::connect(&ventana, &TfrmEtiquetado::programaTerminado, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    ventana.showMaximized();
     return app.exec();
 }

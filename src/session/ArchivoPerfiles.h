@@ -3,7 +3,8 @@
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
+
+#include "platform/ErrorTexto.h"
 
 namespace sesion {
 
@@ -16,14 +17,9 @@ struct PerfilErp {
 };
 
 // A file that cannot be read, parsed or written; the text is the system's or the parser's.
-class ErrorArchivoPerfiles : public std::runtime_error {
+class ErrorArchivoPerfiles : public plataforma::ErrorTexto {
 public:
-    explicit ErrorArchivoPerfiles(const QString& texto)
-        : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using ErrorTexto::ErrorTexto;
 };
 
 // The ERP's own profile file (ProgramData.xml under "Microsip" in the common application-data

@@ -4,7 +4,8 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
-#include <stdexcept>
+
+#include "platform/ErrorTexto.h"
 
 namespace sesion {
 
@@ -26,14 +27,9 @@ struct NodoXml {
     void setAtributo(const QString& nombreAtributo, const QString& valor);
 };
 
-class ErrorXml : public std::runtime_error {
+class ErrorXml : public plataforma::ErrorTexto {
 public:
-    explicit ErrorXml(const QString& texto)
-        : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using ErrorTexto::ErrorTexto;
 };
 
 struct DocumentoXml {

@@ -13,6 +13,16 @@ inline const QString kVendedoresConf = QStringLiteral(":/erp/erp_vendedores_conf
 inline const QString kDatosEmpresa = QStringLiteral(":/erp/erp_company_datos.sql");
 // Route salesmen; needs the salesmen of kDatosEmpresa, so it runs after it.
 inline const QString kVendedoresConfDatos = QStringLiteral(":/erp/erp_vendedores_conf_datos.sql");
+// The label module's own schema as earlier versions left it, each on top of the one before
+// (kPropioV4 needs kPropioV3, and so on); they run after the company scripts.
+inline const QString kPropioV3 = QStringLiteral(":/erp/propio_v3.sql");
+inline const QString kPropioV4 = QStringLiteral(":/erp/propio_v4.sql");
+inline const QString kPropioV5 = QStringLiteral(":/erp/propio_v5.sql");
+inline const QString kPropioV6 = QStringLiteral(":/erp/propio_v6.sql");
+// Replaces PRECIOS_ART by one that prices a repeated list only at its first position.
+inline const QString kPreciosSinRepetir = QStringLiteral(":/erp/erp_precios_sin_repetir.sql");
+// The working list's tables, generator and trigger as the current schema has them.
+inline const QString kPropioLista = QStringLiteral(":/erp/propio_lista.sql");
 
 // Creates the database `ruta` and runs `scripts` on it in order, each statement committed.
 // The first build of a given list of scripts is kept for the process and later ones are

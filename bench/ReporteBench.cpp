@@ -1,0 +1,194 @@
+// The reference label template (Reportes/Etiqueta.rtm: two Code 39 symbols, a per-label
+// script, a picture, four texts) run once per list row the way the program prints: the
+// template loaded, its parameters set, its query executed on an embedded database, the script
+// run, the page drawn.
+// Each row is different (keys, names, lots, prices), so nothing is served from a cache.
+//   Pdf       every label a page of one PDF file
+//   Imagenes  every label drawn into a reused 203-dpi image (a thermal printer's raster)
+//   ...Memoria  the same with the rows given in memory: the engine alone, no query
+// Counters: labels per second, the process's peak resident memory, and how much the resident
+// memory grew during the run (flat memory: the same peak for 1,000 and 4,000 labels).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "BaseEtiquetas.h"
+#include "fb/Decimal.h"
+#include "report/Reporte.h"
+#include "report/Salida.h"
+
+namespace {
+
+constexpr int kEstacion = 77;
+constexpr int kMaximo = 4000;
+const QString kPlantilla = QStringLiteral(ETIQUETADO_REPORTES "/Etiqueta.rtm");
+
+prueba::FilaEtiqueta fila(int i) {
+    static const char* const kTipos[] = {"S", "L", ""};
+    prueba::FilaEtiqueta f;
+    f.transaccion = kEstacion;
+    f.id = i;
+    f.claveTexto = QStringLiteral("ART-%1").arg(i, 5, 10, QLatin1Char('0'));
+    f.claveBarras = QStringLiteral("B%1").arg(i, 6, 10, QLatin1Char('0'));
+    f.nombre = QStringLiteral("Artículo de prueba número %1 con un nombre de dos líneas").arg(i);
+    f.precio = QStringLiteral("%1.%2").arg(i * 7 % 5000).arg(i % 100, 2, 10, QLatin1Char('0'));
+    f.tipo = QLatin1String(kTipos[i % 3]);
+    if (!f.tipo.isEmpty())
+        f.serieLote = QStringLiteral("%1-%2").arg(f.tipo == "S" ? "SN" : "L").arg(i * 13);
+    f.caducidad = QDate(2025, 1, 1).addDays(i % 365);
+    return f;
+}
+
+struct Base {
+    prueba::BaseEtiquetas base;
+    Base() {
+        for (int i = 1; i <= kMaximo; ++i) base.agregar(fila(i));
+    }
+    static Base& una() {
+        static Base b;
+        return b;
+    }
+};
+
+double megasPico() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+double megasResidentes() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The labels' data in memory, in the columns the query returns.
+struct Memoria {
+    QStringList columnas{"NOMBRE_ARTICULO", "CLAVE_BARRAS", "CLAVE_TEXTO",      "SERIE_LOTE",
+                         "CADUCIDAD",       "TIPO",         "PRECIO1_CON_DSCTO"};
+    QVector<QVector<QVariant>> filas;
+    Memoria() {
+        for (int i = 1; i <= kMaximo; ++i) {
+            const prueba::FilaEtiqueta f = fila(i);
+            filas.append({f.nombre, f.claveBarras, f.claveTexto, f.serieLote, f.caducidad, f.tipo,
+                          QVariant::fromValue(fb::Decimal::desdeTexto(f.precio))});
+        }
+    }
+};
+
+enum class Datos { Base, Memoria };
+
+// Prepares row `i`'s label the way the data comes.
+class Etiquetas {
+public:
+    explicit Etiquetas(Datos datos) : datos_(datos) {
+        reporte_.cargar(kPlantilla);
+        if (datos_ == Datos::Base) {
+            reporte_.setConexion(&Base::una().base.conexion(), &Base::una().base.transaccion());
+            reporte_.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
+        }
+    }
+    reporte::Documento preparar(int i) {
+        if (datos_ == Datos::Base) {
+            reporte_.cargar(kPlantilla);
+            reporte_.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
+            reporte_.setParametro(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), i);
+        } else {
+            static const Memoria m;
+            reporte_.setFilas(m.columnas, {m.filas[i - 1]});
+        }
+        return reporte_.preparar();
+    }
+
+private:
+    Datos datos_;
+    reporte::Reporte reporte_;
+};
+
+void contadores(benchmark::State& state, int etiquetas, double residentesAntes) {
+    state.counters["etiquetas/s"] = benchmark::Counter(
+        double(etiquetas) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["MB_pico"] = megasPico();
+    state.counters["MB_crecimiento"] = megasResidentes() - residentesAntes;
+}
+
+void Pdf(benchmark::State& state, Datos datos) {
+    const int n = int(state.range(0));
+    Etiquetas etiquetas(datos);
+    QTemporaryDir dir;
+    const double antes = megasResidentes();
+    for (auto _ : state) {
+        reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("etiquetas.pdf")));
+        for (int i = 1; i <= n; ++i) pdf.agregar(etiquetas.preparar(i));
+        pdf.terminar();
+        if (pdf.paginas() != n)
+            state.SkipWithError("missing pages");
+    }
+    contadores(state, n, antes);
+}
+
+void Imagenes(benchmark::State& state, Datos datos) {
+    const int n = int(state.range(0));
+    Etiquetas etiquetas(datos);
+    QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
+    const double antes = megasResidentes();
+    for (auto _ : state) {
+        for (int i = 1; i <= n; ++i) {
+            const reporte::Documento d = etiquetas.preparar(i);
+            reporte::dibujarEnImagen(imagen, d, 0);
+        }
+        benchmark::DoNotOptimize(imagen.constBits());
+    }
+    contadores(state, n, antes);
+}
+
+void Pdf_(benchmark::State& s) {
+    Pdf(s, Datos::Base);
+}
+void Imagenes_(benchmark::State& s) {
+    Imagenes(s, Datos::Base);
+}
+void PdfMemoria(benchmark::State& s) {
+    Pdf(s, Datos::Memoria);
+}
+void ImagenesMemoria(benchmark::State& s) {
+    Imagenes(s, Datos::Memoria);
+}
+
+}  // namespace
+
+BENCHMARK(Pdf_)->Name("Pdf")->Arg(1000)->Arg(kMaximo)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Imagenes_)
+    ->Name("Imagenes203dpi")
+    ->Arg(1000)
+    ->Arg(kMaximo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(PdfMemoria)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImagenesMemoria)
+    ->Name("Imagenes203dpiMemoria")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+    fb::registrarDecimal();
+    benchmark::Initialize(&argc, argv);
+    Base::una();  // the rows go in before anything is timed
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,7 @@
+# The reference label through the report engine: labels per second to PDF and to 203-dpi
+# images, and peak memory.
+add_executable(bench_reporte ReporteBench.cpp ${PROJECT_SOURCE_DIR}/tests/report/BaseEtiquetas.cpp)
+target_include_directories(bench_reporte PRIVATE ${PROJECT_SOURCE_DIR}/tests/report)
+target_link_libraries(bench_reporte PRIVATE reporte apoyo_pruebas benchmark::benchmark)
+target_compile_definitions(bench_reporte PRIVATE
+    ETIQUETADO_REPORTES="${PROJECT_SOURCE_DIR}/resources/Reportes")

@@ -1,0 +1,296 @@
+#include "TfrmEtiquetado.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+#include "admin/TfrmConfigModulo.h"
+#include "database/EsquemaPropio.h"
+#include "fb/ErrorBD.h"
+#include "platform/Sistema.h"
+#include "platform/Ui.h"
+#include "session/DM.h"
+#include "session/Permisos.h"
+#include "session/TfrmEmpresa.h"
+#include "session/TfrmLogear.h"
+#include "session/ValoresSesion.h"
+#include "ui_TfrmEtiquetado.h"
+
+using plataforma::Boton;
+using plataforma::Icono;
+using sesion::DM;
+
+namespace {
+
+struct TabPorPermiso {
+    const char* tab;
+    const char* permiso;
+};
+
+// Tabs governed by a permission; the others stay visible for every user.
+constexpr TabPorPermiso kTabsPorPermiso[] = {
+    {"tbAlta", "Alta de artículos"},
+    {"CambioPrecios", "Cambio de precios"},
+    {"pCodigo", "Listado de códigos"},
+    {"CodigoFast", "Códigos"},
+    {"pLinGrp", "Línea/Grupos"},
+    {"pClasificado", "Clasificadores"},
+    {"dInventario", "Inventarios"},
+    {"Compras", "Compras"},
+    {"Ventas", "Venta"},
+    {"PuntoVenta", "Punto de venta"},
+    {"Existencias", "Existencias"},
+    {"tPersonalizar", "Personalizadas"},
+};
+
+void mostrarTab(QTabWidget* tabs, QWidget* pagina, bool visible) {
+    tabs->setTabVisible(tabs->indexOf(pagina), visible);
+}
+
+}  // namespace
+
+TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TfrmEtiquetado>()) {
+    ui_->setupUi(this);
+    const int anchos[] = {451, 120, 151};
+    for (int i = 0; i < 3; ++i) {
+        paneles_[i] = new QLabel(this);
+        paneles_[i]->setObjectName(QStringLiteral("estBarraPanel%1").arg(i));
+        paneles_[i]->setMinimumWidth(anchos[i]);
+        paneles_[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        ui_->estBarra->addWidget(paneles_[i], i == 2 ? 1 : 0);
+    }
+    frmLogear_ = std::make_unique<sesion::TfrmLogear>(this);
+    frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(this);
+    if (DM)
+        DM->setBarraEstado(this);
+
+    connect(ui_->Configuracin1, &QAction::triggered, this, &TfrmEtiquetado::Configuracin1Click);
+    connect(ui_->ConfiguracinPrecios1, &QAction::triggered, this,
+            &TfrmEtiquetado::ConfiguracinPrecios1Click);
+    connect(ui_->Usuarios1, &QAction::triggered, this, &TfrmEtiquetado::Usuarios1Click);
+    connect(ui_->Salir1, &QAction::triggered, this, &TfrmEtiquetado::Salir1Click);
+    connect(ui_->Acercade1, &QAction::triggered, this, &TfrmEtiquetado::Acercade1Click);
+    connect(ui_->Mas1, &QAction::triggered, this, &TfrmEtiquetado::Mas1Click);
+    connect(ui_->Menos1, &QAction::triggered, this, &TfrmEtiquetado::Menos1Click);
+    recargarFormatos();
+}
+
+TfrmEtiquetado::~TfrmEtiquetado() {
+    if (DM)
+        DM->setBarraEstado(nullptr);
+}
+
+void TfrmEtiquetado::textoPanel(int panel, const QString& texto) {
+    if (panel >= 0 && panel < 3)
+        paneles_[panel]->setText(texto);
+}
+
+QString TfrmEtiquetado::carpetaFormatos() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath("Reportes");
+}
+
+void TfrmEtiquetado::recargarFormatos() {
+    ui_->fReportes->clear();
+    QDir carpeta(carpetaFormatos());
+    ui_->fReportes->addItems(carpeta.entryList({"*.rtm"}, QDir::Files, QDir::Name));
+}
+
+void TfrmEtiquetado::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (iniciado_)
+        return;
+    iniciado_ = true;
+    // Once the window is up and the event loop runs, as the first show of the program.
+    QTimer::singleShot(0, this, &TfrmEtiquetado::FormShow);
+}
+
+void TfrmEtiquetado::terminar() {
+    terminado_ = true;
+    emit programaTerminado();
+}
+
+void TfrmEtiquetado::FormShow() {
+    try {
+        secuenciaInicio();
+    } catch (const fb::ErrorBD& e) {
+        // Later steps build on this one: the sequence cannot go on.
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.mensaje(), Boton::Ok, this);
+        terminar();
+    } catch (const std::exception& e) {
+        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
+                                 Boton::Ok, this);
+        terminar();
+    }
+}
+
+void TfrmEtiquetado::secuenciaInicio() {
+    sesion::ValoresSesion& s = sesion::sesionActual();
+    // 1-3: sign in, choose the company, open its database.
+    frmLogear_->exec();
+    if (!s.conectado)
+        return terminar();
+    frmEmpresa_->exec();
+    if (!s.empresaElegida)
+        return terminar();
+    DM->Conexion();
+
+    // 4-6: the ERP version, then the program's own schema.
+    bd::EsquemaPropio esquema;
+    if (!esquema.validarVersion(DM->fdTrans)) {
+        plataforma::ui().mensaje(Icono::Advertencia, "Zelvan Etiquetado",
+                                 "Versión no compatible con su base de datos.", Boton::Ok, this);
+        return terminar();
+    }
+    if (bd::existeTabla(DM->fdTrans, "ZELVAN_ETIQUETADO_CONF")) {
+        DM->fdQuery.close();
+        DM->fdQuery.clear();
+        DM->fdQuery.add("select VALOR_INT from ZELVAN_ETIQUETADO_CONF ");
+        DM->fdQuery.add("where CONFIGURACION = 'VERSION'");
+        DM->fdQuery.open();
+        const int version = DM->fdQuery.fieldByName("VALOR_INT").toInt();
+        DM->fdQuery.close();
+        if (version < bd::EsquemaPropio::kVersionActual &&
+            plataforma::ui().mensaje(
+                Icono::Advertencia, "Zelvan",
+                "Usted cuenta con una versión anterior del programa, es necesario que haga un "
+                "respaldo de los formatos que utilice, y se actualicen previamente.\n\n"
+                "LOS FORMATOS DE SU VERSION, NO SON COMPATIBLES CON LA QUE DESEA EJECUTAR\n\n"
+                "¿Confirma que sus formatos ya se encuentran actualizado y respaldados para "
+                "continuar?",
+                Boton::Si | Boton::No, this) != Boton::Si)
+            return terminar();
+    }
+    const QString metadatos = esquema.validarMetadatos(DM->fdTrans, s.usuario, [this] {
+        admin::TfrmConfigModulo configuracion(DM->fdConexion, this);
+        configuracion.exec();
+    });
+    if (!metadatos.isEmpty()) {
+        plataforma::ui().mensaje(Icono::Informacion, "Zelvan", metadatos, Boton::Ok, this);
+        return terminar();
+    }
+
+    // 7-9: printers and the remembered selections.
+    ui_->cbImpresora->clear();
+    ui_->cbImpresora->addItems(plataforma::ui().impresoras());
+    const int impresora = DM->ConfigIni_int("Conexion", "idImpresora", 0);
+    ui_->cbImpresora->setCurrentIndex(
+        impresora >= 0 && impresora < ui_->cbImpresora->count() ? impresora : -1);
+    const int formato = DM->ConfigIni_int("Conexion", "Formato", 0);
+    ui_->fReportes->setCurrentRow(formato >= 0 && formato < ui_->fReportes->count() ? formato : -1);
+
+    // 10: the workstation number, drawn once and kept.
+    s.idEquipo = DM->ConfigIni_int("Equipo", "idEquipo", 0);
+    if (s.idEquipo == 0) {
+        s.idEquipo = DM->GenerarID("ID_DOCTOS");
+        DM->ConfigIni_intW("Equipo", "idEquipo", s.idEquipo);
+    }
+
+    // 11-12: screen scale and caption.
+    const int pasos = DM->ConfigIni_int("ventana", "Scalada", 0);
+    for (int i = 0; i < std::abs(pasos); ++i) escalar(pasos > 0 ? kPasoEscala : 1 / kPasoEscala);
+    setWindowTitle("Zelvan Etiquetado v" + plataforma::textoVersion() + " 2025");
+
+    // 13-14: tabs by permission.
+    permisos_ = std::make_unique<sesion::Permisos>(DM->fdConexion);
+    mostrarTab(
+        ui_->Paginas, ui_->Ruta,
+        bd::existeTabla(DM->fdTrans, "ZELVAN_VENDEDORES_CONF") && permisos_->GetPermiso("Ruta"));
+    if (!s.esSysdba()) {
+        DM->fdQuery.close();
+        DM->fdQuery.clear();
+        DM->fdQuery.add("SELECT * FROM ZELVAN_ETIQUETADO_USER WHERE NOMBRE = :C_NOMBRE");
+        DM->fdQuery.setParam("C_NOMBRE", s.usuario.toUpper());
+        DM->fdQuery.open();
+        const bool registrado = !DM->fdQuery.isEmpty();
+        DM->fdQuery.close();
+        if (!registrado) {
+            plataforma::ui().mensaje(Icono::Advertencia, "Zelvan Etiquetado",
+                                     "El usuario no esta registrado, para utilizar la aplicación.",
+                                     Boton::Ok, this);
+            return terminar();
+        }
+        aplicarPermisos();
+    }
+}
+
+void TfrmEtiquetado::aplicarPermisos() {
+    for (const TabPorPermiso& t : kTabsPorPermiso) {
+        auto* pagina = findChild<QWidget*>(QString::fromLatin1(t.tab));
+        const bool visible = permisos_->GetPermisoSM(QString::fromUtf8(t.permiso));
+        const int enPaginas = ui_->Paginas->indexOf(pagina);
+        if (enPaginas >= 0)
+            ui_->Paginas->setTabVisible(enPaginas, visible);
+        else
+            mostrarTab(ui_->Principal, pagina, visible);
+    }
+}
+
+void TfrmEtiquetado::escalar(double factor) {
+    // Every size first, then every change: a child inherits its parent's font, so changing as
+    // we go would scale some twice.
+    QList<QWidget*> controles = findChildren<QWidget*>();
+    controles.prepend(this);
+    QList<qreal> puntos;
+    for (QWidget* w : controles) puntos.append(w->font().pointSizeF());
+    for (int i = 0; i < controles.size(); ++i) {
+        if (puntos[i] <= 0)
+            continue;
+        QFont f = controles[i]->font();
+        f.setPointSizeF(puntos[i] * factor);
+        controles[i]->setFont(f);
+    }
+    if (!isMaximized())
+        resize(size() * factor);
+}
+
+void TfrmEtiquetado::Mas1Click() {
+    escalar(kPasoEscala);
+    DM->ConfigIni_intW("ventana", "Scalada", DM->ConfigIni_int("ventana", "Scalada", 0) + 1);
+}
+
+void TfrmEtiquetado::Menos1Click() {
+    escalar(1 / kPasoEscala);
+    DM->ConfigIni_intW("ventana", "Scalada", DM->ConfigIni_int("ventana", "Scalada", 0) - 1);
+}
+
+void TfrmEtiquetado::Configuracin1Click() {
+    if (!permisos_ || !permisos_->GetPermiso("Modificar formatos"))
+        return;
+    recargarFormatos();
+}
+
+void TfrmEtiquetado::ConfiguracinPrecios1Click() {
+    if (!permisos_ || !permisos_->GetPermiso("Configuración del modulo"))
+        return;
+    admin::TfrmConfigModulo configuracion(DM->fdConexion, this);
+    configuracion.exec();
+}
+
+void TfrmEtiquetado::Usuarios1Click() {
+    if (!permisos_)
+        return;
+    permisos_->GetPermiso("Configuración de Usuarios");
+}
+
+void TfrmEtiquetado::Salir1Click() {
+    close();
+}
+
+void TfrmEtiquetado::Acercade1Click() {}
+
+void TfrmEtiquetado::closeEvent(QCloseEvent* e) {
+    if (DM && iniciado_ && !terminado_) {
+        try {
+            DM->ConfigIni_intW("Conexion", "idImpresora", ui_->cbImpresora->currentIndex());
+            DM->ConfigIni_intW("Conexion", "Formato", ui_->fReportes->currentRow());
+        } catch (const std::exception& error) {
+            plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado",
+                                     QString::fromUtf8(error.what()), Boton::Ok, this);
+        }
+    }
+    QMainWindow::closeEvent(e);
+    terminar();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "session/BarraEstado.h"
+
+namespace Ui {
+class TfrmEtiquetado;
+}
+
+namespace sesion {
+class TfrmLogear;
+class TfrmEmpresa;
+class Permisos;
+}  // namespace sesion
+
+class QLabel;
+
+// The main window: its frame, menu and status bar, and the start-up sequence that signs the
+// user in, checks and prepares the company database and restores this workstation's settings.
+class TfrmEtiquetado : public QMainWindow, public sesion::BarraEstado {
+    Q_OBJECT
+
+public:
+    explicit TfrmEtiquetado(QWidget* parent = nullptr);
+    ~TfrmEtiquetado() override;
+
+    // The start-up sequence; runs once, when the window is first shown.
+    void FormShow();
+    // True once the program was told to end (a failed start-up step or "Salir").
+    bool terminado() const { return terminado_; }
+
+    void Configuracin1Click();
+    void ConfiguracinPrecios1Click();
+    void Usuarios1Click();
+    void Salir1Click();
+    void Acercade1Click();
+    void Mas1Click();
+    void Menos1Click();
+
+    void textoPanel(int panel, const QString& texto) override;
+    // Lists the templates "Reportes/*.rtm" beside the program, by name.
+    void recargarFormatos();
+    // The folder the templates are read from.
+    static QString carpetaFormatos();
+
+    static constexpr double kPasoEscala = 120.0 / 100.0;
+
+signals:
+    // The program must end; the owner stops the event loop.
+    void programaTerminado();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void secuenciaInicio();
+    void aplicarPermisos();
+    void escalar(double factor);
+    void terminar();
+
+    std::unique_ptr<Ui::TfrmEtiquetado> ui_;
+    QLabel* paneles_[3] = {};
+    std::unique_ptr<sesion::TfrmLogear> frmLogear_;
+    std::unique_ptr<sesion::TfrmEmpresa> frmEmpresa_;
+    std::unique_ptr<sesion::Permisos> permisos_;
+    bool iniciado_ = false;
+    bool terminado_ = false;
+};

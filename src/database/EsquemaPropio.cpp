@@ -1,0 +1,144 @@
+#include "EsquemaPropio.h"
+
+#include <QFile>
+
+#include "fb/Conexion.h"
+#include "fb/Consulta.h"
+#include "fb/ErrorBD.h"
+#include "fb/Transaccion.h"
+
+namespace bd {
+
+namespace {
+
+void iniciar(fb::Transaccion& t) {
+    if (!t.active())
+        t.start();
+}
+
+// VALOR_INT of the VERSION row; no row, or a null value, reads as 0.
+int versionPropia(fb::Transaccion& t) {
+    fb::Consulta q(t.conexion(), t);
+    q.add(QStringLiteral("select VALOR_INT from ZELVAN_ETIQUETADO_CONF "));
+    q.add(QStringLiteral("where CONFIGURACION = 'VERSION'"));
+    q.open();
+    return q.fieldByName(QStringLiteral("VALOR_INT")).toInt();
+}
+
+}  // namespace
+
+bool existeTabla(fb::Transaccion& transaccion, const QString& nombre) {
+    iniciar(transaccion);
+    fb::Consulta q(transaccion.conexion(), transaccion);
+    q.add(QStringLiteral(
+        "SELECT RDB$RELATION_NAME AS TABLA FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (q.fieldByName(QStringLiteral("TABLA"))
+                .toString()
+                .startsWith(nombre, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool EsquemaPropio::validarVersion(fb::Transaccion& transaccion) {
+    iniciar(transaccion);
+    fb::Consulta q(transaccion.conexion(), transaccion);
+    q.add(QStringLiteral("Select max(VERSION_DB) verBD"));
+    q.add(QStringLiteral("From VERSIONES_DB"));
+    q.open();
+    const int version = q.fieldByName(QStringLiteral("VERBD")).toInt();
+    return version >= kVersionErpMinima && version <= kVersionErpMaxima;
+}
+
+EsquemaPropio::Paso EsquemaPropio::pasoPendiente(fb::Transaccion& transaccion) {
+    if (!existeTabla(transaccion, QStringLiteral("ZELVAN_ETIQUETADO_CONF")))
+        return Paso::Instalacion;
+    const int version = versionPropia(transaccion);
+    if (version <= 3)
+        return Paso::Version4;
+    if (version == 4)
+        return Paso::Version5;
+    if (version == 5)
+        return Paso::Version6;
+    if (version == 6)
+        return Paso::Version7;
+    return Paso::Ninguno;
+}
+
+QString EsquemaPropio::validarMetadatos(fb::Transaccion& transaccion, const QString& usuario,
+                                        const std::function<void()>& mostrarConfiguracion) {
+    omitidas_.clear();
+    try {
+        const Paso paso = pasoPendiente(transaccion);
+        if (paso == Paso::Ninguno)
+            return {};
+        if (usuario.toUpper() != QStringLiteral("SYSDBA"))
+            return kSoloSysdba;
+        return ejecutarPaso(paso, transaccion, mostrarConfiguracion);
+    } catch (const fb::ErrorBD& e) {
+        return kError + u'\r' + e.mensaje();
+    } catch (const std::exception& e) {
+        return kError + u'\r' + QString::fromUtf8(e.what());
+    }
+}
+
+// Inside one transaction the engine lets DDL build on DDL not yet committed (a key or a
+// trigger on a table created a moment before, a procedure body reading new tables or columns),
+// but a statement that reads or writes rows is prepared against committed metadata only: an
+// INSERT into a table created in the same transaction fails with "Table unknown". Hence a
+// commit between the scripts that create tables and the ones that fill them, and none inside
+// a script.
+QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
+                                    const std::function<void()>& mostrarConfiguracion) {
+    iniciar(t);
+    switch (paso) {
+        case Paso::Instalacion:
+            ejecutar(QStringLiteral("fdMetadatos"), t);
+            t.commit();
+            t.start();
+            ejecutar(QStringLiteral("fdPermisos"), t);
+            t.commit();
+            if (mostrarConfiguracion)
+                mostrarConfiguracion();
+            return kInstalado;
+        case Paso::Version4:
+            ejecutar(QStringLiteral("fdActualizacion"), t);
+            t.commit();
+            return kActualizado;
+        case Paso::Version5:
+            ejecutar(QStringLiteral("fdActualizacion2"), t);
+            t.commit();
+            iniciar(t);
+            // Left open: the program ends right after the message, and closing the connection
+            // commits it. Should the program die instead, the rows and the new version are lost
+            // together and the next start repeats the step (the tables then exist and their
+            // statements are skipped).
+            ejecutar(QStringLiteral("fdActualizacion2_5"), t);
+            return kActualizado;
+        case Paso::Version6:
+            ejecutar(QStringLiteral("fdActualizacion2_6"), t);
+            t.commit();
+            return kActualizado;
+        case Paso::Version7:
+            ejecutar(QStringLiteral("fdActualizacion2_7"), t);
+            t.commit();
+            return kActualizado;
+        case Paso::Ninguno:
+            break;
+    }
+    return {};
+}
+
+void EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
+    omitidas_ += fb::ScriptSql::ejecutar(script(nombre), t).fallidas;
+}
+
+QString EsquemaPropio::script(const QString& nombre) {
+    QFile f(QStringLiteral(":/esquema/%1.sql").arg(nombre));
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::ErrorBD(QStringLiteral("No se puede leer el script %1.").arg(nombre));
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace bd

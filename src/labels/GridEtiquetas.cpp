@@ -1,0 +1,235 @@
+#include "GridEtiquetas.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <limits>
+
+#include "EditorNota.h"
+#include "ModeloListado.h"
+
+namespace etiquetas {
+
+namespace {
+
+// A date editor cannot be empty; its lowest date stands for "no date" and shows blank.
+const QDate kSinFecha(1900, 1, 1);
+
+bool dentroDe(const QWidget* w, const QWidget* contenedor) {
+    return w && (w == contenedor || contenedor->isAncestorOf(w));
+}
+
+}  // namespace
+
+// The footer row: one cell per visible column, aligned with the columns above it as they are
+// resized or scrolled sideways.
+class PieGrid : public QWidget {
+public:
+    explicit PieGrid(GridEtiquetas* grid) : QWidget(grid), grid_(grid) {}
+
+    int alto() const { return fontMetrics().height() + 6; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPalette& pal = palette();
+        p.fillRect(rect(), pal.button());
+        const QAbstractItemModel* m = grid_->model();
+        const QHeaderView* h = grid_->horizontalHeader();
+        for (int c = 0; m && c < m->columnCount(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QRect celda(h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+            p.setPen(pal.color(QPalette::Mid));
+            p.drawLine(celda.topRight(), celda.bottomRight());
+            p.setPen(pal.color(QPalette::ButtonText));
+            p.drawText(celda.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       grid_->textoPie(c));
+        }
+        p.setPen(pal.color(QPalette::Mid));
+        p.drawLine(rect().topLeft(), rect().topRight());
+    }
+
+private:
+    GridEtiquetas* grid_;
+};
+
+QWidget* DelegadoListado::createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                                       const QModelIndex& indice) const {
+    const auto& def = ModeloListado::definicion(indice.column());
+    switch (indice.column()) {
+        case ModeloListado::NumEtiquta: {
+            auto* e = new QSpinBox(padre);
+            e->setRange(0, std::numeric_limits<int>::max());
+            e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            e->setFrame(false);
+            return e;
+        }
+        case ModeloListado::NotaManual:
+            return new EditorNota(padre);
+        case ModeloListado::Caducidad: {
+            auto* e = new QDateEdit(padre);
+            e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            e->setCalendarPopup(true);
+            e->setMinimumDate(kSinFecha);
+            e->setSpecialValueText(QStringLiteral(" "));
+            e->setFrame(false);
+            return e;
+        }
+        case ModeloListado::Tipo:
+        case ModeloListado::SerieLote: {
+            auto* e = new QLineEdit(padre);
+            e->setMaxLength(def.largo);
+            e->setFrame(false);
+            return e;
+        }
+        default:
+            return QStyledItemDelegate::createEditor(padre, opcion, indice);
+    }
+}
+
+void DelegadoListado::setEditorData(QWidget* editor, const QModelIndex& indice) const {
+    const QVariant v = indice.data(Qt::EditRole);
+    if (auto* e = qobject_cast<QDateEdit*>(editor)) {
+        e->setDate(v.toDate().isValid() ? v.toDate() : kSinFecha);
+    } else if (auto* e = qobject_cast<EditorNota*>(editor)) {
+        e->setTexto(v.toString());
+    } else if (auto* e = qobject_cast<QSpinBox*>(editor)) {
+        e->setValue(v.toInt());
+    } else {
+        QStyledItemDelegate::setEditorData(editor, indice);
+    }
+}
+
+void DelegadoListado::setModelData(QWidget* editor, QAbstractItemModel* modelo,
+                                   const QModelIndex& indice) const {
+    if (auto* e = qobject_cast<QDateEdit*>(editor)) {
+        modelo->setData(indice, e->date() == kSinFecha ? QDate() : e->date());
+    } else if (auto* e = qobject_cast<EditorNota*>(editor)) {
+        modelo->setData(indice, e->texto());
+    } else if (auto* e = qobject_cast<QSpinBox*>(editor)) {
+        e->interpretText();
+        modelo->setData(indice, e->value());
+    } else {
+        QStyledItemDelegate::setModelData(editor, modelo, indice);
+    }
+}
+
+GridEtiquetas::GridEtiquetas(QWidget* padre) : QTableView(padre), pie_(new PieGrid(this)) {
+    setObjectName(QStringLiteral("wdgDatos"));
+    setItemDelegate(new DelegadoListado(this));
+    // The editor opens on whatever editable cell becomes current.
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setTabKeyNavigation(true);
+    setWordWrap(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setAlternatingRowColors(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // Rows of one fixed height: with thousands of rows the view then never measures cells.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    QHeaderView* h = horizontalHeader();
+    h->setSectionsClickable(true);
+    h->setHighlightSections(false);
+    h->setDefaultAlignment(Qt::AlignCenter);
+    // The rows start in the order they were read; the first click on a title sorts.
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+
+    auto repintarPie = [this] { pie_->update(); };
+    connect(h, &QHeaderView::sectionResized, pie_, repintarPie);
+    connect(h, &QHeaderView::geometriesChanged, pie_, repintarPie);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, pie_, repintarPie);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (ahora && !dentroDe(ahora, this))
+            dentro_ = false;
+    });
+    setViewportMargins(0, 0, 0, pie_->alto());
+}
+
+void GridEtiquetas::setModel(QAbstractItemModel* modelo) {
+    if (QAbstractItemModel* anterior = model())
+        disconnect(anterior, nullptr, pie_, nullptr);
+    QTableView::setModel(modelo);
+    if (!modelo)
+        return;
+    auto repintarPie = [this] { pie_->update(); };
+    connect(modelo, &QAbstractItemModel::modelReset, pie_, repintarPie);
+    connect(modelo, &QAbstractItemModel::rowsInserted, pie_, repintarPie);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, pie_, repintarPie);
+    connect(modelo, &QAbstractItemModel::layoutChanged, pie_, repintarPie);
+    aplicarAnchos();
+}
+
+// Widths are given in characters; a column is never narrower than its own title.
+void GridEtiquetas::aplicarAnchos() {
+    QHeaderView* h = horizontalHeader();
+    const int caracter = fontMetrics().averageCharWidth();
+    for (int c = 0; c < model()->columnCount() && c < ModeloListado::kColumnas; ++c) {
+        const int pedido = ModeloListado::definicion(c).ancho * caracter + 8;
+        h->resizeSection(c, std::max(pedido, h->sectionSizeHint(c)));
+    }
+}
+
+QString GridEtiquetas::textoPie(int columna) const {
+    if (!model())
+        return {};
+    return model()->headerData(columna, Qt::Horizontal, ModeloListado::kRolPie).toString();
+}
+
+void GridEtiquetas::mostrarColumnasLotes(bool mostrar) {
+    for (int c : {ModeloListado::Tipo, ModeloListado::SerieLote, ModeloListado::Caducidad})
+        setColumnHidden(c, !mostrar);
+    pie_->update();
+}
+
+bool GridEtiquetas::columnasLotesVisibles() const {
+    return !isColumnHidden(ModeloListado::Tipo) && !isColumnHidden(ModeloListado::SerieLote) &&
+           !isColumnHidden(ModeloListado::Caducidad);
+}
+
+int GridEtiquetas::filaActual() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void GridEtiquetas::confirmarEdicion() {
+    const QModelIndex i = currentIndex();
+    if (!i.isValid())
+        return;
+    if (QWidget* editor = indexWidget(i)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GridEtiquetas::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    // Coming back from a message box or a popup is not entering: the box may be the entering's
+    // own "Seleccione un formato", and it would otherwise show again and again.
+    const bool regreso =
+        e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    const bool entra = !dentro_ && !regreso;
+    dentro_ = true;
+    // Told once the focus change is over: what answers it may open a message box, and a click
+    // that brought the focus has by then made its cell the current one.
+    if (entra)
+        QMetaObject::invokeMethod(this, &GridEtiquetas::entrando, Qt::QueuedConnection);
+}
+
+void GridEtiquetas::updateGeometries() {
+    QTableView::updateGeometries();
+    const QRect v = viewport()->geometry();
+    pie_->setGeometry(v.left(), v.bottom() + 1, v.width(), pie_->alto());
+}
+
+}  // namespace etiquetas

@@ -1,0 +1,267 @@
+#include "ListaEtiquetas.h"
+
+#include "GridEtiquetas.h"
+#include "Ocupado.h"
+#include "VentanaListado.h"
+#include "fb/ActualizadorCache.h"
+#include "platform/Ui.h"
+
+namespace etiquetas {
+
+using plataforma::Boton;
+using plataforma::Icono;
+
+namespace {
+
+// The key of one configured role for an article. The role is joined as "+ 0" on purpose: with
+// the plain column the optimizer may drive the join through the role's foreign-key index and
+// walk every key of that role (tens of thousands in a shop) for each article; as an expression
+// it cannot, and the article's own index finds its two or three keys. Same rows either way.
+void textoClave(fb::Consulta& q, const char* rol) {
+    q.add("SELECT FIRST 1 CL.clave_articulo ");
+    q.add("FROM CLAVES_ARTICULOS CL ");
+    q.add("INNER JOIN zelvan_etiquetado_conf C ");
+    q.add("ON C.valor_int = CL.rol_clave_art_id + 0 ");
+    q.add(QStringLiteral("AND C.configuracion = '%1' ").arg(QLatin1String(rol)));
+    q.add("WHERE CL.ARTICULO_ID = :v_articulo_id");
+}
+
+QString leerClave(fb::Consulta& q, int articuloId) {
+    q.close();
+    q.setParam("v_articulo_id", articuloId);
+    q.open();
+    return q.fieldByName("CLAVE_ARTICULO").toString();
+}
+
+// Empty arguments are stored as empty text, not NULL: templates print the columns as they are.
+QVariant textoNoNulo(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+}  // namespace
+
+ListaEtiquetas::ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, int idEquipo)
+    : ventana_(ventana),
+      idEquipo_(idEquipo),
+      fdTrans(conexion),
+      fdTransCat(conexion),
+      fdVarios(conexion, fdTrans),
+      fdListado(conexion, fdTrans),
+      fdArticulo_(conexion, fdTrans),
+      fdClaveTexto_(conexion, fdTrans),
+      fdClaveBarras_(conexion, fdTrans),
+      fdInsertar_(conexion, fdTrans),
+      modelo_(fdListado.filas()) {
+    fdListado.add("select * from ZELVAN_ETIQUETADO_DET d");
+    fdListado.add("where d.ID_TRANSACCION = :n_ID_TRANSACCION");
+
+    fdArticulo_.add("SELECT NOMBRE, UNIDAD_VENTA FROM ARTICULOS ");
+    fdArticulo_.add("WHERE ARTICULO_ID = :N_ARTICULO_ID");
+    textoClave(fdClaveTexto_, "CLAVE_TEXTO");
+    textoClave(fdClaveBarras_, "CLAVE_BARRAS");
+    // RETURNING hands back the identifier the insert trigger gave the row, in the same round
+    // trip; the quick-code print needs it to print that row alone.
+    fdInsertar_.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ");
+    fdInsertar_.add("ID_TRANSACCION, ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, ");
+    fdInsertar_.add("CLAVE_BARRAS, NOMBRE_ARTICULO, UNIDAD_VENTA, ");
+    fdInsertar_.add("NOTA_MANUAL, SERIE_LOTE, CADUCIDAD, TIPO) ");
+    fdInsertar_.add("VALUES (-1, :ID_TRANSACCION, :ARTICULO_ID, :NUM_ETIQUTA, ");
+    fdInsertar_.add(":CLAVE_TEXTO, :CLAVE_BARRAS, :NOMBRE_ARTICULO, ");
+    fdInsertar_.add(":UNIDAD_VENTA, :NOTA_MANUAL, :SERIE_LOTE, :CADUCIDAD, :TIPO) ");
+    fdInsertar_.add("RETURNING ZELVAN_ETIQ_DET_ID;");
+}
+
+ListaEtiquetas::~ListaEtiquetas() {
+    setGrid(nullptr);
+}
+
+QString ListaEtiquetas::noEsEntero(const QString& texto) {
+    return QStringLiteral("'%1' no es un valor entero válido.").arg(texto);
+}
+
+// Each unit of list work begins by committing whatever the list transaction still holds.
+void ListaEtiquetas::reiniciarTransaccion() {
+    if (fdTrans.active())
+        fdTrans.commit();
+    fdTrans.start();
+}
+
+int ListaEtiquetas::AgregarArticulo(int ArticuloId, int NumEtiq, const QString& Nota,
+                                    const QString& SerieLote, const QString& Tipo,
+                                    const QDate& Caducidad) {
+    const int id = agregar(ArticuloId, NumEtiq, Nota, SerieLote, Tipo, Caducidad);
+    if (id != 0)
+        fdTrans.commit();
+    return id;
+}
+
+int ListaEtiquetas::AgregarArtuculoSinCommit(int ArticuloID, int NumEtiq, const QString& Nota,
+                                             const QString& SerieLote, const QString& Tipo,
+                                             const QDate& Caducidad) {
+    return agregar(ArticuloID, NumEtiq, Nota, SerieLote, Tipo, Caducidad);
+}
+
+int ListaEtiquetas::agregar(int articuloId, int numEtiq, const QString& nota,
+                            const QString& serieLote, const QString& tipo, const QDate& caducidad) {
+    reiniciarTransaccion();
+
+    fdArticulo_.close();
+    fdArticulo_.setParam("N_ARTICULO_ID", articuloId);
+    fdArticulo_.open();
+    if (fdArticulo_.isEmpty()) {
+        plataforma::ui().mensaje(Icono::Advertencia, kTitulo, kArticuloNoEncontrado);
+        return 0;
+    }
+    const QString nombre = fdArticulo_.fieldByName("NOMBRE").toString();
+    const QString unidad = fdArticulo_.fieldByName("UNIDAD_VENTA").toString();
+    const QString claveTexto = leerClave(fdClaveTexto_, articuloId);
+    const QString claveBarras = leerClave(fdClaveBarras_, articuloId);
+
+    fdInsertar_.close();
+    fdInsertar_.setParam("ID_TRANSACCION", idEquipo_);
+    fdInsertar_.setParam("ARTICULO_ID", articuloId);
+    fdInsertar_.setParam("NUM_ETIQUTA", numEtiq);
+    fdInsertar_.setParam("CLAVE_TEXTO", claveTexto);
+    fdInsertar_.setParam("CLAVE_BARRAS", claveBarras);
+    fdInsertar_.setParam("NOMBRE_ARTICULO", nombre);
+    fdInsertar_.setParam("UNIDAD_VENTA", unidad);
+    fdInsertar_.setParam("NOTA_MANUAL", textoNoNulo(nota));
+    fdInsertar_.setParam("SERIE_LOTE", textoNoNulo(serieLote));
+    fdInsertar_.setParam("CADUCIDAD", caducidad.isValid() ? QVariant(caducidad) : QVariant());
+    fdInsertar_.setParam("TIPO", textoNoNulo(tipo));
+    fdInsertar_.execSql();
+    return fdInsertar_.fieldByName("ZELVAN_ETIQ_DET_ID").toInt();
+}
+
+// Closes fdListado and, with `abrir`, reads the list again; the model is told around it so the
+// grid never sees half a row set.
+void ListaEtiquetas::leerListado(bool abrir) {
+    modelo_.empezarLectura();
+    try {
+        abierto_ = false;
+        fdListado.close();
+        if (abrir) {
+            fdListado.setParam("N_ID_TRANSACCION", idEquipo_);
+            fdListado.open();
+            abierto_ = true;
+        }
+    } catch (...) {
+        fdListado.close();
+        modelo_.terminarLectura();
+        throw;
+    }
+    modelo_.terminarLectura();
+}
+
+void ListaEtiquetas::ActualizarListado() {
+    reiniciarTransaccion();
+    leerListado(true);
+    // The footer follows the row count; a count of zero leaves the output buttons as they were.
+    if (modelo_.rowCount() > 0)
+        ventana_.habilitarSalida(true);
+    if (ventana_.listadoCodigoVisible())
+        ventana_.prepararListadoCodigo();
+}
+
+void ListaEtiquetas::LimpiarLista() {
+    if (!Idle())
+        return;
+    reiniciarTransaccion();
+    fdVarios.close();
+    fdVarios.clear();
+    fdVarios.add("DELETE FROM ZELVAN_ETIQUETADO_DET ");
+    fdVarios.add("where ID_TRANSACCION = :ID_TRANSACCION");
+    fdVarios.setParam("ID_TRANSACCION", idEquipo_);
+    fdVarios.execSql();
+    fdTrans.commit();
+    fdTrans.start();
+
+    ventana_.habilitarSalida(false);
+    leerListado(false);
+    ventana_.reiniciarTicsColector();
+    MostrarColumnasLotes(false);
+}
+
+void ListaEtiquetas::btnEtiquetaTodosClick() {
+    if (!Idle() || !abierto_)
+        return;
+    // Checked before asking: a question whose Yes can only end in an error helps nobody.
+    const QString texto = ventana_.textoNumEtiqueta();
+    bool ok = false;
+    const int numero = texto.trimmed().toInt(&ok);
+    if (!ok) {
+        plataforma::ui().mensaje(Icono::Error, kTitulo, noEsEntero(texto));
+        return;
+    }
+    aplicarATodas(kConfirmaNumEtiquetas, QStringLiteral("NUM_ETIQUTA"), numero);
+}
+
+void ListaEtiquetas::btnObservacionTodosClick() {
+    if (!Idle() || !abierto_)
+        return;
+    aplicarATodas(kConfirmaObservacion, QStringLiteral("NOTA_MANUAL"),
+                  textoNoNulo(ventana_.textoObservacion()));
+}
+
+void ListaEtiquetas::aplicarATodas(const QString& pregunta, const QString& campo,
+                                   const QVariant& valor) {
+    if (plataforma::ui().mensaje(Icono::Informacion, kTitulo, pregunta, Boton::Si | Boton::No) !=
+        Boton::Si)
+        return;
+    // `campo` is one of the two column names above, never text from the user.
+    fdVarios.close();
+    fdVarios.clear();
+    fdVarios.add("UPDATE ZELVAN_ETIQUETADO_DET SET ");
+    fdVarios.add(campo + " = :" + campo);
+    fdVarios.add("WHERE ID_TRANSACCION = :ID_TRANSACCION;");
+    fdVarios.setParam(campo, valor);
+    fdVarios.setParam("ID_TRANSACCION", idEquipo_);
+    fdVarios.execSql();
+    fdTrans.commit();
+    ActualizarListado();
+}
+
+void ListaEtiquetas::GuardarCambios() {
+    if (grid_)
+        grid_->confirmarEdicion();
+    // Rows somebody else changed since they were read are left as that person left them; the
+    // other edits are written all the same.
+    if (abierto_)
+        fb::ActualizadorCache::aplicar(fdListado.filas(), fdTrans);
+    fdTrans.commit();
+    ActualizarListado();
+}
+
+void ListaEtiquetas::wdgDatosEnter() {
+    if (!Idle() || !abierto_ || modelo_.rowCount() == 0)
+        return;
+    int fila = grid_ ? grid_->filaActual() : -1;
+    if (fila < 0)
+        fila = 0;
+    if (modelo_.articuloId(fila) <= 0)
+        return;
+    if (!ventana_.hayFormatoSeleccionado()) {
+        plataforma::ui().mensaje(Icono::Advertencia, kTituloCorto, kSeleccioneFormato);
+        return;
+    }
+    ventana_.previsualizar(modelo_.idFila(fila), modelo_.notaManual(fila));
+}
+
+void ListaEtiquetas::MostrarColumnasLotes(bool mostrar) {
+    columnasLotes_ = mostrar;
+    if (grid_)
+        grid_->mostrarColumnasLotes(mostrar);
+}
+
+void ListaEtiquetas::setGrid(GridEtiquetas* grid) {
+    if (grid_)
+        QObject::disconnect(grid_, &GridEtiquetas::entrando, nullptr, nullptr);
+    grid_ = grid;
+    if (!grid_)
+        return;
+    grid_->setModel(&modelo_);
+    grid_->mostrarColumnasLotes(columnasLotes_);
+    QObject::connect(grid_, &GridEtiquetas::entrando, grid_, [this] { wdgDatosEnter(); });
+}
+
+}  // namespace etiquetas

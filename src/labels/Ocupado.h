@@ -1,0 +1,45 @@
+#pragma once
+
+namespace etiquetas {
+
+// The three busy flags the main window's commands share. Long loops let window messages run
+// between rows, so a click can arrive while one is under way; the flags turn such clicks into
+// silent no-ops, and "Cancelar" reaches a running loop through the cancel flag.
+class Ocupado {
+public:
+    bool cargando = false;     // a catalogue, stock, document or route load; the preview pane
+    bool imprimiendo = false;  // the print loop, a PDF, the collector poll's printing
+    bool cancelar = false;     // set by "Cancelar"; the loop that sees it clears it
+
+    bool Idle() const { return !cargando && !imprimiendo && !cancelar; }
+    void limpiar() { cargando = imprimiendo = cancelar = false; }
+
+    // For loops that honour "Cancelar", after each row: true when it was pressed, and the
+    // request is then used up.
+    bool atenderCancelacion() {
+        const bool pedida = cancelar;
+        cancelar = false;
+        return pedida;
+    }
+};
+
+// The process's flags.
+Ocupado& ocupado();
+inline bool Idle() {
+    return ocupado().Idle();
+}
+
+// Holds one flag set for a scope; it is cleared however the scope ends, so an error in the
+// middle of a loop cannot leave every command refused.
+class MarcaOcupado {
+public:
+    explicit MarcaOcupado(bool& bandera) : bandera_(bandera) { bandera_ = true; }
+    ~MarcaOcupado() { bandera_ = false; }
+    MarcaOcupado(const MarcaOcupado&) = delete;
+    MarcaOcupado& operator=(const MarcaOcupado&) = delete;
+
+private:
+    bool& bandera_;
+};
+
+}  // namespace etiquetas

@@ -1,0 +1,338 @@
+#include "CodigoBarras.h"
+
+#include <zint.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Texto.h"
+
+namespace reporte {
+
+namespace {
+
+struct Zint {
+    zint_symbol* s = ZBarcode_Create();
+    ~Zint() { ZBarcode_Delete(s); }
+};
+
+int codigoZint(Simbologia s) {
+    switch (s) {
+        case Simbologia::Code39:
+            return BARCODE_CODE39;
+        case Simbologia::Code39Extendido:
+            return BARCODE_EXCODE39;
+        case Simbologia::Code128:
+            return BARCODE_CODE128;
+        case Simbologia::Ean13:
+        case Simbologia::Ean8:
+            return BARCODE_EANX;
+        case Simbologia::UpcA:
+            return BARCODE_UPCA;
+        case Simbologia::Intercalado2de5:
+            return BARCODE_C25INTER;
+        case Simbologia::Qr:
+            return BARCODE_QRCODE;
+        case Simbologia::DataMatrix:
+            return BARCODE_DATAMATRIX;
+        case Simbologia::Pdf417:
+            return BARCODE_PDF417;
+    }
+    return BARCODE_CODE128;
+}
+
+bool dosAnchos(Simbologia s) {
+    return s == Simbologia::Code39 || s == Simbologia::Code39Extendido ||
+           s == Simbologia::Intercalado2de5;
+}
+
+// Zint's EANX picks EAN-8 or EAN-13 (or an add-on) from the length; the template chose one.
+void revisarLargo(Simbologia s, const QString& datos) {
+    auto exigir = [&](int sinControl, const char* nombre) {
+        if (datos.size() != sinControl && datos.size() != sinControl + 1)
+            throw ErrorCodificacion(QStringLiteral("%1 lleva %2 dígitos (o %3 con el de "
+                                                   "control), no %4")
+                                        .arg(QLatin1String(nombre))
+                                        .arg(sinControl)
+                                        .arg(sinControl + 1)
+                                        .arg(datos.size())
+                                        .toStdString());
+    };
+    if (s == Simbologia::Ean13)
+        exigir(12, "EAN-13");
+    else if (s == Simbologia::Ean8)
+        exigir(7, "EAN-8");
+    else if (s == Simbologia::UpcA)
+        exigir(11, "UPC-A");
+}
+
+// Zint draws two-width symbologies at its own fixed ratio; rebuild the run lengths with the
+// template's: narrow stays one module, every wide bar or space becomes `relacion` modules.
+void aplicarRelacion(Simbolo& s, double relacion) {
+    if (s.barras.isEmpty())
+        return;
+    const double anchoOriginal = s.ancho;
+    double x = s.barras.first().x();
+    double finAnterior = x;
+    QVector<QRectF> nuevas;
+    nuevas.reserve(s.barras.size());
+    double xOriginal = s.barras.first().x();
+    for (const QRectF& b : s.barras) {
+        const double espacio = b.x() - xOriginal;
+        if (!nuevas.isEmpty())
+            x = finAnterior + (std::lround(espacio) > 1 ? relacion : std::max(0.0, espacio));
+        const double ancho = std::lround(b.width()) > 1 ? relacion : b.width();
+        nuevas.append(QRectF(x, b.y(), ancho, b.height()));
+        finAnterior = x + ancho;
+        xOriginal = b.x() + b.width();
+    }
+    const double cola = anchoOriginal - xOriginal;
+    s.barras = nuevas;
+    s.ancho = finAnterior + std::max(0.0, cola);
+    const double factor = anchoOriginal > 0 ? s.ancho / anchoOriginal : 1;
+    for (Simbolo::Texto& t : s.textos) t.x *= factor;
+}
+
+}  // namespace
+
+QString nombreSimbologia(Simbologia s) {
+    switch (s) {
+        case Simbologia::Code39:
+            return QStringLiteral("Code 39");
+        case Simbologia::Code39Extendido:
+            return QStringLiteral("Code 39 extendido");
+        case Simbologia::Code128:
+            return QStringLiteral("Code 128");
+        case Simbologia::Ean13:
+            return QStringLiteral("EAN-13");
+        case Simbologia::Ean8:
+            return QStringLiteral("EAN-8");
+        case Simbologia::UpcA:
+            return QStringLiteral("UPC-A");
+        case Simbologia::Intercalado2de5:
+            return QStringLiteral("Intercalado 2 de 5");
+        case Simbologia::Qr:
+            return QStringLiteral("QR");
+        case Simbologia::DataMatrix:
+            return QStringLiteral("Data Matrix");
+        case Simbologia::Pdf417:
+            return QStringLiteral("PDF417");
+    }
+    return {};
+}
+
+std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& datos) {
+    revisarLargo(a.simbologia, datos);
+    const bool dosD = esDosDimensiones(a.simbologia);
+    Zint z;
+    zint_symbol* s = z.s;
+    s->symbology = codigoZint(a.simbologia);
+    s->input_mode = UNICODE_MODE;
+    s->scale = 0.5f;  // one vector unit per module
+    s->show_hrt = (!dosD && a.textoLegible) ? 1 : 0;
+    s->output_options |= BARCODE_NO_QUIET_ZONES;
+    if (a.digitoControl && dosAnchos(a.simbologia))
+        s->option_2 = 1;
+    if (a.correccion > 0 && (a.simbologia == Simbologia::Qr || a.simbologia == Simbologia::Pdf417))
+        s->option_1 = a.correccion;
+    const QByteArray utf8 = datos.toUtf8();
+    const int r = ZBarcode_Encode_and_Buffer_Vector(
+        s, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), 0);
+    if (r >= ZINT_ERROR)
+        throw ErrorCodificacion(s->errtxt);
+
+    auto simbolo = std::make_shared<Simbolo>();
+    simbolo->dosDimensiones = dosD;
+    simbolo->ancho = s->vector->width;
+    simbolo->alto = s->vector->height;
+    for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) {
+        if (r->colour > 0 && r->colour != 7)  // only the foreground and black are ink
+            continue;
+        simbolo->barras.append(QRectF(r->x, r->y, r->width, r->height));
+    }
+    for (const zint_vector_string* t = s->vector->strings; t; t = t->next) {
+        Simbolo::Texto texto;
+        texto.x = t->x;
+        texto.alineacion =
+            t->halign == 1 ? Qt::AlignLeft : (t->halign == 2 ? Qt::AlignRight : Qt::AlignHCenter);
+        texto.texto = QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length);
+        simbolo->textos.append(texto);
+    }
+    if (!dosD) {
+        std::sort(simbolo->barras.begin(), simbolo->barras.end(),
+                  [](const QRectF& x, const QRectF& y) { return x.x() < y.x(); });
+        if (dosAnchos(a.simbologia))
+            aplicarRelacion(*simbolo, a.relacion);
+        if (simbolo->textos.isEmpty() && !simbolo->barras.isEmpty()) {
+            // Without the text line the room Zint keeps for it is only margin.
+            const double inicio = simbolo->barras.first().left();
+            const double fin = simbolo->barras.last().right();
+            for (QRectF& b : simbolo->barras) b.translate(-inicio, 0);
+            simbolo->ancho = fin - inicio;
+        }
+    }
+    return simbolo;
+}
+
+namespace {
+
+double desplazamiento(double libre, AlineacionH a) {
+    switch (a) {
+        case AlineacionH::Izquierda:
+            return 0;
+        case AlineacionH::Centro:
+            return libre / 2;
+        case AlineacionH::Derecha:
+            return libre;
+    }
+    return 0;
+}
+
+double desplazamiento(double libre, AlineacionV a) {
+    switch (a) {
+        case AlineacionV::Arriba:
+            return 0;
+        case AlineacionV::Centro:
+            return libre / 2;
+        case AlineacionV::Abajo:
+            return libre;
+    }
+    return 0;
+}
+
+// The painter's mm-to-pixel scale, when it is a plain scale and shift (no rotation).
+bool escalaSimple(const QPainter& p, double* sx, double* sy) {
+    const QTransform& t = p.worldTransform();
+    if (t.type() > QTransform::TxScale)
+        return false;
+    *sx = t.m11();
+    *sy = t.m22();
+    return *sx > 0 && *sy > 0;
+}
+
+void dibujarTextos(QPainter& p, const Simbolo& s, double x0, double modulo, double arriba,
+                   double alto, const EstiloCodigo& e) {
+    p.setPen(e.color);
+    const double ancho = std::max(1.0, s.ancho * modulo);
+    for (const Simbolo::Texto& t : s.textos) {
+        const double x = x0 + t.x * modulo;
+        QRectF r(x, arriba, ancho, alto);
+        if (t.alineacion & Qt::AlignHCenter)
+            r.moveLeft(x - ancho / 2);
+        else if (t.alineacion & Qt::AlignRight)
+            r.moveLeft(x - ancho);
+        texto::dibujar(p, r, int(t.alineacion | Qt::AlignTop | Qt::TextDontClip), t.texto,
+                       e.fuente);
+    }
+}
+
+void dibujarLineal(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& e) {
+    double altoTexto = 0;
+    if (!s.textos.isEmpty()) {
+        altoTexto = texto::altoLinea(e.fuente, p.device());
+        if (altoTexto >= caja.height())
+            altoTexto = 0;
+    }
+    const double altoBarras = caja.height() - altoTexto;
+    double modulo = e.ajustes.anchoModulo;
+    if (s.ancho * modulo > caja.width())
+        modulo = caja.width() / s.ancho;
+
+    double sx = 0;
+    double sy = 0;
+    if (e.ajustarPixeles && escalaSimple(p, &sx, &sy)) {
+        const QRectF px =
+            p.worldTransform().mapRect(QRectF(caja.left(), caja.top(), caja.width(), altoBarras));
+        double mpx = std::round(modulo * sx);
+        if (mpx * s.ancho > px.width())
+            mpx = std::floor(px.width() / s.ancho);
+        if (mpx >= 1) {
+            const double total = mpx * s.ancho;
+            const double x0 =
+                std::round(px.left() + desplazamiento(px.width() - total, e.alineacionH));
+            const int arriba = int(std::round(px.top()));
+            const int alto = std::max(1, int(std::round(px.bottom())) - arriba);
+            const int reduccion = int(std::round(e.reduccionBarras * sx));
+            p.save();
+            p.resetTransform();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            for (const QRectF& b : s.barras) {
+                const int izq = int(x0 + std::round(b.left() * mpx));
+                const int der = int(x0 + std::round(b.right() * mpx));
+                const int ancho = std::max(1, der - izq - reduccion);
+                p.fillRect(QRect(izq, arriba, ancho, alto), e.color);
+            }
+            p.restore();
+            if (altoTexto > 0)
+                dibujarTextos(p, s, x0 / sx - p.worldTransform().dx() / sx, mpx / sx,
+                              caja.top() + altoBarras, altoTexto, e);
+            return;
+        }
+    }
+
+    const double x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(e.color);
+    for (const QRectF& b : s.barras) {
+        const double ancho = std::max(b.width() * modulo - e.reduccionBarras, modulo * 0.2);
+        p.drawRect(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
+    }
+    p.restore();
+    if (altoTexto > 0)
+        dibujarTextos(p, s, x0, modulo, caja.top() + altoBarras, altoTexto, e);
+}
+
+void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& e) {
+    if (s.ancho <= 0 || s.alto <= 0)
+        return;
+    const double cabe = std::min(caja.width() / s.ancho, caja.height() / s.alto);
+    const double modulo = e.ajustes.anchoModulo > 0 ? std::min(e.ajustes.anchoModulo, cabe) : cabe;
+
+    double sx = 0;
+    double sy = 0;
+    if (e.ajustarPixeles && escalaSimple(p, &sx, &sy)) {
+        const QRectF px = p.worldTransform().mapRect(caja);
+        const double cabePx = std::floor(std::min(px.width() / s.ancho, px.height() / s.alto));
+        const double mpx = std::min(std::max(1.0, std::round(modulo * sx)), cabePx);
+        if (mpx >= 1) {
+            const double x0 =
+                std::round(px.left() + desplazamiento(px.width() - mpx * s.ancho, e.alineacionH));
+            const double y0 =
+                std::round(px.top() + desplazamiento(px.height() - mpx * s.alto, e.alineacionV));
+            p.save();
+            p.resetTransform();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            for (const QRectF& b : s.barras)
+                p.fillRect(
+                    QRect(int(x0 + std::round(b.left() * mpx)), int(y0 + std::round(b.top() * mpx)),
+                          int(std::round(b.width() * mpx)), int(std::round(b.height() * mpx))),
+                    e.color);
+            p.restore();
+            return;
+        }
+    }
+    const double x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
+    const double y0 = caja.top() + desplazamiento(caja.height() - s.alto * modulo, e.alineacionV);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(e.color);
+    for (const QRectF& b : s.barras)
+        p.drawRect(QRectF(x0 + b.left() * modulo, y0 + b.top() * modulo, b.width() * modulo,
+                          b.height() * modulo));
+    p.restore();
+}
+
+}  // namespace
+
+void dibujarSimbolo(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& e) {
+    if (caja.width() <= 0 || caja.height() <= 0)
+        return;
+    if (s.dosDimensiones)
+        dibujarMatriz(p, s, caja, e);
+    else
+        dibujarLineal(p, s, caja, e);
+}
+
+}  // namespace reporte

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+#include "CodigoBarras.h"
+#include "Plantilla.h"
+
+class QPainter;
+
+namespace reporte {
+
+// What a loaded template shares with every document made from it: the model and its decoded
+// pictures. Documents keep it alive, so a preview outlives a reload of its template, and the
+// PDF writer sees the same picture on every page and stores it once.
+struct RecursosPlantilla {
+    Plantilla plantilla;
+    QHash<const Objeto*, QImage> imagenes;
+};
+
+// One object placed on a page, with everything the data, the formats and the script decided.
+struct Elemento {
+    const Objeto* objeto = nullptr;
+    QRectF caja;  // on the sheet, mm from its top-left corner
+    QString texto;
+    QColor color;
+    std::shared_ptr<const Simbolo> simbolo;
+};
+
+struct PaginaDocumento {
+    QVector<Elemento> elementos;
+};
+
+// A prepared run of a template: its pages, ready to draw on any device as often as needed.
+struct Documento {
+    std::shared_ptr<const RecursosPlantilla> recursos;
+    QVector<PaginaDocumento> paginas;
+
+    const Plantilla& plantilla() const { return recursos->plantilla; }
+    QSizeF tamano() const { return {plantilla().pagina.ancho, plantilla().pagina.alto}; }
+    int cantidadPaginas() const { return int(paginas.size()); }
+};
+
+enum class AjustePixeles { Automatico, Si, No };
+
+struct OpcionesDibujo {
+    // Automatico: bar modules snapped to whole device pixels on raster devices (images,
+    // widgets), kept exact on vector ones (PDF, printers).
+    AjustePixeles ajustarPixeles = AjustePixeles::Automatico;
+    // Taken off every bar, in mm, for printers whose dots spread (a thermal printer at 203 dpi
+    // wants about one dot, 0.125 mm).
+    double reduccionBarras = 0;
+};
+
+// Scales the painter so that one unit is one millimetre of its device.
+void escalarAMilimetros(QPainter& p);
+
+// Draws page `indice` with the painter already in millimetres and its origin at the sheet's
+// top-left corner. Paints no background: the device's own (paper, a white image) shows.
+void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDibujo& o = {});
+
+// Metric-compatible substitutes for the families templates name, where the originals are
+// missing (Arial, Courier New, Times New Roman, Calibri, Corbel...). Idempotent.
+void registrarSustitutosDeFuentes();
+
+}  // namespace reporte

@@ -1,0 +1,60 @@
+#include "Plantilla.h"
+
+#include "ErrorReporte.h"
+
+namespace reporte {
+
+bool esDosDimensiones(Simbologia s) {
+    return s == Simbologia::Qr || s == Simbologia::DataMatrix || s == Simbologia::Pdf417;
+}
+
+const Parametro* Plantilla::parametro(const QString& buscado) const {
+    for (const Parametro& p : parametros)
+        if (p.nombre.compare(buscado, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+const Objeto* Plantilla::objeto(const QString& buscado) const {
+    for (const Objeto* o : objetos())
+        if (o->nombre.compare(buscado, Qt::CaseInsensitive) == 0)
+            return o;
+    return nullptr;
+}
+
+QVector<const Objeto*> Plantilla::objetos() const {
+    QVector<const Objeto*> todos;
+    auto agregar = [&todos](const Banda& b) {
+        for (const Objeto& o : b.objetos) todos.append(&o);
+    };
+    if (encabezado)
+        agregar(*encabezado);
+    agregar(detalle);
+    if (pie)
+        agregar(*pie);
+    return todos;
+}
+
+QStringList parametrosFaltantes(const Plantilla& p, const QStringList& requeridos) {
+    QStringList faltan;
+    for (const QString& r : requeridos)
+        if (!p.parametro(r))
+            faltan.append(r);
+    return faltan;
+}
+
+void exigirParametros(const Plantilla& p, const QStringList& requeridos) {
+    const QStringList faltan = parametrosFaltantes(p, requeridos);
+    if (faltan.isEmpty())
+        return;
+    const QString nombre = p.nombre.isEmpty() ? QStringLiteral("(sin nombre)") : p.nombre;
+    if (faltan.size() == 1)
+        throw ErrorReporte(
+            QStringLiteral("La plantilla \"%1\" no tiene el parámetro %2; no se puede llenar.")
+                .arg(nombre, faltan.first()));
+    throw ErrorReporte(
+        QStringLiteral("La plantilla \"%1\" no tiene los parámetros %2; no se puede llenar.")
+            .arg(nombre, faltan.join(QStringLiteral(", "))));
+}
+
+}  // namespace reporte

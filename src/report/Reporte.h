@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+#include "Documento.h"
+#include "Plantilla.h"
+
+namespace fb {
+class Conexion;
+class Transaccion;
+class Consulta;
+}  // namespace fb
+
+namespace reporte {
+
+class MotorScript;
+class ObjetoScript;
+
+// A loaded template with its report parameters and its data, ready to make documents:
+//
+//     reporte::Reporte r;
+//     r.cargar(carpeta + "/Reportes/" + nombre);               // throws ErrorReporte
+//     reporte::exigirParametros(r.plantilla(), {"N_TRANSACCION_ID", ...});
+//     r.setConexion(&conexion, &transaccion);
+//     r.setParametro("N_ZELVAN_ETIQ_DET_ID", id);
+//     reporte::Documento d = r.preparar();                     // query, script, pages
+//     reporte::imprimir(d, impresora, copias, d.plantilla().nombreTrabajo);
+//
+// Keep the object between runs: the template's statement stays prepared and its script
+// compiled, so each further run costs one query execution.
+class Reporte {
+public:
+    Reporte();
+    ~Reporte();
+    Reporte(const Reporte&) = delete;
+    Reporte& operator=(const Reporte&) = delete;
+
+    // Reads the file and compiles its script; parameters go back to their defaults. Loading
+    // the same unchanged file again only resets the parameters: the program loads the template
+    // for every row it prints, and the compiled script and prepared statement are kept. On
+    // failure the report is left without a template.
+    void cargar(const QString& ruta);
+    void setPlantilla(Plantilla plantilla);
+    bool cargada() const { return recursos_ != nullptr; }
+    const Plantilla& plantilla() const;
+
+    // Throws ErrorReporte when the template has no such parameter or the value does not fit
+    // its type.
+    void setParametro(const QString& nombre, const QVariant& valor);
+    QVariant parametro(const QString& nombre) const;
+
+    // Where the data view's query runs. The transaction is the caller's: the query starts it
+    // when needed and leaves it open.
+    void setConexion(fb::Conexion* conexion, fb::Transaccion* transaccion);
+    // Rows given directly (sample data, tests); used when there is no connection, or when
+    // the template has no SQL. `columnas` name the fields.
+    void setFilas(const QStringList& columnas, const QVector<QVector<QVariant>>& filas);
+    void quitarFilas();
+
+    // Runs the query and the script and lays the bands out on pages. With no query and no
+    // rows given, the detail prints once. Throws ErrorReporte.
+    Documento preparar();
+
+    // A script running longer than this is stopped with an error.
+    void setLimiteScriptMs(int ms);
+
+private:
+    [[noreturn]] void fallar(const QString& que) const;
+    void cargarRecursos(std::shared_ptr<RecursosPlantilla> recursos);
+    void leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas);
+    std::shared_ptr<const Simbolo> simbolo(const Objeto& o, const QString& datos);
+
+    class Armado;
+
+    std::shared_ptr<const RecursosPlantilla> recursos_;
+    QString ruta_;  // the file loaded last and its bytes, to know when it changed
+    QByteArray bytes_;
+    std::unique_ptr<MotorScript> script_;
+    std::vector<std::unique_ptr<ObjetoScript>> objetos_;
+    QHash<const Objeto*, ObjetoScript*> porObjeto_;
+    QHash<QString, QVariant> parametros_;  // by upper-case name
+
+    fb::Conexion* conexion_ = nullptr;
+    fb::Transaccion* transaccion_ = nullptr;
+    std::unique_ptr<fb::Consulta> consulta_;
+
+    bool hayFilas_ = false;
+    QStringList columnasDadas_;
+    QVector<QVector<QVariant>> filasDadas_;
+
+    // Bar codes encoded once per distinct value.
+    QHash<QPair<const Objeto*, QString>, std::shared_ptr<const Simbolo>> simbolos_;
+    int limiteScriptMs_ = 5000;
+};
+
+}  // namespace reporte

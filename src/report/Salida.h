@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QPageLayout>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+
+#include "Documento.h"
+
+class QPdfWriter;
+class QPainter;
+class QPrinter;
+
+namespace reporte {
+
+// The page of a document as printers and PDF writers take it: the template's sheet, no
+// margins (the template places its objects itself).
+QPageLayout distribucionPagina(const QSizeF& tamanoMm);
+
+// Writes the pages of any number of documents into one PDF file, streaming: memory stays flat
+// however many pages go in. The file is complete once terminar() returns.
+class EscritorPdf {
+public:
+    explicit EscritorPdf(QString archivo, QString titulo = {});
+    ~EscritorPdf();
+    EscritorPdf(const EscritorPdf&) = delete;
+    EscritorPdf& operator=(const EscritorPdf&) = delete;
+
+    // Throws ErrorReporte when the file cannot be written.
+    void agregar(const Documento& d, const OpcionesDibujo& o = {});
+    // A file without pages still gets one blank page of the last size seen: a PDF needs one.
+    void terminar();
+    int paginas() const { return paginas_; }
+
+private:
+    void empezar(const QSizeF& tamano);
+
+    QString archivo_;
+    QString titulo_;
+    std::unique_ptr<QPdfWriter> escritor_;
+    std::unique_ptr<QPainter> pintor_;
+    QSizeF tamano_;
+    int paginas_ = 0;
+    bool terminado_ = false;
+};
+
+// One document to one PDF file, titled with the template's PDF title.
+void escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o = {});
+
+// A page as an image at `dpi`, white background (the size of the sheet at that resolution).
+QImage imagenPagina(const Documento& d, int pagina, double dpi, const OpcionesDibujo& o = {});
+// The same into an existing image of the right size (see tamanoImagen), which is reused
+// instead of allocated per label; its dots-per-metre give the resolution.
+void dibujarEnImagen(QImage& destino, const Documento& d, int pagina, const OpcionesDibujo& o = {});
+QImage imagenVacia(const QSizeF& tamanoMm, double dpi);
+
+// Prints every page of `d` as one job of `copias` copies on the printer named `impresora`,
+// without a dialog; the job carries `nombreTrabajo` (the template's job name when empty).
+// Nothing is sent when `copias` is 0 or less or the document has no pages. Throws
+// ErrorReporte when the printer is not installed, refuses the sheet size, or fails.
+void imprimir(const Documento& d, const QString& impresora, int copias,
+              const QString& nombreTrabajo = {}, const OpcionesDibujo& o = {});
+// The same on a printer the caller set up (a print dialog's choice of printer and copies).
+void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o = {});
+
+}  // namespace reporte

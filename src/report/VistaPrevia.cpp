@@ -1,0 +1,221 @@
+#include "VistaPrevia.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "ErrorReporte.h"
+#include "Salida.h"
+
+namespace reporte {
+
+class VistaPrevia::Hoja : public QWidget {
+public:
+    explicit Hoja(VistaPrevia* vista) : QWidget(vista), vista_(vista) {}
+
+    double pixelesPorMm() const { return vista_->zoom_ / 100.0 * logicalDpiX() / 25.4; }
+
+    QSize tamano() const {
+        const Documento* d = vista_->documento();
+        if (!d || vista_->zoom_ <= 0)
+            return {0, 0};
+        const double s = pixelesPorMm();
+        return {int(std::ceil(d->tamano().width() * s)), int(std::ceil(d->tamano().height() * s))};
+    }
+
+    QColor color = Qt::white;
+    OpcionesDibujo opciones;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Documento* d = vista_->documento();
+        if (!d || vista_->zoom_ <= 0)
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), color);
+        if (vista_->pagina_ >= d->cantidadPaginas())
+            return;
+        const double s = pixelesPorMm();
+        p.scale(s, s);
+        dibujarPagina(p, *d, vista_->pagina_, opciones);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        emit vista_->pulsada();
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    VistaPrevia* vista_;
+};
+
+VistaPrevia::VistaPrevia(QWidget* padre) : QScrollArea(padre), hoja_(new Hoja(this)) {
+    setObjectName(QStringLiteral("VistaPrevia"));
+    setWidget(hoja_);
+    setAlignment(Qt::AlignCenter);
+    setWidgetResizable(false);
+    ajustar();
+}
+
+void VistaPrevia::setDocumento(std::shared_ptr<const Documento> documento) {
+    documento_ = std::move(documento);
+    pagina_ = 0;
+    ajustar();
+    emit paginaCambiada(pagina_, paginas());
+}
+
+void VistaPrevia::limpiar() {
+    setDocumento(nullptr);
+}
+
+void VistaPrevia::setZoom(int porcentaje) {
+    porcentaje = std::max(0, porcentaje);
+    if (porcentaje == zoom_)
+        return;
+    zoom_ = porcentaje;
+    ajustar();
+    emit zoomCambiado(zoom_);
+}
+
+void VistaPrevia::irAPagina(int indice) {
+    const int n = paginas();
+    if (n == 0)
+        return;
+    indice = std::clamp(indice, 0, n - 1);
+    if (indice == pagina_)
+        return;
+    pagina_ = indice;
+    hoja_->update();
+    emit paginaCambiada(pagina_, n);
+}
+
+void VistaPrevia::setColorPagina(const QColor& c) {
+    hoja_->color = c;
+    hoja_->update();
+}
+
+void VistaPrevia::setOpciones(const OpcionesDibujo& o) {
+    hoja_->opciones = o;
+    hoja_->update();
+}
+
+void VistaPrevia::mousePressEvent(QMouseEvent* e) {
+    emit pulsada();
+    QScrollArea::mousePressEvent(e);
+}
+
+void VistaPrevia::ajustar() {
+    hoja_->resize(hoja_->tamano());
+    hoja_->update();
+}
+
+VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> documento, QWidget* padre)
+    : QWidget(padre, Qt::Window),
+      vista_(new VistaPrevia(this)),
+      lblPagina_(new QLabel(this)),
+      lblZoom_(new QLabel(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("VentanaVistaPrevia"));
+    setWindowTitle(documento && !documento->plantilla().tituloPdf.isEmpty()
+                       ? documento->plantilla().tituloPdf
+                       : QStringLiteral("Vista previa"));
+
+    auto boton = [this](const QString& nombre, const QString& texto, const QString& ayuda) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(nombre);
+        b->setText(texto);
+        b->setToolTip(ayuda);
+        b->setAccessibleName(ayuda);
+        return b;
+    };
+    QToolButton* imprimir = boton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
+                                  QStringLiteral("Imprimir"));
+    QToolButton* primera =
+        boton(QStringLiteral("btnPrimera"), QStringLiteral("|<"), QStringLiteral("Primera página"));
+    QToolButton* anterior = boton(QStringLiteral("btnAnterior"), QStringLiteral("<"),
+                                  QStringLiteral("Página anterior"));
+    QToolButton* siguiente = boton(QStringLiteral("btnSiguiente"), QStringLiteral(">"),
+                                   QStringLiteral("Página siguiente"));
+    QToolButton* ultima =
+        boton(QStringLiteral("btnUltima"), QStringLiteral(">|"), QStringLiteral("Última página"));
+    QToolButton* alejar =
+        boton(QStringLiteral("btnAlejar"), QStringLiteral("-"), QStringLiteral("Alejar"));
+    QToolButton* acercar =
+        boton(QStringLiteral("btnAcercar"), QStringLiteral("+"), QStringLiteral("Acercar"));
+    lblPagina_->setObjectName(QStringLiteral("lblPagina"));
+    lblZoom_->setObjectName(QStringLiteral("lblZoom"));
+
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(imprimir);
+    barra->addSpacing(12);
+    barra->addWidget(primera);
+    barra->addWidget(anterior);
+    barra->addWidget(lblPagina_);
+    barra->addWidget(siguiente);
+    barra->addWidget(ultima);
+    barra->addSpacing(12);
+    barra->addWidget(alejar);
+    barra->addWidget(lblZoom_);
+    barra->addWidget(acercar);
+    barra->addStretch();
+    auto* capas = new QVBoxLayout(this);
+    capas->addLayout(barra);
+    capas->addWidget(vista_, 1);
+
+    connect(imprimir, &QToolButton::clicked, this, &VentanaVistaPrevia::imprimir);
+    connect(primera, &QToolButton::clicked, vista_, &VistaPrevia::primeraPagina);
+    connect(anterior, &QToolButton::clicked, vista_, &VistaPrevia::paginaAnterior);
+    connect(siguiente, &QToolButton::clicked, vista_, &VistaPrevia::paginaSiguiente);
+    connect(ultima, &QToolButton::clicked, vista_, &VistaPrevia::ultimaPagina);
+    connect(alejar, &QToolButton::clicked, this,
+            [this] { vista_->setZoom(std::max(10, vista_->zoom() - 25)); });
+    connect(acercar, &QToolButton::clicked, this,
+            [this] { vista_->setZoom(std::min(800, vista_->zoom() + 25)); });
+    connect(vista_, &VistaPrevia::zoomCambiado, this, &VentanaVistaPrevia::actualizar);
+    connect(vista_, &VistaPrevia::paginaCambiada, this, &VentanaVistaPrevia::actualizar);
+
+    vista_->setDocumento(std::move(documento));
+    // Labels are small: start large enough to read them.
+    vista_->setZoom(300);
+    actualizar();
+    resize(720, 480);
+}
+
+void VentanaVistaPrevia::actualizar() {
+    lblPagina_->setText(QStringLiteral("%1 de %2")
+                            .arg(vista_->paginas() ? vista_->pagina() + 1 : 0)
+                            .arg(vista_->paginas()));
+    lblZoom_->setText(QStringLiteral("%1 %").arg(vista_->zoom()));
+}
+
+void VentanaVistaPrevia::imprimir() {
+    const Documento* d = vista_->documento();
+    if (!d)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora_);
+    if (!info.isNull())
+        printer.setPrinterName(info.printerName());
+    printer.setDocName(d->plantilla().nombreTrabajo);
+    printer.setPageLayout(distribucionPagina(d->tamano()));
+    QPrintDialog dialogo(&printer, this);
+    dialogo.setWindowTitle(windowTitle());
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    try {
+        reporte::imprimir(*d, printer, opcionesImpresion_);
+    } catch (const ErrorReporte& e) {
+        QMessageBox::critical(this, windowTitle(), e.mensaje());
+    }
+}
+
+}  // namespace reporte

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QScrollArea>
+#include <QWidget>
+#include <memory>
+
+#include "Documento.h"
+
+class QLabel;
+class QToolButton;
+
+namespace reporte {
+
+// Shows the pages of a document, one at a time, at a zoom in percent (100: the sheet's real
+// size on screen; 0 shows nothing). The same drawing as print and PDF.
+class VistaPrevia : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit VistaPrevia(QWidget* padre = nullptr);
+
+    void setDocumento(std::shared_ptr<const Documento> documento);
+    void limpiar();
+    const Documento* documento() const { return documento_.get(); }
+    std::shared_ptr<const Documento> documentoCompartido() const { return documento_; }
+
+    int zoom() const { return zoom_; }
+    void setZoom(int porcentaje);
+
+    int pagina() const { return pagina_; }  // 0-based
+    int paginas() const { return documento_ ? documento_->cantidadPaginas() : 0; }
+    void irAPagina(int indice);
+    void primeraPagina() { irAPagina(0); }
+    void paginaAnterior() { irAPagina(pagina_ - 1); }
+    void paginaSiguiente() { irAPagina(pagina_ + 1); }
+    void ultimaPagina() { irAPagina(paginas() - 1); }
+
+    void setColorPagina(const QColor& c);
+    void setOpciones(const OpcionesDibujo& o);
+
+signals:
+    void zoomCambiado(int porcentaje);
+    void paginaCambiada(int indice, int total);
+    void pulsada();  // a click on the page or around it
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    class Hoja;
+    void ajustar();
+
+    Hoja* hoja_;
+    std::shared_ptr<const Documento> documento_;
+    int zoom_ = 100;
+    int pagina_ = 0;
+};
+
+// The preview window: page navigation, zoom and a print button that offers the print dialog.
+// Modeless; it deletes itself when closed.
+class VentanaVistaPrevia : public QWidget {
+    Q_OBJECT
+public:
+    explicit VentanaVistaPrevia(std::shared_ptr<const Documento> documento,
+                                QWidget* padre = nullptr);
+
+    VistaPrevia* vista() const { return vista_; }
+    // The printer the print dialog offers first.
+    void setImpresora(const QString& nombre) { impresora_ = nombre; }
+    void setOpcionesImpresion(const OpcionesDibujo& o) { opcionesImpresion_ = o; }
+
+public slots:
+    void imprimir();
+
+private:
+    void actualizar();
+
+    VistaPrevia* vista_;
+    QLabel* lblPagina_;
+    QLabel* lblZoom_;
+    QString impresora_;
+    OpcionesDibujo opcionesImpresion_;
+};
+
+}  // namespace reporte

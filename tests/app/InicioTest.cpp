@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "TfrmEtiquetado.h"
+#include "admin/TfrmConfigModulo.h"
+#include "database/EmpresaInstalada.h"
+#include "fb/Conexion.h"
+#include "fb/ScriptSql.h"
+#include "fb/Transaccion.h"
+#include "platform/UiPrueba.h"
+#include "session/ArchivoConfig.h"
+#include "session/ArchivoPerfiles.h"
+#include "session/DM.h"
+#include "session/TfrmEmpresa.h"
+#include "session/TfrmLogear.h"
+#include "session/ValoresSesion.h"
+#include "support/BaseErp.h"
+#include "support/BaseTemporal.h"
+#include "support/ImpresionQt.h"
+
+using plataforma::Boton;
+using plataforma::Icono;
+
+namespace {
+
+// Answers the modal dialogs of the start-up as a person would, as each shows.
+class Modales : public QObject {
+public:
+    Modales() {
+        connect(&reloj_, &QTimer::timeout, this, &Modales::revisar);
+        reloj_.start(5);
+    }
+    template <typename T>
+    void luego(std::function<void(T*)> accion) {
+        acciones_.append([accion](QWidget* w) {
+            auto* d = qobject_cast<T*>(w);
+            if (!d)
+                return false;
+            QCoreApplication::processEvents();  // let the dialog finish showing
+            accion(d);
+            return true;
+        });
+    }
+    int pendientes() const { return static_cast<int>(acciones_.size()); }
+
+private:
+    // The first pending answer meant for the dialog now showing takes it.
+    void revisar() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (int i = 0; i < acciones_.size(); ++i)
+            if (acciones_[i](modal)) {
+                acciones_.removeAt(i);
+                return;
+            }
+    }
+    QTimer reloj_;
+    QList<std::function<bool(QWidget*)>> acciones_;
+};
+
+template <typename T>
+T* control(const QWidget& forma, const char* nombre) {
+    T* w = forma.findChild<T*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
+void ejecutar(const QString& ruta, const QString& sql) {
+    fb::Conexion cx(prueba::parametrosLocales(ruta));
+    fb::Transaccion t(cx);
+    const auto r = fb::ScriptSql::ejecutar(sql, t, true);
+    ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
+}
+
+class InicioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sesion::sesionActual() = {};
+        qputenv("XDG_DATA_HOME", dir.filePath("comun").toUtf8());
+        anterior = QDir::currentPath();
+        QDir().mkpath(dir.filePath("trabajo"));
+        QDir::setCurrent(dir.filePath("trabajo"));
+        carpeta.crearSistema();
+        sesion::ArchivoPerfiles perfiles(sesion::ArchivoPerfiles::rutaPredeterminada());
+        perfiles.crear();
+        perfiles.agregar("Local", {"1", "", "0", carpeta.carpetaDatos()});
+        ui.impresorasFijas = QStringList{"Zebra", "Oficina"};
+    }
+    void TearDown() override { QDir::setCurrent(anterior); }
+
+    QString empresa() const { return carpeta.rutaEmpresa("EMPRESA_A"); }
+    void empresaInstalada() { prueba::crearEmpresaInstalada(empresa()); }
+
+    // Signs in and chooses EMPRESA_A, then runs the start-up sequence to its end.
+    void iniciar(TfrmEtiquetado& w, const QString& usuario = "SYSDBA") {
+        modales.luego<sesion::TfrmLogear>([usuario](sesion::TfrmLogear* d) {
+            control<QLineEdit>(*d, "edUsuario")->setText(usuario);
+            auto* perfiles = control<QComboBox>(*d, "cboConexion");
+            perfiles->setCurrentIndex(perfiles->findText("Local"));
+            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+        });
+        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
+            auto* lista = control<QListWidget>(*d, "LT");
+            lista->setCurrentRow(0);
+            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+        });
+        w.FormShow();
+    }
+
+    QStringList textos() const {
+        QStringList l;
+        for (const auto& c : ui.cajas) l << c.texto;
+        return l;
+    }
+
+    static QStringList tabsVisibles(const TfrmEtiquetado& w, const char* nombre) {
+        auto* tabs = w.findChild<QTabWidget*>(nombre);
+        QStringList l;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                l << tabs->widget(i)->objectName();
+        return l;
+    }
+
+    QTemporaryDir dir;
+    QString anterior;
+    erp::CarpetaErp carpeta{dir.filePath("datos")};
+    plataforma::UiPrueba ui;
+    sesion::TDM dm;
+    Modales modales;
+};
+
+}  // namespace
+
+TEST_F(InicioTest, CancelarElIngresoTerminaSinMas) {
+    empresaInstalada();
+    TfrmEtiquetado w;
+    modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
+        QTest::mouseClick(control<QPushButton>(*d, "btnCancel"), Qt::LeftButton);
+    });
+    modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa*) { FAIL() << "company dialog"; });
+    w.FormShow();
+    EXPECT_TRUE(w.terminado());
+    EXPECT_EQ(modales.pendientes(), 1);
+    EXPECT_TRUE(ui.cajas.isEmpty());
+}
+
+TEST_F(InicioTest, VersionDelErp) {
+    struct Caso {
+        int version;
+        bool aceptada;
+    };
+    for (const Caso& c :
+         {Caso{1234, false}, Caso{1235, true}, Caso{1242, true}, Caso{1243, false}}) {
+        empresaInstalada();
+        ejecutar(empresa(), QStringLiteral("delete from versiones_db;\n"
+                                           "insert into versiones_db (version_db) values (%1);")
+                                .arg(c.version));
+        ui.cajas.clear();
+        sesion::sesionActual() = {};
+        TfrmEtiquetado w;
+        iniciar(w);
+        EXPECT_EQ(w.terminado(), !c.aceptada) << c.version;
+        EXPECT_EQ(textos().contains("Versión no compatible con su base de datos."), !c.aceptada)
+            << c.version;
+        sesion::DM->fdConexion.cerrar();
+    }
+}
+
+TEST_F(InicioTest, SinEsquemaPropioSysdbaLoInstalaYTermina) {
+    erp::crearBase(empresa(), prueba::scriptsEmpresa());
+    TfrmEtiquetado w;
+    modales.luego<admin::TfrmConfigModulo>([](admin::TfrmConfigModulo* d) { d->reject(); });
+    iniciar(w);
+    EXPECT_TRUE(w.terminado());
+    ASSERT_EQ(ui.cajas.size(), 1);  // no question without the table
+    EXPECT_EQ(ui.cajas[0].texto, "Metadatos cargado...");
+    EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Informacion);
+    EXPECT_EQ(modales.pendientes(), 0);
+}
+
+TEST_F(InicioTest, EsquemaAnteriorPreguntaAntesDeActualizar) {
+    erp::crearBase(empresa(),
+                   prueba::scriptsEmpresa() +
+                       QStringList{erp::kPropioV3, erp::kPropioV4, erp::kPropioV5, erp::kPropioV6});
+    {
+        TfrmEtiquetado w;
+        ui.respuestas.enqueue(Boton::No);
+        iniciar(w);
+        EXPECT_TRUE(w.terminado());
+        ASSERT_EQ(ui.cajas.size(), 1);
+        EXPECT_TRUE(ui.cajas[0].texto.startsWith("Usted cuenta con una versión anterior"));
+        EXPECT_EQ(ui.cajas[0].botones, Boton::Si | Boton::No);
+        sesion::DM->fdConexion.cerrar();
+    }
+    {
+        ui.cajas.clear();
+        sesion::sesionActual() = {};
+        TfrmEtiquetado w;
+        ui.respuestas.enqueue(Boton::Si);
+        iniciar(w);
+        EXPECT_TRUE(w.terminado());
+        EXPECT_EQ(textos().last(), "Actualización de Metadatos cargado...");
+        sesion::DM->fdConexion.cerrar();
+    }
+    ui.cajas.clear();
+    sesion::sesionActual() = {};
+    TfrmEtiquetado w;
+    iniciar(w);
+    EXPECT_FALSE(w.terminado());
+    EXPECT_TRUE(ui.cajas.isEmpty());
+}
+
+TEST_F(InicioTest, UsuarioNoRegistradoTermina) {
+    empresaInstalada();
+    TfrmEtiquetado w;
+    iniciar(w, "cajero");
+    EXPECT_TRUE(w.terminado());
+    EXPECT_EQ(textos(), QStringList{"El usuario no esta registrado, para utilizar la aplicación."});
+}
+
+TEST_F(InicioTest, LasPestanasSiguenLosPermisos) {
+    empresaInstalada();
+    ejecutar(
+        empresa(),
+        "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');\n"
+        "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 15);\n");
+    {
+        TfrmEtiquetado w;
+        iniciar(w, "cajero");
+        ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
+        EXPECT_EQ(tabsVisibles(w, "Paginas"), (QStringList{"Ventas", "AppColectora"}));
+        EXPECT_EQ(tabsVisibles(w, "Principal"), QStringList{"tbEtiqueta"});
+        EXPECT_TRUE(ui.cajas.isEmpty());  // no route table: no question about routes
+        sesion::DM->fdConexion.cerrar();
+    }
+    sesion::sesionActual() = {};
+    TfrmEtiquetado w;
+    iniciar(w);
+    EXPECT_EQ(tabsVisibles(w, "Paginas").size(), 11);
+    EXPECT_FALSE(tabsVisibles(w, "Paginas").contains("Ruta"));
+    EXPECT_EQ(tabsVisibles(w, "Principal").size(), 3);
+}
+
+TEST_F(InicioTest, ConTablaDeRutasSinPermisoSeAvisa) {
+    empresaInstalada();
+    ejecutar(empresa(),
+             "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, "
+             "'CAJERO');\n"
+             "create table zelvan_vendedores_conf (zelvan_vendedor_id integer);\n");
+    TfrmEtiquetado w;
+    iniciar(w, "cajero");
+    EXPECT_EQ(textos(), QStringList{"No tiene autorizado la acción: Ruta"});
+    EXPECT_FALSE(tabsVisibles(w, "Paginas").contains("Ruta"));
+}
+
+TEST_F(InicioTest, EquipoEscalaImpresoraYTitulo) {
+    empresaInstalada();
+    sesion::ArchivoConfig config;
+    config.escribirTexto("Equipo", "idEquipo", "x12");
+    config.escribirEntero("ventana", "Scalada", -2);
+    config.escribirEntero("Conexion", "idImpresora", 5);
+    int equipo = 0;
+    {
+        TfrmEtiquetado w;
+        iniciar(w);
+        ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
+        equipo = config.leerEntero("Equipo", "idEquipo", 0);
+        EXPECT_GT(equipo, 0);
+        EXPECT_EQ(sesion::sesionActual().idEquipo, equipo);
+        EXPECT_EQ(w.windowTitle(), "Zelvan Etiquetado v3.6.1 2025");
+        EXPECT_EQ(control<QComboBox>(w, "cbImpresora")->count(), 2);
+        EXPECT_EQ(control<QComboBox>(w, "cbImpresora")->currentIndex(), -1);
+        w.Mas1Click();
+        w.Mas1Click();
+        EXPECT_EQ(config.leerEntero("ventana", "Scalada", 99), 0);
+        sesion::DM->fdConexion.cerrar();
+    }
+    sesion::sesionActual() = {};
+    TfrmEtiquetado w;
+    iniciar(w);
+    EXPECT_EQ(config.leerEntero("Equipo", "idEquipo", 0), equipo);  // drawn once, then kept
+}

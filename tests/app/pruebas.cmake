@@ -1,0 +1,4 @@
+find_package(Qt6 REQUIRED COMPONENTS Test)
+etiquetado_pruebas(pruebas_inicio
+    FUENTES app/InicioTest.cpp database/EmpresaInstalada.cpp support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the report tests check output with: the real tools a person would use on the files
+// (poppler's pdftoppm, pdfinfo and pdftotext, zbar's zbarimg; ZXing's reader for Data Matrix
+// and PDF417, which zbar does not read).
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace prueba {
+
+enum class Lector { Zbar, Zxing };
+
+// Bar codes found on page `pagina` (1-based) of a PDF rendered at `dpi`, sorted.
+QStringList codigosEnPdf(const QString& pdf, int pagina = 1, int dpi = 600,
+                         Lector lector = Lector::Zbar);
+// Bar codes found in an image, sorted.
+QStringList codigosEnImagen(const QImage& imagen, Lector lector = Lector::Zbar);
+// Page size of the first page in millimetres, and the page count.
+QSizeF tamanoPaginaPdf(const QString& pdf);
+int paginasPdf(const QString& pdf);
+// The text of a page with runs of white space folded to one blank.
+QString textoPdf(const QString& pdf, int pagina = 1);
+
+}  // namespace prueba

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "Herramientas.h"
+#include "report/Reporte.h"
+#include "report/VistaPrevia.h"
+#include "support/ImpresionQt.h"
+
+using namespace reporte;
+
+namespace {
+
+// Three pages, each a Code 39 of its row.
+std::shared_ptr<const Documento> tresPaginas() {
+    Plantilla p;
+    p.nombre = QStringLiteral("vista.rtm");
+    p.tituloPdf = QStringLiteral("Etiquetador");
+    p.pagina.ancho = 50;
+    p.pagina.alto = 25;
+    p.detalle.alto = 25;
+    Objeto o;
+    o.tipo = TipoObjeto::CodigoBarrasDatos;
+    o.nombre = QStringLiteral("dbClave");
+    o.campo = QStringLiteral("CLAVE");
+    o.caja = QRectF(2, 2, 46, 20);
+    o.alineacionH = AlineacionH::Centro;
+    p.detalle.objetos = {o};
+    Reporte r;
+    r.setPlantilla(p);
+    r.setFilas({"CLAVE"},
+               {{QStringLiteral("UNO")}, {QStringLiteral("DOS")}, {QStringLiteral("TRES")}});
+    return std::make_shared<const Documento>(r.preparar());
+}
+
+QWidget* hoja(VistaPrevia& v) {
+    return v.widget();
+}
+
+}  // namespace
+
+TEST(VistaPrevia, ZoomYNavegacion) {
+    VistaPrevia v;
+    v.resize(400, 300);
+    v.setDocumento(tresPaginas());
+    EXPECT_EQ(v.paginas(), 3);
+    EXPECT_EQ(v.pagina(), 0);
+    const QSize a100 = hoja(v)->size();
+    EXPECT_GT(a100.width(), 0);
+    v.setZoom(200);
+    EXPECT_NEAR(hoja(v)->width(), 2 * a100.width(), 1);
+    v.setZoom(0);
+    EXPECT_EQ(hoja(v)->size(), QSize(0, 0));
+    v.setZoom(-10);
+    EXPECT_EQ(v.zoom(), 0);
+
+    QSignalSpy cambios(&v, &VistaPrevia::paginaCambiada);
+    v.paginaSiguiente();
+    v.ultimaPagina();
+    v.paginaSiguiente();  // already on the last: nothing
+    v.paginaAnterior();
+    v.primeraPagina();
+    v.paginaAnterior();  // already on the first: nothing
+    ASSERT_EQ(cambios.size(), 4);
+    EXPECT_EQ(cambios[1][0].toInt(), 2);
+    EXPECT_EQ(cambios[3][0].toInt(), 0);
+    EXPECT_EQ(cambios[3][1].toInt(), 3);
+
+    QSignalSpy pulsada(&v, &VistaPrevia::pulsada);
+    v.setZoom(100);
+    QTest::mouseClick(hoja(v), Qt::LeftButton);
+    EXPECT_EQ(pulsada.size(), 1);
+}
+
+TEST(VistaPrevia, MuestraLoMismoQueSeImprime) {
+    VistaPrevia v;
+    v.setDocumento(tresPaginas());
+    v.setZoom(400);
+    v.irAPagina(1);
+    const QImage vista = hoja(v)->grab().toImage();
+    EXPECT_EQ(prueba::codigosEnImagen(vista), QStringList{"DOS"});
+}
+
+TEST(VentanaVistaPrevia, BotonesDeNavegacionYZoom) {
+    auto* w = new VentanaVistaPrevia(tresPaginas());
+    w->show();
+    auto* siguiente = w->findChild<QToolButton*>(QStringLiteral("btnSiguiente"));
+    auto* acercar = w->findChild<QToolButton*>(QStringLiteral("btnAcercar"));
+    auto* pagina = w->findChild<QLabel*>(QStringLiteral("lblPagina"));
+    auto* zoom = w->findChild<QLabel*>(QStringLiteral("lblZoom"));
+    ASSERT_TRUE(siguiente && acercar && pagina && zoom);
+    ASSERT_TRUE(w->findChild<QToolButton*>(QStringLiteral("btnImprimir")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Etiquetador"));
+    EXPECT_EQ(pagina->text(), QStringLiteral("1 de 3"));
+    siguiente->click();
+    EXPECT_EQ(pagina->text(), QStringLiteral("2 de 3"));
+    const int antes = w->vista()->zoom();
+    acercar->click();
+    EXPECT_GT(w->vista()->zoom(), antes);
+    EXPECT_EQ(zoom->text(), QStringLiteral("%1 %").arg(w->vista()->zoom()));
+    w->close();  // deletes itself
+}
