@@ -28,54 +28,12 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/ImpresionQt.h"
+#include "support/Modales.h"
 
 using plataforma::Boton;
 using plataforma::Icono;
 
 namespace {
-
-// Answers the modal dialogs of the start-up as a person would, as each shows.
-class Modales : public QObject {
-public:
-    Modales() {
-        connect(&reloj_, &QTimer::timeout, this, &Modales::revisar);
-        reloj_.start(5);
-    }
-    template <typename T>
-    void luego(std::function<void(T*)> accion) {
-        acciones_.append([accion](QWidget* w) {
-            auto* d = qobject_cast<T*>(w);
-            if (!d)
-                return false;
-            QCoreApplication::processEvents();  // let the dialog finish showing
-            accion(d);
-            return true;
-        });
-    }
-    int pendientes() const { return static_cast<int>(acciones_.size()); }
-
-private:
-    // The first pending answer meant for the dialog now showing takes it.
-    void revisar() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        for (int i = 0; i < acciones_.size(); ++i)
-            if (acciones_[i](modal)) {
-                acciones_.removeAt(i);
-                return;
-            }
-    }
-    QTimer reloj_;
-    QList<std::function<bool(QWidget*)>> acciones_;
-};
-
-template <typename T>
-T* control(const QWidget& forma, const char* nombre) {
-    T* w = forma.findChild<T*>(nombre);
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-}
 
 void ejecutar(const QString& ruta, const QString& sql) {
     fb::Conexion cx(prueba::parametrosLocales(ruta));
@@ -106,15 +64,15 @@ protected:
     // Signs in and chooses EMPRESA_A, then runs the start-up sequence to its end.
     void iniciar(TfrmEtiquetado& w, const QString& usuario = "SYSDBA") {
         modales.luego<sesion::TfrmLogear>([usuario](sesion::TfrmLogear* d) {
-            control<QLineEdit>(*d, "edUsuario")->setText(usuario);
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
+            prueba::control<QLineEdit>(*d, "edUsuario")->setText(usuario);
+            auto* perfiles = prueba::control<QComboBox>(*d, "cboConexion");
             perfiles->setCurrentIndex(perfiles->findText("Local"));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
         });
         modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            auto* lista = control<QListWidget>(*d, "LT");
+            auto* lista = prueba::control<QListWidget>(*d, "LT");
             lista->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
         });
         w.FormShow();
     }
@@ -139,7 +97,7 @@ protected:
     erp::CarpetaErp carpeta{dir.filePath("datos")};
     plataforma::UiPrueba ui;
     sesion::TDM dm;
-    Modales modales;
+    prueba::Modales modales;
 };
 
 }  // namespace
@@ -148,7 +106,7 @@ TEST_F(InicioTest, CancelarElIngresoTerminaSinMas) {
     empresaInstalada();
     TfrmEtiquetado w;
     modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
-        QTest::mouseClick(control<QPushButton>(*d, "btnCancel"), Qt::LeftButton);
+        QTest::mouseClick(prueba::control<QPushButton>(*d, "btnCancel"), Qt::LeftButton);
     });
     modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa*) { FAIL() << "company dialog"; });
     w.FormShow();
@@ -282,8 +240,8 @@ TEST_F(InicioTest, EquipoEscalaImpresoraYTitulo) {
         EXPECT_GT(equipo, 0);
         EXPECT_EQ(sesion::sesionActual().idEquipo, equipo);
         EXPECT_EQ(w.windowTitle(), "Zelvan Etiquetado v3.6.1 2025");
-        EXPECT_EQ(control<QComboBox>(w, "cbImpresora")->count(), 2);
-        EXPECT_EQ(control<QComboBox>(w, "cbImpresora")->currentIndex(), -1);
+        EXPECT_EQ(prueba::control<QComboBox>(w, "cbImpresora")->count(), 2);
+        EXPECT_EQ(prueba::control<QComboBox>(w, "cbImpresora")->currentIndex(), -1);
         w.Mas1Click();
         w.Mas1Click();
         EXPECT_EQ(config.leerEntero("ventana", "Scalada", 99), 0);

@@ -20,13 +20,16 @@
 #include "session/DM.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
+#include "session/TfrmNewConexion.h"
 #include "session/ValoresSesion.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/ImpresionQt.h"
+#include "support/Modales.h"
 
 using namespace sesion;
 using plataforma::Icono;
+using prueba::control;
 
 namespace {
 
@@ -34,14 +37,6 @@ struct Barra : BarraEstado {
     QStringList paneles{"", ""};
     void textoPanel(int panel, const QString& texto) override { paneles[panel] = texto; }
 };
-
-// A control of a form, found by its object name as outside automation would find it.
-template <typename T>
-T* control(const QWidget& forma, const char* nombre) {
-    T* w = forma.findChild<T*>(nombre);
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-}
 
 QByteArray contenido(const QString& ruta) {
     QFile f(ruta);
@@ -365,4 +360,25 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(DM->Conexion(), "");
     EXPECT_TRUE(DM->fdTrans.active());
+}
+
+TEST_F(IngresoTest, PrimeraVezSinArchivoSeCreaElPerfil) {
+    const QString ruta = ArchivoPerfiles::rutaPredeterminada();
+    ASSERT_FALSE(QFile::exists(ruta));
+    prueba::Modales modales;
+    modales.luego<TfrmNewConexion>([](TfrmNewConexion* d) {
+        control<QLineEdit>(*d, "edNombre")->setText("Mi Tienda");
+        control<QLineEdit>(*d, "edCarpeta")->setText("/srv/datos/");
+        QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+    });
+    TfrmLogear dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modales.pendientes(), 0);
+    EXPECT_TRUE(QFile::exists(ruta));
+    EXPECT_EQ(ArchivoPerfiles(ruta).listar(), QStringList{"Mi_Tienda"});
+    auto* perfiles = control<QComboBox>(dlg, "cboConexion");
+    ASSERT_EQ(perfiles->count(), 1);
+    EXPECT_EQ(perfiles->itemText(0), "Mi_Tienda");
+    EXPECT_TRUE(ui.cajas.isEmpty());
 }

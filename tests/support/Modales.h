@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace prueba {
+
+// Answers modal dialogs as a person would, as each shows: the first pending answer meant for
+// the dialog now showing takes it.
+class Modales : public QObject {
+public:
+    Modales() {
+        connect(&reloj_, &QTimer::timeout, this, &Modales::revisar);
+        reloj_.start(5);
+    }
+    template <typename T>
+    void luego(std::function<void(T*)> accion) {
+        acciones_.append([accion](QWidget* w) {
+            auto* d = qobject_cast<T*>(w);
+            if (!d)
+                return false;
+            QCoreApplication::processEvents();  // let the dialog finish showing
+            accion(d);
+            return true;
+        });
+    }
+    int pendientes() const { return static_cast<int>(acciones_.size()); }
+
+private:
+    void revisar() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (int i = 0; i < acciones_.size(); ++i)
+            if (acciones_[i](modal)) {
+                acciones_.removeAt(i);
+                return;
+            }
+    }
+    QTimer reloj_;
+    QList<std::function<bool(QWidget*)>> acciones_;
+};
+
+// A control of a form, found by its object name as outside automation would find it.
+template <typename T>
+T* control(const QWidget& forma, const char* nombre) {
+    T* w = forma.findChild<T*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
+}  // namespace prueba
