@@ -68,8 +68,11 @@ void TfrmLogear::FormShow() {
 void TfrmLogear::FormActivate() {
     const QString archivo = ArchivoPerfiles::rutaPredeterminada();
     ui_->cboConexion->clear();
-    if (!ArchivoPerfiles(archivo).existe())
+    if (!ArchivoPerfiles(archivo).existe()) {
         abrirEditor(ModoEditor::PrimeraVez);
+        // Accepting the editor already listed the new profile; list it once.
+        ui_->cboConexion->clear();
+    }
     LeerXML2018(archivo);
     try {
         ui_->cboConexion->setCurrentIndex(DM->ConfigIni_int("Conexion", "Conexion", 0));
