@@ -9,6 +9,9 @@
 #include "admin/TfrmConfigModulo.h"
 #include "database/EsquemaPropio.h"
 #include "fb/ErrorBD.h"
+#include "labels/GridEtiquetas.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
@@ -62,10 +65,19 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
         paneles_[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         ui_->estBarra->addWidget(paneles_[i], i == 2 ? 1 : 0);
     }
+    wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
+    ui_->layoutListado->addWidget(wdgDatos_);
+    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(DM->fdConexion, *this);
+    lista_->setGrid(wdgDatos_);
+    connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
+            [this] { lista_->btnEtiquetaTodosClick(); });
+    connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,
+            [this] { lista_->btnObservacionTodosClick(); });
+    connect(ui_->btnCancelar, &QPushButton::clicked, this,
+            [] { etiquetas::ocupado().cancelar = true; });
     frmLogear_ = std::make_unique<sesion::TfrmLogear>(this);
     frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(this);
-    if (DM)
-        DM->setBarraEstado(this);
+    DM->setBarraEstado(this);
 
     connect(ui_->Configuracin1, &QAction::triggered, this, &TfrmEtiquetado::Configuracin1Click);
     connect(ui_->ConfiguracinPrecios1, &QAction::triggered, this,
@@ -82,6 +94,37 @@ TfrmEtiquetado::~TfrmEtiquetado() {
     if (DM)
         DM->setBarraEstado(nullptr);
 }
+
+void TfrmEtiquetado::habilitarSalida(bool habilitar) {
+    for (QPushButton* b : {ui_->btnPDF, ui_->btnVistaPre, ui_->btnImprimirCod})
+        b->setEnabled(habilitar);
+}
+
+bool TfrmEtiquetado::listadoCodigoVisible() const {
+    return ui_->Principal->currentWidget() == ui_->tbEtiqueta &&
+           ui_->Paginas->currentWidget() == ui_->pCodigo;
+}
+
+// The key lookup tab has no fields of its own yet: nothing to put back.
+void TfrmEtiquetado::prepararListadoCodigo() {}
+
+QString TfrmEtiquetado::textoNumEtiqueta() const {
+    return ui_->edNumEtiqueta->text();
+}
+
+QString TfrmEtiquetado::textoObservacion() const {
+    return ui_->edObservacion->text();
+}
+
+// No collector poll runs yet, so there is no tick count to reset.
+void TfrmEtiquetado::reiniciarTicsColector() {}
+
+bool TfrmEtiquetado::hayFormatoSeleccionado() const {
+    return ui_->fReportes->currentItem() && ui_->fReportes->currentItem()->isSelected();
+}
+
+// The preview pane draws labels once the output is in place.
+void TfrmEtiquetado::previsualizar(int, const QString&) {}
 
 void TfrmEtiquetado::textoPanel(int panel, const QString& texto) {
     if (panel >= 0 && panel < 3)
@@ -172,9 +215,11 @@ void TfrmEtiquetado::secuenciaInicio() {
         return terminar();
     }
 
-    // 7-9: printers and the remembered selections.
+    // 7-9: printers, the list's transactions, the remembered selections.
     ui_->cbImpresora->clear();
     ui_->cbImpresora->addItems(plataforma::ui().impresoras());
+    lista_->fdTrans.start();
+    lista_->fdTransCat.start();
     const int impresora = DM->ConfigIni_int("Conexion", "idImpresora", 0);
     ui_->cbImpresora->setCurrentIndex(
         impresora >= 0 && impresora < ui_->cbImpresora->count() ? impresora : -1);
@@ -187,6 +232,7 @@ void TfrmEtiquetado::secuenciaInicio() {
         s.idEquipo = DM->GenerarID("ID_DOCTOS");
         DM->ConfigIni_intW("Equipo", "idEquipo", s.idEquipo);
     }
+    lista_->setIdEquipo(s.idEquipo);
 
     // 11-12: screen scale and caption.
     const int pasos = DM->ConfigIni_int("ventana", "Scalada", 0);
@@ -214,6 +260,9 @@ void TfrmEtiquetado::secuenciaInicio() {
         }
         aplicarPermisos();
     }
+
+    // 15: nothing is loading, printing or cancelling.
+    etiquetas::ocupado().limpiar();
 }
 
 void TfrmEtiquetado::aplicarPermisos() {

@@ -3,11 +3,17 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "labels/VentanaListado.h"
 #include "session/BarraEstado.h"
 
 namespace Ui {
 class TfrmEtiquetado;
 }
+
+namespace etiquetas {
+class ListaEtiquetas;
+class GridEtiquetas;
+}  // namespace etiquetas
 
 namespace sesion {
 class TfrmLogear;
@@ -19,7 +25,9 @@ class QLabel;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
-class TfrmEtiquetado : public QMainWindow, public sesion::BarraEstado {
+class TfrmEtiquetado : public QMainWindow,
+                       public sesion::BarraEstado,
+                       public etiquetas::VentanaListado {
     Q_OBJECT
 
 public:
@@ -40,6 +48,17 @@ public:
     void Menos1Click();
 
     void textoPanel(int panel, const QString& texto) override;
+
+    // The working list shown in the grid.
+    etiquetas::ListaEtiquetas& lista() { return *lista_; }
+    void habilitarSalida(bool habilitar) override;
+    bool listadoCodigoVisible() const override;
+    void prepararListadoCodigo() override;
+    QString textoNumEtiqueta() const override;
+    QString textoObservacion() const override;
+    void reiniciarTicsColector() override;
+    bool hayFormatoSeleccionado() const override;
+    void previsualizar(int zelvanEtiqDetId, const QString& notaManual) override;
     // Lists the templates "Reportes/*.rtm" beside the program, by name.
     void recargarFormatos();
     // The folder the templates are read from.
@@ -66,6 +85,8 @@ private:
     std::unique_ptr<sesion::TfrmLogear> frmLogear_;
     std::unique_ptr<sesion::TfrmEmpresa> frmEmpresa_;
     std::unique_ptr<sesion::Permisos> permisos_;
+    etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
+    std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     bool iniciado_ = false;
     bool terminado_ = false;
 };

@@ -18,6 +18,9 @@
 #include "fb/Conexion.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "labels/GridEtiquetas.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
 #include "platform/UiPrueba.h"
 #include "session/ArchivoConfig.h"
 #include "session/ArchivoPerfiles.h"
@@ -251,4 +254,22 @@ TEST_F(InicioTest, EquipoEscalaImpresoraYTitulo) {
     TfrmEtiquetado w;
     iniciar(w);
     EXPECT_EQ(config.leerEntero("Equipo", "idEquipo", 0), equipo);  // drawn once, then kept
+}
+
+TEST_F(InicioTest, LaListaTrabajaEnLaVentana) {
+    empresaInstalada();
+    TfrmEtiquetado w;
+    etiquetas::ocupado().cargando = true;
+    iniciar(w);
+    ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
+    EXPECT_TRUE(etiquetas::ocupado().Idle());  // start-up clears the busy flags
+    auto* imprimir = prueba::control<QPushButton>(w, "btnImprimirCod");
+    EXPECT_FALSE(imprimir->isEnabled());
+    const int id = w.lista().AgregarArticulo(1001, 2, "", "", "", QDate::currentDate());
+    EXPECT_GT(id, 0);
+    w.lista().ActualizarListado();
+    EXPECT_TRUE(imprimir->isEnabled());
+    auto* grid = prueba::control<etiquetas::GridEtiquetas>(w, "wdgDatos");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->textoPie(0), "Reg.1");
 }
