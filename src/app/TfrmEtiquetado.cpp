@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "TfrmAyudaInfo.h"
 #include "admin/TfrmConfigModulo.h"
 #include "database/EsquemaPropio.h"
 #include "fb/ErrorBD.h"
@@ -263,6 +264,7 @@ void TfrmEtiquetado::secuenciaInicio() {
 
     // 15: nothing is loading, printing or cancelling.
     etiquetas::ocupado().limpiar();
+    listo_ = true;
 }
 
 void TfrmEtiquetado::aplicarPermisos() {
@@ -328,10 +330,13 @@ void TfrmEtiquetado::Salir1Click() {
     close();
 }
 
-void TfrmEtiquetado::Acercade1Click() {}
+void TfrmEtiquetado::Acercade1Click() {
+    TfrmAyudaInfo acerca(this);
+    acerca.exec();
+}
 
 void TfrmEtiquetado::closeEvent(QCloseEvent* e) {
-    if (DM && iniciado_ && !terminado_) {
+    if (DM && listo_) {
         try {
             DM->ConfigIni_intW("Conexion", "idImpresora", ui_->cbImpresora->currentIndex());
             DM->ConfigIni_intW("Conexion", "Formato", ui_->fReportes->currentRow());

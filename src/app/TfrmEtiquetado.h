@@ -88,5 +88,6 @@ private:
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     bool iniciado_ = false;
+    bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;
 };

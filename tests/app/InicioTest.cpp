@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "TfrmAyudaInfo.h"
 #include "TfrmEtiquetado.h"
 #include "admin/TfrmConfigModulo.h"
 #include "database/EmpresaInstalada.h"
@@ -272,4 +274,38 @@ TEST_F(InicioTest, LaListaTrabajaEnLaVentana) {
     auto* grid = prueba::control<etiquetas::GridEtiquetas>(w, "wdgDatos");
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->textoPie(0), "Reg.1");
+}
+
+TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {
+    empresaInstalada();
+    sesion::ArchivoConfig config;
+    {
+        TfrmEtiquetado w;
+        iniciar(w);
+        ASSERT_FALSE(w.terminado());
+        prueba::control<QComboBox>(w, "cbImpresora")->setCurrentIndex(1);
+        prueba::control<QListWidget>(w, "fReportes")->setCurrentRow(-1);
+        w.close();
+        EXPECT_TRUE(w.terminado());
+    }
+    EXPECT_EQ(config.leerEntero("Conexion", "idImpresora", 9), 1);
+    EXPECT_EQ(config.leerEntero("Conexion", "Formato", 9), -1);
+}
+
+TEST_F(InicioTest, AcercaDeSeCierraConUnClicYAbreElEnlace) {
+    TfrmAyudaInfo acerca;
+    acerca.show();
+    EXPECT_EQ(acerca.windowTitle(), "Ayuda");
+    auto* enlace = prueba::control<QLabel>(acerca, "lblEnlace");
+    EXPECT_EQ(enlace->text(), TfrmAyudaInfo::datos().soporteRemoto);
+    QTest::mouseClick(enlace, Qt::LeftButton);
+    EXPECT_FALSE(acerca.isVisible());
+    ASSERT_EQ(ui.enlaces.size(), 1);
+    EXPECT_EQ(ui.enlaces[0], QUrl(TfrmAyudaInfo::datos().soporteRemoto));
+
+    TfrmAyudaInfo otra;
+    otra.show();
+    QTest::mouseClick(prueba::control<QLabel>(otra, "lblProducto"), Qt::LeftButton);
+    EXPECT_FALSE(otra.isVisible());
+    EXPECT_EQ(ui.enlaces.size(), 1);
 }
