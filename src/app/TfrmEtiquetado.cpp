@@ -3,20 +3,26 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "TfrmAyudaInfo.h"
 #include "admin/TfrmConfigModulo.h"
+#include "admin/TfrmReportes.h"
 #include "database/EsquemaPropio.h"
 #include "fb/ErrorBD.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
+#include "labels/SalidaComandos.h"
+#include "labels/SalidaFunciones.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
 #include "session/Permisos.h"
+#include "session/SalidaEtiquetas.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
@@ -74,8 +80,28 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
             [this] { lista_->btnEtiquetaTodosClick(); });
     connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,
             [this] { lista_->btnObservacionTodosClick(); });
-    connect(ui_->btnCancelar, &QPushButton::clicked, this,
-            [] { etiquetas::ocupado().cancelar = true; });
+    salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this);
+    DM->salida().setPadreVentanas(this);
+    etiquetas::SalidaComandos* c = salida_.get();
+    connect(ui_->btnCancelar, &QPushButton::clicked, c,
+            &etiquetas::SalidaComandos::btnCancelarClick);
+    connect(ui_->btnImprimirCod, &QPushButton::clicked, c,
+            &etiquetas::SalidaComandos::btnImprimirClick);
+    connect(ui_->btnVistaPre, &QPushButton::clicked, c,
+            &etiquetas::SalidaComandos::btnVistaPreviaClick);
+    connect(ui_->btnPDF, &QPushButton::clicked, c, &etiquetas::SalidaComandos::btnPDFClick);
+    connect(ui_->btnMas, &QPushButton::clicked, c, &etiquetas::SalidaComandos::btnMasClick);
+    connect(ui_->btnMenos, &QPushButton::clicked, c, &etiquetas::SalidaComandos::btnMenosClick);
+    connect(ui_->fReportes, &QListWidget::itemClicked, c,
+            &etiquetas::SalidaComandos::fReportesClick);
+    // A choice in the printer list is its close-up.
+    connect(ui_->cbImpresora, &QComboBox::activated, c,
+            &etiquetas::SalidaComandos::cbImpresoraCloseUp);
+    for (QLabel* l : {ui_->lblFormato, ui_->lblPreliminar}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    etiquetas::registrarFuncionesZelvan();
     frmLogear_ = std::make_unique<sesion::TfrmLogear>(this);
     frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(this);
     DM->setBarraEstado(this);
@@ -92,8 +118,54 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
 }
 
 TfrmEtiquetado::~TfrmEtiquetado() {
+    etiquetas::quitarFuncionesZelvan();
     if (DM)
         DM->setBarraEstado(nullptr);
+}
+
+bool TfrmEtiquetado::eventFilter(QObject* objeto, QEvent* e) {
+    // A click on "Formato" or "Preliminar" lists the templates again.
+    if (e->type() == QEvent::MouseButtonPress &&
+        (objeto == ui_->lblFormato || objeto == ui_->lblPreliminar)) {
+        salida_->lblFormatoClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+QString TfrmEtiquetado::formatoSeleccionado() const {
+    const QListWidgetItem* item = ui_->fReportes->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void TfrmEtiquetado::listarFormatos(const QStringList& nombres) {
+    ui_->fReportes->clear();
+    ui_->fReportes->addItems(nombres);
+    ui_->fReportes->setCurrentRow(-1);
+}
+
+bool TfrmEtiquetado::impresoraSeleccionada() const {
+    return ui_->cbImpresora->currentIndex() >= 0;
+}
+
+QString TfrmEtiquetado::textoImpresora() const {
+    return ui_->cbImpresora->currentText();
+}
+
+QWidget* TfrmEtiquetado::contenedorVistaPrevia() {
+    return ui_->contenedorPreliminar;
+}
+
+void TfrmEtiquetado::mostrarProgreso(bool visible) {
+    ui_->pPieProgreso->setVisible(visible);
+}
+
+void TfrmEtiquetado::setMaximoProgreso(int maximo) {
+    ui_->pProgreso->setMaximum(maximo);
+}
+
+void TfrmEtiquetado::setPosicionProgreso(int posicion) {
+    ui_->pProgreso->setValue(posicion);
 }
 
 void TfrmEtiquetado::habilitarSalida(bool habilitar) {
@@ -121,25 +193,20 @@ QString TfrmEtiquetado::textoObservacion() const {
 void TfrmEtiquetado::reiniciarTicsColector() {}
 
 bool TfrmEtiquetado::hayFormatoSeleccionado() const {
-    return ui_->fReportes->currentItem() && ui_->fReportes->currentItem()->isSelected();
+    return !formatoSeleccionado().isEmpty();
 }
 
-// The preview pane draws labels once the output is in place.
-void TfrmEtiquetado::previsualizar(int, const QString&) {}
+void TfrmEtiquetado::previsualizar(int zelvanEtiqDetId, const QString& notaManual) {
+    salida_->previsualizar(zelvanEtiqDetId, notaManual);
+}
 
 void TfrmEtiquetado::textoPanel(int panel, const QString& texto) {
     if (panel >= 0 && panel < 3)
         paneles_[panel]->setText(texto);
 }
 
-QString TfrmEtiquetado::carpetaFormatos() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath("Reportes");
-}
-
 void TfrmEtiquetado::recargarFormatos() {
-    ui_->fReportes->clear();
-    QDir carpeta(carpetaFormatos());
-    ui_->fReportes->addItems(carpeta.entryList({"*.rtm"}, QDir::Files, QDir::Name));
+    listarFormatos(DM->salida().formatos());
 }
 
 void TfrmEtiquetado::showEvent(QShowEvent* e) {
@@ -310,6 +377,14 @@ void TfrmEtiquetado::Menos1Click() {
 void TfrmEtiquetado::Configuracin1Click() {
     if (!permisos_ || !permisos_->GetPermiso("Modificar formatos"))
         return;
+    TfrmReportes reportes(this);
+    reportes.setCarpetaPrograma(QFileInfo(DM->salida().carpetaReportes()).absolutePath());
+    reportes.setEditor([this](const QString& nombre, const QString& nota) {
+        ModificarEtiqueta(QDir(DM->salida().carpetaReportes()).filePath(nombre), DM->GetImpresora(),
+                          DM->fdConexion, DM->fdTrans, nota, this);
+    });
+    reportes.exec();
+    // Templates added or renamed in the dialog show up.
     recargarFormatos();
 }
 

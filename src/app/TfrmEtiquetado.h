@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "labels/VentanaListado.h"
+#include "labels/VentanaSalida.h"
 #include "session/BarraEstado.h"
 
 namespace Ui {
@@ -13,6 +14,7 @@ class TfrmEtiquetado;
 namespace etiquetas {
 class ListaEtiquetas;
 class GridEtiquetas;
+class SalidaComandos;
 }  // namespace etiquetas
 
 namespace sesion {
@@ -27,7 +29,8 @@ class QLabel;
 // user in, checks and prepares the company database and restores this workstation's settings.
 class TfrmEtiquetado : public QMainWindow,
                        public sesion::BarraEstado,
-                       public etiquetas::VentanaListado {
+                       public etiquetas::VentanaListado,
+                       public etiquetas::VentanaSalida {
     Q_OBJECT
 
 public:
@@ -59,10 +62,20 @@ public:
     void reiniciarTicsColector() override;
     bool hayFormatoSeleccionado() const override;
     void previsualizar(int zelvanEtiqDetId, const QString& notaManual) override;
-    // Lists the templates "Reportes/*.rtm" beside the program, by name.
+
+    // The output commands ("Imprimir", "Vista previa", "PDF", the template list, the pane).
+    etiquetas::SalidaComandos& salida() { return *salida_; }
+    QString formatoSeleccionado() const override;
+    void listarFormatos(const QStringList& nombres) override;
+    bool impresoraSeleccionada() const override;
+    QString textoImpresora() const override;
+    QWidget* contenedorVistaPrevia() override;
+    void mostrarProgreso(bool visible) override;
+    void setMaximoProgreso(int maximo) override;
+    void setPosicionProgreso(int posicion) override;
+    QWidget* ventana() override { return this; }
+    // Lists the templates "Reportes/*.rtm" beside the program again, nothing selected.
     void recargarFormatos();
-    // The folder the templates are read from.
-    static QString carpetaFormatos();
 
     static constexpr double kPasoEscala = 120.0 / 100.0;
 
@@ -73,6 +86,7 @@ signals:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void secuenciaInicio();
@@ -87,6 +101,7 @@ private:
     std::unique_ptr<sesion::Permisos> permisos_;
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
+    std::unique_ptr<etiquetas::SalidaComandos> salida_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "BarraEstado.h"
+#include "SalidaEtiquetas.h"
 #include "ValoresSesion.h"
 #include "fb/ErrorBD.h"
 
@@ -15,6 +16,7 @@ TDM::TDM() {
 }
 
 TDM::~TDM() {
+    salida_.reset();
     if (DM == this)
         DM = nullptr;
 }
@@ -60,6 +62,10 @@ QString TDM::Conexion() {
     return {};
 }
 
+QString TDM::GetImpresora() const {
+    return ConfigIni_str("Impresora", "Predeterminada", "Default");
+}
+
 int TDM::GenerarID(const QString& Generado) {
     // The name goes into the statement text; only a plain identifier may.
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
@@ -81,6 +87,27 @@ int TDM::GenerarID(const QString& Generado) {
     if (estabaActiva)
         fdTransOnLine.start();
     return q;
+}
+
+SalidaEtiquetas& TDM::salida() {
+    if (!salida_)
+        salida_ = std::make_unique<SalidaEtiquetas>(fdConexion, fdTrans);
+    return *salida_;
+}
+
+void TDM::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,
+                   const QString& NombreEtiqueta, const QString& Impresora, const QString& Nota) {
+    salida().Imprimir(NumImpresiones, EtiquetaDetID, TransId, NombreEtiqueta, Impresora, Nota);
+}
+
+void TDM::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                      const QString& Impresora, const QString& Nota) {
+    salida().VistaPrevia(EtiquetaDetID, TransId, NombreEtiqueta, Impresora, Nota);
+}
+
+void TDM::PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+              const QString& Impresora, const QString& Nota) {
+    salida().PDF(EtiquetaDetID, TransId, NombreEtiqueta, Impresora, Nota);
 }
 
 }  // namespace sesion

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "ArchivoConfig.h"
 #include "fb/Conexion.h"
@@ -10,6 +11,7 @@
 namespace sesion {
 
 class BarraEstado;
+class SalidaEtiquetas;
 
 // The data module: owns the company connection and its transactions and offers the session
 // operations the windows share. One instance, reachable as DM while it lives.
@@ -33,10 +35,22 @@ public:
     // Opens the chosen company's database and starts fdTrans. Empty text on success; on
     // failure the caller gets the error (fb::ErrorBD) with this text kept in kErrorConexion.
     QString Conexion();
+    // The printer the template designer works with (Impresora/Predeterminada).
+    QString GetImpresora() const;
+
     // Draws an identifier from the ERP generator `Generado` and restarts it one above.
     int GenerarID(const QString& Generado);
 
     void setBarraEstado(BarraEstado* barra) { barra_ = barra; }
+
+    // One list row's label through a template of the "Reportes" folder (see SalidaEtiquetas).
+    void Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                  const QString& Impresora, const QString& Nota);
+    void VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                     const QString& Impresora, const QString& Nota);
+    void PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+             const QString& Impresora, const QString& Nota);
+    SalidaEtiquetas& salida();
 
     static inline const QString kErrorConexion =
         QStringLiteral("Error al tratar de realizar la conexión");
@@ -50,6 +64,7 @@ public:
 private:
     ArchivoConfig config_;
     BarraEstado* barra_ = nullptr;
+    std::unique_ptr<SalidaEtiquetas> salida_;  // after the connection: it goes first
 };
 
 // The data module of the running program; null when none exists.

@@ -1,0 +1,88 @@
+#include "TfrmReportes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "fb/Transaccion.h"
+#include "platform/Ui.h"
+#include "report/designer/VentanaDisenador.h"
+#include "ui_TfrmReportes.h"
+
+namespace {
+const QString kMascara = QStringLiteral("*.rtm");
+const QString kCarpeta = QStringLiteral("Reportes");
+}  // namespace
+
+TfrmReportes::TfrmReportes(QWidget* padre)
+    : QDialog(padre),
+      ui_(std::make_unique<Ui::TfrmReportes>()),
+      carpetaPrograma_(QCoreApplication::applicationDirPath()) {
+    ui_->setupUi(this);
+    connect(ui_->btnActualizar, &QPushButton::clicked, this, &TfrmReportes::Actualizar);
+    connect(ui_->btnModificar, &QPushButton::clicked, this, &TfrmReportes::Modificar);
+    connect(ui_->ListaArchivos, &QListWidget::itemDoubleClicked, this, &TfrmReportes::Modificar);
+    // Until the first "Actualizar", the list shows the working folder's templates.
+    listar(QDir::current().filePath(kCarpeta));
+}
+
+TfrmReportes::~TfrmReportes() = default;
+
+void TfrmReportes::listar(const QString& carpeta) {
+    ui_->ListaArchivos->clear();
+    const QStringList nombres =
+        QDir(carpeta).entryList({kMascara}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    ui_->ListaArchivos->addItems(nombres);
+}
+
+QStringList TfrmReportes::archivos() const {
+    QStringList lista;
+    for (int i = 0; i < ui_->ListaArchivos->count(); ++i)
+        lista.append(ui_->ListaArchivos->item(i)->text());
+    return lista;
+}
+
+void TfrmReportes::Actualizar() {
+    listar(QDir(carpetaPrograma_).filePath(kCarpeta));
+}
+
+void TfrmReportes::Modificar() {
+    QListWidgetItem* elegido = ui_->ListaArchivos->currentItem();
+    if (!elegido || !elegido->isSelected()) {
+        plataforma::ui().mensaje(plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
+                                 QStringLiteral("Seleccione un formato"), plataforma::Boton::Ok,
+                                 this);
+        return;
+    }
+    if (plataforma::ui().impresoras().isEmpty())
+        return;
+    if (editor_)
+        editor_(elegido->text(), QStringLiteral("NOTA DEL ARTICULO"));
+    Actualizar();
+}
+
+reporte::VentanaDisenador* ModificarEtiqueta(const QString& rutaPlantilla, const QString& impresora,
+                                             fb::Conexion& conexion, fb::Transaccion& transaccion,
+                                             const QString& nota, QWidget* padre) {
+    if (plataforma::ui().impresoras().isEmpty())
+        return nullptr;
+    if (transaccion.active())
+        transaccion.rollback();
+    transaccion.start();
+    auto* ventana = new reporte::VentanaDisenador(padre);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    ventana->setConexion(&conexion, &transaccion);
+    ventana->setValorMuestra(QStringLiteral("C_NOTA_MANUAL"), nota);
+    if (!ventana->abrir(rutaPlantilla)) {
+        delete ventana;
+        return nullptr;
+    }
+    ventana->setImpresora(impresora);
+    // "New from the reference" starts from the folder's reference label when there is one.
+    const QString referencia =
+        QFileInfo(rutaPlantilla).dir().filePath(QStringLiteral("Etiqueta.rtm"));
+    if (QFileInfo::exists(referencia))
+        ventana->setReferencia(referencia);
+    ventana->showMaximized();
+    return ventana;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QListWidget;
+
+namespace fb {
+class Conexion;
+class Transaccion;
+}  // namespace fb
+
+namespace reporte {
+class VentanaDisenador;
+}
+
+namespace Ui {
+class TfrmReportes;
+}
+
+// The template list ("Reportes"): the *.rtm files of the template folder beside the program,
+// and the command that opens one in the designer.
+class TfrmReportes : public QDialog {
+    Q_OBJECT
+public:
+    // Receives the chosen file name and the sample note; the data module's ModificarEtiqueta.
+    using Editor = std::function<void(const QString& nombre, const QString& nota)>;
+
+    explicit TfrmReportes(QWidget* padre = nullptr);
+    ~TfrmReportes() override;
+
+    // The program's folder, whose "Reportes" folder "Actualizar" lists (by default the
+    // executable's).
+    void setCarpetaPrograma(const QString& carpeta) { carpetaPrograma_ = carpeta; }
+    void setEditor(Editor editor) { editor_ = std::move(editor); }
+
+    // The files listed, sorted by name.
+    QStringList archivos() const;
+
+public slots:
+    void Actualizar();
+    void Modificar();
+
+private:
+    void listar(const QString& carpeta);
+
+    std::unique_ptr<Ui::TfrmReportes> ui_;
+    QString carpetaPrograma_;
+    Editor editor_;
+};
+
+// Opens the designer, modeless and maximised, on `rutaPlantilla` for `impresora`, with the
+// report transaction rolled back and started again so the designer's queries see committed
+// data. The note is the preview's value of C_NOTA_MANUAL. Does nothing without installed
+// printers or when the file cannot be read (after the engine's message); the window deletes
+// itself when closed.
+reporte::VentanaDisenador* ModificarEtiqueta(const QString& rutaPlantilla, const QString& impresora,
+                                             fb::Conexion& conexion, fb::Transaccion& transaccion,
+                                             const QString& nota, QWidget* padre = nullptr);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "report/VistaPrevia.h"
+
+namespace reporte {
+class Reporte;
+}
+
+namespace etiquetas {
+
+class ListaEtiquetas;
+class VentanaSalida;
+
+// The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
+// template, on "Formato" or "Preliminar", on the preview pane or its "+" and "-", the printer
+// drop-down closing up and "Cancelar". The window's handlers call these and nothing else; the
+// window answers through VentanaSalida. Printing, the preview window and PDF go through the data
+// module (sesion::DM), which must exist; the preview pane renders with a report object of its
+// own.
+//
+// Every command that produces output first saves the grid edits and commits the list, since
+// the template's query sees committed rows only. An engine error ends the command with the busy
+// flags cleared and the progress footer hidden, and is shown as an error box.
+class SalidaComandos : public QObject {
+    Q_OBJECT
+public:
+    SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, QObject* padre = nullptr);
+    ~SalidaComandos() override;
+
+    void btnImprimirClick();
+    void btnVistaPreviaClick();
+    void btnPDFClick();
+    void fReportesClick();
+    // "Formato" and "Preliminar": the template list again from the program's "Reportes" folder.
+    void lblFormatoClick();
+    void btnMasClick();
+    void btnMenosClick();
+    void ppVieweClick();
+    void cbImpresoraCloseUp();
+    void btnCancelarClick();
+
+    // One row's label in the preview pane.
+    void PreView(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                 const QString& Impresora, const QString& Nota);
+    // The same with the selected template and printer: the list's preview on entering the grid.
+    void previsualizar(int EtiquetaDetID, const QString& Nota);
+
+    reporte::VistaPrevia* ppViewe() const { return ppViewe_; }
+
+    static inline const QString kTitulo = QStringLiteral("Zelvan Etiquetado");
+    static inline const QString kTituloCorto = QStringLiteral("Zelvan");
+    static inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato.");
+    static inline const QString kSeleccioneFormatoCorto = QStringLiteral("Seleccione un formato");
+    static inline const QString kSeleccioneImpresora = QStringLiteral("Seleccione una impresora.");
+    static inline const QString kSinRegistros = QStringLiteral("No existen regisros que imprimir.");
+    static inline const QString kSinImpresoras =
+        QStringLiteral("Necesita tener por lo menos una impresora en Windows");
+    static constexpr int kZoomMaximo = 250;
+    static constexpr int kPasoZoom = 10;
+
+private:
+    // Saves the grid edits and tells whether a template is selected (else says so).
+    bool guardarYExigirFormato();
+    void mostrarError(const std::exception& e);
+    void advertir(const QString& titulo, const QString& texto);
+
+    ListaEtiquetas& lista_;
+    VentanaSalida& ventana_;
+    QPointer<reporte::VistaPrevia> ppViewe_;
+    std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the data module's
+};
+
+}  // namespace etiquetas

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+#include "report/Documento.h"
+#include "report/Reporte.h"
+#include "report/VistaPrevia.h"
+
+namespace fb {
+class Conexion;
+class Transaccion;
+}  // namespace fb
+
+namespace sesion {
+
+// One list row's label through a template of the "Reportes" folder: to a printer, to the
+// preview window, to a PDF file the user names. The data module delegates its output
+// operations here; the template's query runs on the company connection in the report
+// transaction, so the row must be committed before it is asked for.
+//
+// Engine failures (a template that cannot be read, an unknown printer, a bar code that cannot
+// carry its data) are thrown as reporte::ErrorReporte for the command to show.
+class SalidaEtiquetas {
+public:
+    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion);
+    ~SalidaEtiquetas();
+    SalidaEtiquetas(const SalidaEtiquetas&) = delete;
+    SalidaEtiquetas& operator=(const SalidaEtiquetas&) = delete;
+
+    // The folder templates are read from; "Reportes" beside the program unless set.
+    static QString carpetaPredeterminada();
+    QString carpetaReportes() const { return carpeta_; }
+    void setCarpetaReportes(const QString& carpeta) { carpeta_ = carpeta; }
+    // The template files of the folder, sorted by name.
+    QStringList formatos() const;
+
+    void Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                  const QString& Impresora, const QString& Nota);
+    void VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                     const QString& Impresora, const QString& Nota);
+    void PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+             const QString& Impresora, const QString& Nota);
+
+    // Loads the template into `reporte`, checks it can take the row, sets the three parameters
+    // and lays the label out. Shared with the main window's preview pane, which keeps a report
+    // object of its own.
+    reporte::Documento preparar(reporte::Reporte& reporte, int EtiquetaDetID, int TransId,
+                                const QString& NombreEtiqueta, const QString& Nota);
+
+    // Where the chosen name is written: ".pdf" is added unless the name already ends with it.
+    static QString nombrePdf(const QString& elegido);
+
+    // The preview window opened last (null once it is closed); the parent of new ones.
+    reporte::VentanaVistaPrevia* ventanaVistaPrevia() const { return ventana_.data(); }
+    void setPadreVentanas(QWidget* padre) { padre_ = padre; }
+
+    static inline const QStringList kParametros = {QStringLiteral("N_TRANSACCION_ID"),
+                                                   QStringLiteral("N_ZELVAN_ETIQ_DET_ID"),
+                                                   QStringLiteral("C_NOTA_MANUAL")};
+    static inline const QString kTituloDialogo = QStringLiteral("Etiquetado");
+    static inline const QString kFiltroPdf = QStringLiteral("Archivo PDF (*.pdf)");
+
+private:
+    static bool hayImpresoras();
+    // Before the preview window and PDF: a fresh report transaction.
+    void reiniciarTransaccion();
+
+    fb::Conexion& conexion_;
+    fb::Transaccion& transaccion_;
+    QString carpeta_;
+    reporte::Reporte reporte_;
+    QPointer<reporte::VentanaVistaPrevia> ventana_;
+    QPointer<QWidget> padre_;
+};
+
+}  // namespace sesion

@@ -1,0 +1,630 @@
+// Output of the working list as the main window drives it: the output commands on an installed
+// company database (embedded engine), the reference templates, a recording window and the
+// message-box double. PDFs are read back with poppler and zbar; printing goes to the CUPS queue
+// scripts/lib/cups.sh starts (those cases skip without it).
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "database/EmpresaInstalada.h"
+#include "fb/Consulta.h"
+#include "fb/Transaccion.h"
+#include "labels/GridEtiquetas.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
+#include "labels/SalidaComandos.h"
+#include "labels/SalidaFunciones.h"
+#include "labels/VentanaListado.h"
+#include "labels/VentanaSalida.h"
+#include "platform/UiPrueba.h"
+#include "report/FormatoPantalla.h"
+#include "report/FuncionesScript.h"
+#include "report/Herramientas.h"
+#include "report/VistaPrevia.h"
+#include "session/DM.h"
+#include "session/SalidaEtiquetas.h"
+#include "support/BaseTemporal.h"
+#include "support/ImpresionQt.h"
+
+using namespace etiquetas;
+using plataforma::Icono;
+using plataforma::UiPrueba;
+
+namespace plataforma {
+bool operator==(const UiPrueba::Caja& a, const UiPrueba::Caja& b) {
+    return a.icono == b.icono && a.titulo == b.titulo && a.texto == b.texto;
+}
+void PrintTo(const UiPrueba::Caja& c, std::ostream* os) {
+    *os << "{" << static_cast<int>(c.icono) << ", \"" << c.titulo.toStdString() << "\", \""
+        << c.texto.toStdString() << "\"}";
+}
+}  // namespace plataforma
+
+namespace {
+
+const QString kReportes = QStringLiteral(ETIQUETADO_REPORTES);
+constexpr int kEquipo = 4711;
+const QString kLote = QStringLiteral("Lote:      Caducidad: ");
+
+UiPrueba::Caja advertencia(const QString& titulo, const QString& texto) {
+    return {Icono::Advertencia, titulo, texto, plataforma::Boton::Ok};
+}
+
+// The main window as the list and its output see it.
+struct VentanaPrueba : VentanaListado, VentanaSalida {
+    void habilitarSalida(bool) override {}
+    bool listadoCodigoVisible() const override { return false; }
+    void prepararListadoCodigo() override {}
+    QString textoNumEtiqueta() const override { return QStringLiteral("1"); }
+    QString textoObservacion() const override { return {}; }
+    void reiniciarTicsColector() override {}
+    bool hayFormatoSeleccionado() const override { return !formato.isEmpty(); }
+    void previsualizar(int id, const QString& nota) override { salida->previsualizar(id, nota); }
+
+    QString formatoSeleccionado() const override { return formato; }
+    void listarFormatos(const QStringList& nombres) override {
+        formatos = nombres;
+        formato.clear();
+    }
+    bool impresoraSeleccionada() const override { return !impresora.isEmpty(); }
+    QString textoImpresora() const override { return impresora; }
+    QWidget* contenedorVistaPrevia() override { return &panel; }
+    void mostrarProgreso(bool visible) override {
+        pie.append(visible ? QStringLiteral("visible") : QStringLiteral("oculto"));
+    }
+    void setMaximoProgreso(int maximo) override {
+        pie.append(QStringLiteral("max %1").arg(maximo));
+    }
+    void setPosicionProgreso(int p) override {
+        posicion = p;
+        if (alAvanzar)
+            alAvanzar(p);
+    }
+    QWidget* ventana() override { return nullptr; }
+
+    QString formato;
+    QString impresora;
+    QStringList formatos;
+    QWidget panel;
+    QStringList pie;
+    int posicion = 0;
+    std::function<void(int)> alAvanzar;
+    SalidaComandos* salida = nullptr;
+};
+
+struct Fila {
+    int articulo;
+    int etiquetas;
+    QString nota;
+    QString serieLote;
+    QString tipo;
+    QDate caducidad;
+};
+
+// What CUPS recorded about a job.
+struct Trabajo {
+    int id = 0;
+    QString nombre;
+    bool terminado = false;
+};
+
+// A job without the attribute is one copy, as IPP defines it.
+int copiasDe(int id) {
+    ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8();
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    const char* atributos[] = {"copies"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  atributos);
+    ipp_t* respuesta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    int copias = 1;
+    if (respuesta) {
+        if (ipp_attribute_t* a = ippFindAttribute(respuesta, "copies", IPP_TAG_INTEGER))
+            copias = ippGetInteger(a, 0);
+        ippDelete(respuesta);
+    }
+    return copias;
+}
+
+QVector<Trabajo> trabajos(const QString& cola) {
+    cups_job_t* lista = nullptr;
+    const int n =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &lista, cola.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QVector<Trabajo> r;
+    for (int i = 0; i < n; ++i)
+        r.append({lista[i].id, QString::fromUtf8(lista[i].title),
+                  lista[i].state >= IPP_JSTATE_CANCELED});
+    cupsFreeJobs(n, lista);
+    std::sort(r.begin(), r.end(), [](const Trabajo& a, const Trabajo& b) { return a.id < b.id; });
+    return r;
+}
+
+int ultimoTrabajo(const QString& cola) {
+    const QVector<Trabajo> t = trabajos(cola);
+    return t.isEmpty() ? 0 : t.last().id;
+}
+
+// The jobs after `desde`, once `esperados` of them are done (or the wait gives up).
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
+    QVector<Trabajo> nuevos;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 30000) {
+        nuevos.clear();
+        for (const Trabajo& t : trabajos(cola))
+            if (t.id > desde)
+                nuevos.append(t);
+        if (nuevos.size() >= esperados &&
+            std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
+            break;
+        QThread::msleep(100);
+    }
+    return nuevos;
+}
+
+QString textoDe(const reporte::Documento* d, const QString& objeto) {
+    if (!d || d->paginas.isEmpty())
+        return QStringLiteral("<sin documento>");
+    for (const reporte::Elemento& e : d->paginas[0].elementos)
+        if (e.objeto && e.objeto->nombre == objeto)
+            return e.texto;
+    return QStringLiteral("<sin %1>").arg(objeto);
+}
+
+QStringList pdfsEn(const QString& carpeta) {
+    return QDir(carpeta).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files,
+                                   QDir::Name);
+}
+
+class SalidaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior = QDir::currentPath();
+        QDir::setCurrent(dir.path());  // config.xml goes here
+        ocupado().limpiar();
+        registrarFuncionesZelvan();
+        ruta = dir.filePath(QStringLiteral("EMPRESA.fdb"));
+        prueba::crearEmpresaInstalada(ruta);
+        dm = std::make_unique<sesion::TDM>();
+        dm->fdConexion.setParametros(prueba::parametrosLocales(ruta));
+        dm->salida().setCarpetaReportes(kReportes);
+        // Bar codes in role 18; a price whose discounted value shows the grouping and the
+        // rounding; a negative list price for the variant that prints PRECIO_1.
+        ejecutar(
+            "UPDATE ZELVAN_ETIQUETADO_CONF SET VALOR_INT = 18 WHERE CONFIGURACION = "
+            "'CLAVE_BARRAS'");
+        ejecutar(
+            "UPDATE PRECIOS_ARTICULOS SET PRECIO = 1371.67 WHERE ARTICULO_ID = 1001 AND "
+            "PRECIO_EMPRESA_ID = 42");
+        ejecutar(
+            "UPDATE PRECIOS_ARTICULOS SET PRECIO = -3 WHERE ARTICULO_ID = 1002 AND "
+            "PRECIO_EMPRESA_ID = 42");
+        cola = qEnvironmentVariable("ETIQUETADO_CUPS_COLA");
+        ui.impresorasFijas = QStringList{cola.isEmpty() ? QStringLiteral("Prueba") : cola};
+        ventana.impresora = ui.impresorasFijas->first();
+        lista = std::make_unique<ListaEtiquetas>(dm->fdConexion, ventana, kEquipo);
+        lista->setGrid(&grid);
+        salida = std::make_unique<SalidaComandos>(*lista, ventana);
+        ventana.salida = salida.get();
+    }
+    void TearDown() override {
+        if (auto* v = dm->salida().ventanaVistaPrevia())
+            delete v;
+        salida.reset();
+        lista.reset();
+        dm.reset();
+        quitarFuncionesZelvan();
+        ocupado().limpiar();
+        QDir::setCurrent(anterior);
+    }
+
+    void ejecutar(const QString& sql) {
+        fb::Transaccion t(dm->fdConexion);
+        fb::Consulta q(dm->fdConexion, t);
+        q.setSql(sql);
+        q.execSql();
+        t.commit();
+    }
+    void listar(std::initializer_list<Fila> filas) {
+        for (const Fila& f : filas)
+            ASSERT_NE(lista->AgregarArticulo(f.articulo, f.etiquetas, f.nota, f.serieLote, f.tipo,
+                                             f.caducidad),
+                      0);
+        lista->ActualizarListado();
+        ASSERT_EQ(lista->modelo().rowCount(), int(filas.size()));
+    }
+    // Serial, lot (no labels), ordinary row.
+    void listaDeTres(int terceraEtiquetas = 1) {
+        listar({{1001, 2, "", "S-0042", "S", QDate(2025, 6, 30)},
+                {1005, 0, "", "L-2401", "L", QDate(2025, 6, 30)},
+                {1002, terceraEtiquetas, "", "", "", QDate(2025, 1, 10)}});
+    }
+    void seleccionar(int fila) { grid.setCurrentIndex(lista->modelo().index(fila, 0)); }
+    const reporte::Documento* panel() { return salida->ppViewe()->documento(); }
+    QString carpetaCon(const QString& nombre, const QString& contenido) {
+        const QString carpeta = dir.filePath(QStringLiteral("Reportes"));
+        QDir().mkpath(carpeta);
+        QFile f(QDir(carpeta).filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido.toUtf8());
+        return carpeta;
+    }
+    static QString referencia() {
+        QFile f(kReportes + QStringLiteral("/Etiqueta.rtm"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+
+    UiPrueba ui;
+    QTemporaryDir dir;
+    QString anterior;
+    QString ruta;
+    QString cola;
+    std::unique_ptr<sesion::TDM> dm;
+    VentanaPrueba ventana;
+    GridEtiquetas grid;
+    std::unique_ptr<ListaEtiquetas> lista;
+    std::unique_ptr<SalidaComandos> salida;
+};
+
+// "PDF" writes the first row's label whatever row is selected, through the reference template:
+// the sheet, both Code 39 symbols as a scanner reads them, the formatted price, the caption.
+TEST_F(SalidaTest, PdfDeLaPrimeraFilaConLaPlantillaDeReferencia) {
+    listaDeTres();
+    seleccionar(2);
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const QString pdf = dir.filePath(QStringLiteral("etiqueta.pdf"));
+    ui.archivos.enqueue(pdf);
+
+    salida->btnPDFClick();
+
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(ui.titulosDialogo, QVector<QString>{"Etiquetado"});
+    EXPECT_EQ(pdfsEn(dir.path()), QStringList{"etiqueta.pdf"});
+    EXPECT_EQ(prueba::paginasPdf(pdf), 1);
+    const QSizeF hoja = prueba::tamanoPaginaPdf(pdf);
+    EXPECT_NEAR(hoja.width(), 53.5, 0.18);
+    EXPECT_NEAR(hoja.height(), 28, 0.18);
+    EXPECT_EQ(prueba::codigosEnPdf(pdf), QStringList({"7501000000011", "S-0042"}));
+    const QString texto = prueba::textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("$1,234.50"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Serie:"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOR-014"))) << texto.toStdString();
+
+    // The preview window shows the same first row.
+    salida->btnVistaPreviaClick();
+    reporte::VentanaVistaPrevia* v = dm->salida().ventanaVistaPrevia();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(textoDe(v->vista()->documento(), "dbClaveTexto"), "TOR-014");
+    EXPECT_TRUE(ui.cajas.isEmpty());
+}
+
+// The variant prints PRECIO_1 with the same format: the negative section.
+TEST_F(SalidaTest, PrecioNegativoEnLaVarianteSencilla) {
+    listar({{1002, 1, "", "", "", QDate(2025, 1, 10)}});
+    ventana.formato = QStringLiteral("EtiquetaSencilla.rtm");
+    const QString pdf = dir.filePath(QStringLiteral("sencilla.pdf"));
+    ui.archivos.enqueue(pdf);
+    salida->btnPDFClick();
+    ASSERT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(prueba::textoPdf(pdf).contains(QStringLiteral("-$3.00")))
+        << prueba::textoPdf(pdf).toStdString();
+}
+
+// The caption by TIPO, through a click on the pane, which previews the grid's current row at
+// 100 percent.
+TEST_F(SalidaTest, LeyendaDeSerieOLoteEnElPanel) {
+    listaDeTres();
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const struct {
+        int fila;
+        QString leyenda;
+    } casos[] = {
+        {0, QStringLiteral("Serie:")},
+        {1, kLote + reporte::fechaCorta(QDate(2025, 6, 30))},
+        {2, kLote + reporte::fechaCorta(QDate(2025, 1, 10))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        salida->ppViewe()->setZoom(30);
+        seleccionar(c.fila);
+        salida->ppVieweClick();
+        EXPECT_EQ(salida->ppViewe()->zoom(), 100);
+        EXPECT_EQ(textoDe(panel(), "lblSerieLote"), c.leyenda);
+        EXPECT_TRUE(Idle());
+    }
+    EXPECT_TRUE(ui.cajas.isEmpty());
+
+    // Entering the grid previews its current row the same way.
+    seleccionar(0);
+    lista->wdgDatosEnter();
+    EXPECT_EQ(textoDe(panel(), "lblSerieLote"), "Serie:");
+}
+
+// ".pdf" is added only when the name lacks it; a cancelled dialog writes nothing, also after an
+// earlier PDF; "PDF" without a template says so and leaves the next command working.
+TEST_F(SalidaTest, NombreDelPdfYDialogoCancelado) {
+    listaDeTres();
+    salida->btnPDFClick();
+    EXPECT_EQ(ui.cajas,
+              QVector<UiPrueba::Caja>{advertencia("Zelvan Etiquetado", "Seleccione un formato.")});
+    EXPECT_TRUE(Idle());
+    ui.cajas.clear();
+
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const struct {
+        QString elegido;
+        QString escrito;
+    } casos[] = {
+        {"uno", "uno.pdf"},
+        {"dos.pdf", "dos.pdf"},
+        {"tres.PDF", "tres.PDF"},
+        {"cuatro.pdf.txt", "cuatro.pdf.txt.pdf"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.elegido.toStdString());
+        ui.archivos.enqueue(dir.filePath(c.elegido));
+        salida->btnPDFClick();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.escrito)));
+    }
+    const QStringList antes = pdfsEn(dir.path());
+    EXPECT_EQ(antes.size(), 4);
+    salida->btnPDFClick();  // the dialog is cancelled: the queue is empty
+    EXPECT_EQ(ui.titulosDialogo.size(), 5);
+    EXPECT_EQ(pdfsEn(dir.path()), antes);
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(Idle());
+}
+
+// A template's script reaches the program's two functions; they are listed under "Zelvan".
+TEST_F(SalidaTest, ScriptConLasFuncionesZelvan) {
+    QString plantilla = referencia();
+    const int i = plantilla.indexOf(QStringLiteral("<script>"));
+    ASSERT_GT(i, 0);
+    plantilla.truncate(i);
+    plantilla += QStringLiteral(
+        "<script><![CDATA[\n"
+        "lblSerieLote.caption = JustificaFolio(locDatos.NOTA_MANUAL) + '|' + "
+        "ApplicationFilename();\n"
+        "]]></script>\n</plantilla>\n");
+    dm->salida().setCarpetaReportes(carpetaCon(QStringLiteral("Folio.rtm"), plantilla));
+    listar({{1001, 1, "A123", "", "", QDate(2025, 1, 10)}});
+    ventana.formato = QStringLiteral("Folio.rtm");
+
+    salida->fReportesClick();
+
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_EQ(textoDe(panel(), "lblSerieLote"),
+              "A00000123|" + QCoreApplication::applicationFilePath());
+    QStringList firmas;
+    for (const reporte::FuncionScript& f : reporte::FuncionesScript::deCategoria("Zelvan"))
+        firmas.append(f.nombre + ": " + f.firma);
+    firmas.sort();
+    EXPECT_EQ(firmas, QStringList({"ApplicationFilename: function ApplicationFilename: string;",
+                                   "JustificaFolio: fCtrl.JustificarFolio(FOLIO:STRING):STRING;"}));
+}
+
+// Engine errors end the command with an error box, the flags clear and the footer hidden: a
+// template without one of the three parameters, a row whose lot Code 39 cannot carry in the
+// middle of the print loop.
+TEST_F(SalidaTest, ErrorDelMotorTerminaElComando) {
+    QString plantilla = referencia();
+    plantilla.remove(
+        QRegularExpression(QStringLiteral("<parametro nombre=\"C_NOTA_MANUAL\"[^>]*>")));
+    plantilla.replace(QStringLiteral(":C_NOTA_MANUAL)"), QStringLiteral("'')"));
+    const QString carpeta = carpetaCon(QStringLiteral("SinNota.rtm"), plantilla);
+    QFile::copy(kReportes + QStringLiteral("/Etiqueta.rtm"),
+                QDir(carpeta).filePath(QStringLiteral("Etiqueta.rtm")));
+    dm->salida().setCarpetaReportes(carpeta);
+    listar({{1001, 0, "", "", "", QDate(2025, 1, 10)},
+            {1005, 1, "", "L#2401", "L", QDate(2025, 6, 30)},
+            {1002, 1, "", "", "", QDate(2025, 1, 10)}});
+
+    ventana.formato = QStringLiteral("SinNota.rtm");
+    ui.archivos.enqueue(dir.filePath(QStringLiteral("nunca.pdf")));
+    salida->btnPDFClick();
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
+    EXPECT_EQ(ui.cajas[0].titulo, "Zelvan Etiquetado");
+    EXPECT_TRUE(ui.cajas[0].texto.contains("C_NOTA_MANUAL")) << ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.titulosDialogo.isEmpty());
+    EXPECT_TRUE(pdfsEn(dir.path()).isEmpty());
+    EXPECT_TRUE(Idle());
+
+    ui.cajas.clear();
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    ui.impresorasFijas = QStringList{"Prueba"};
+    ventana.impresora = QStringLiteral("Prueba");
+    salida->btnImprimirClick();
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
+    EXPECT_EQ(ventana.posicion, 2);  // the first row went by, the second failed
+    EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
+    EXPECT_TRUE(Idle());
+}
+
+// The refusals of the commands, each as the only box, with nothing produced.
+TEST_F(SalidaTest, MensajesDeLosComandos) {
+    lista->ActualizarListado();  // an empty list
+    const QString conPunto = QStringLiteral("Seleccione un formato.");
+    const struct {
+        const char* nombre;
+        QString formato;
+        QString impresora;
+        void (SalidaComandos::*comando)();
+        UiPrueba::Caja caja;
+    } casos[] = {
+        {"Imprimir sin formato", "", "Prueba", &SalidaComandos::btnImprimirClick,
+         advertencia("Zelvan Etiquetado", conPunto)},
+        // The printer is asked for before the rows are looked at.
+        {"Imprimir sin impresora", "Etiqueta.rtm", "", &SalidaComandos::btnImprimirClick,
+         advertencia("Zelvan Etiquetado", "Seleccione una impresora.")},
+        {"Imprimir sin filas", "Etiqueta.rtm", "Prueba", &SalidaComandos::btnImprimirClick,
+         advertencia("Zelvan Etiquetado", "No existen regisros que imprimir.")},
+        {"Vista previa sin formato", "", "Prueba", &SalidaComandos::btnVistaPreviaClick,
+         advertencia("Zelvan Etiquetado", conPunto)},
+        {"PDF sin formato", "", "Prueba", &SalidaComandos::btnPDFClick,
+         advertencia("Zelvan Etiquetado", conPunto)},
+        {"clic en la lista sin formato", "", "Prueba", &SalidaComandos::fReportesClick,
+         advertencia("Zelvan", "Seleccione un formato")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui.cajas.clear();
+        ventana.formato = c.formato;
+        ventana.impresora = c.impresora;
+        (salida.get()->*c.comando)();
+        EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>{c.caja});
+        EXPECT_TRUE(Idle());
+    }
+    EXPECT_TRUE(ui.titulosDialogo.isEmpty());
+    EXPECT_EQ(ventana.pie, QStringList());
+
+    // Busy: every command is silent.
+    listaDeTres();
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    ventana.impresora = QStringLiteral("Prueba");
+    ui.cajas.clear();
+    for (bool Ocupado::*bandera : {&Ocupado::cargando, &Ocupado::imprimiendo, &Ocupado::cancelar}) {
+        ocupado().limpiar();
+        ocupado().*bandera = true;
+        salida->btnImprimirClick();
+        salida->btnVistaPreviaClick();
+        salida->btnPDFClick();
+        salida->fReportesClick();
+        salida->ppVieweClick();
+        salida->lblFormatoClick();
+    }
+    ocupado().limpiar();
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(ui.titulosDialogo.isEmpty());
+    EXPECT_EQ(dm->salida().ventanaVistaPrevia(), nullptr);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(ventana.formatos.isEmpty());
+}
+
+// Without an installed printer printing, the preview window and PDF do nothing and say
+// nothing; only the preview pane says so.
+TEST_F(SalidaTest, SinImpresorasSoloElPanelAvisa) {
+    listaDeTres();
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const int antes = cola.isEmpty() ? 0 : ultimoTrabajo(cola);
+    ui.impresorasFijas = QStringList{};
+    ui.archivos.enqueue(dir.filePath(QStringLiteral("nunca.pdf")));
+
+    salida->btnVistaPreviaClick();
+    salida->btnPDFClick();
+    dm->Imprimir(1, lista->modelo().idFila(0), kEquipo, ventana.formato, ventana.impresora, "");
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(ui.titulosDialogo.isEmpty());
+    EXPECT_EQ(dm->salida().ventanaVistaPrevia(), nullptr);
+    EXPECT_TRUE(pdfsEn(dir.path()).isEmpty());
+
+    salida->fReportesClick();
+    salida->ppVieweClick();
+    const auto aviso =
+        advertencia("Zelvan", "Necesita tener por lo menos una impresora en Windows");
+    EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>({aviso, aviso}));
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(Idle());
+    if (!cola.isEmpty()) {
+        QThread::msleep(500);
+        EXPECT_EQ(ultimoTrabajo(cola), antes);
+    }
+}
+
+// "-" stops at 0, "+" at 250; the printer drop-down closing up stores its text; "Formato"
+// lists the folder again with nothing selected.
+TEST_F(SalidaTest, ZoomImpresoraYListaDeFormatos) {
+    reporte::VistaPrevia* pane = salida->ppViewe();
+    ASSERT_EQ(pane->zoom(), 100);
+    EXPECT_EQ(pane->parentWidget(), &ventana.panel);
+    for (int i = 0; i < 11; ++i) salida->btnMenosClick();
+    EXPECT_EQ(pane->zoom(), 0);
+    pane->setZoom(240);
+    salida->btnMasClick();
+    EXPECT_EQ(pane->zoom(), 250);
+    salida->btnMasClick();
+    EXPECT_EQ(pane->zoom(), 250);
+
+    ventana.impresora = QStringLiteral("Zebra Mostrador");
+    salida->cbImpresoraCloseUp();
+    EXPECT_EQ(dm->ConfigIni_str("Conexion", "impresora", ""), "Zebra Mostrador");
+
+    const QString carpeta = carpetaCon(QStringLiteral("b.rtm"), referencia());
+    QFile::copy(kReportes + QStringLiteral("/Etiqueta.rtm"),
+                QDir(carpeta).filePath(QStringLiteral("a.rtm")));
+    carpetaCon(QStringLiteral("notas.txt"), QString());
+    dm->salida().setCarpetaReportes(carpeta);
+    ventana.formato = QStringLiteral("b.rtm");
+    salida->lblFormatoClick();
+    EXPECT_EQ(ventana.formatos, QStringList({"a.rtm", "b.rtm"}));
+    EXPECT_TRUE(ventana.formato.isEmpty());
+    EXPECT_EQ(sesion::SalidaEtiquetas::carpetaPredeterminada(),
+              QCoreApplication::applicationDirPath() + "/Reportes");
+}
+
+// Through the real queue: counts 2, 0 and 1 (the last edited in the grid just before) give two
+// jobs of 2 and 1 copies.
+TEST_F(SalidaTest, ImprimirUnTrabajoPorFilaConSusCopias) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listaDeTres(5);
+    ASSERT_TRUE(lista->modelo().setData(lista->modelo().index(2, ModeloListado::NumEtiquta), 1,
+                                        Qt::EditRole));
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const int antes = ultimoTrabajo(cola);
+
+    salida->btnImprimirClick();
+
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
+    EXPECT_EQ(ventana.posicion, 4);
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2);
+    ASSERT_EQ(nuevos.size(), 2);
+    EXPECT_EQ(copiasDe(nuevos[0].id), 2);
+    EXPECT_EQ(copiasDe(nuevos[1].id), 1);
+    EXPECT_EQ(nuevos[0].nombre, "Etiquetador");
+    EXPECT_EQ(lista->modelo().numEtiquetas(2), 1);  // the list is left as it was
+}
+
+// "Cancelar" pressed while the first row prints: that row stays printed, the loop stops.
+TEST_F(SalidaTest, CancelarDetieneLaImpresion) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)},
+            {1002, 1, "", "", "", QDate(2025, 1, 10)},
+            {1004, 1, "", "", "", QDate(2025, 1, 10)}});
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    ventana.alAvanzar = [this](int posicion) {
+        if (posicion == 2)
+            salida->btnCancelarClick();
+    };
+    const int antes = ultimoTrabajo(cola);
+
+    salida->btnImprimirClick();
+
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(ventana.posicion, 2);
+    EXPECT_EQ(ventana.pie.last(), "oculto");
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 1);
+    QThread::msleep(300);
+    EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
+    ASSERT_EQ(nuevos.size(), 1);
+    EXPECT_EQ(copiasDe(nuevos[0].id), 1);
+    EXPECT_TRUE(ui.cajas.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+# The template designer and the template list dialog.
+etiquetado_pruebas(pruebas_disenador
+    FUENTES report/designer/DisenadorTest.cpp report/designer/TfrmReportesTest.cpp
+            support/MainQt.cpp
+    LIBRERIAS admin disenador apoyo_reporte plataforma_prueba Qt6::Test)
+target_compile_definitions(pruebas_disenador PRIVATE
+    ETIQUETADO_REPORTES="${PROJECT_SOURCE_DIR}/resources/Reportes")
+
+# Not a test: makes docs/disenador.png (xvfb-run -a captura_disenador Etiqueta.rtm salida.png).
+add_executable(captura_disenador report/designer/Captura.cpp)
+target_link_libraries(captura_disenador PRIVATE disenador Qt6::Test)
