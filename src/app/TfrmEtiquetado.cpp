@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "TfrmAyudaInfo.h"
 #include "admin/TfrmConfigModulo.h"
@@ -72,6 +73,15 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
         paneles_[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         ui_->estBarra->addWidget(paneles_[i], i == 2 ? 1 : 0);
     }
+    // Tabs whose content comes later show their caption meanwhile.
+    for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget* pagina = tabs->widget(i);
+            if (pagina->layout())
+                continue;
+            auto* caja = new QVBoxLayout(pagina);
+            caja->addWidget(new QLabel(tabs->tabText(i), pagina), 0, Qt::AlignCenter);
+        }
     wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
     ui_->layoutListado->addWidget(wdgDatos_);
     lista_ = std::make_unique<etiquetas::ListaEtiquetas>(DM->fdConexion, *this);
