@@ -1,0 +1,10 @@
+#include "ArticuloLocalizado.h"
+
+namespace fuentes {
+
+ArticuloLocalizado& articuloLocalizado() {
+    static ArticuloLocalizado articulo;
+    return articulo;
+}
+
+}  // namespace fuentes
