@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "Herramientas.h"
+#include "TrabajosCups.h"
 #include "fb/Decimal.h"
 #include "report/ErrorReporte.h"
 #include "report/Reporte.h"
@@ -17,48 +18,13 @@
 
 using namespace reporte;
 
+using prueba::copiasDe;
+using prueba::Trabajo;
+using prueba::trabajos;
+
 namespace {
 
 const QString kReportes = QStringLiteral(ETIQUETADO_REPORTES);
-
-// What CUPS recorded about a job.
-struct Trabajo {
-    int id = 0;
-    QString nombre;
-    int copias = 0;
-    bool terminado = false;
-};
-
-// A job without the attribute is one copy, as IPP defines it.
-int copiasDe(int id) {
-    ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const QByteArray uri = QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8();
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    const char* atributos[] = {"copies"};
-    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
-                  atributos);
-    ipp_t* respuesta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
-    int copias = 1;
-    if (respuesta) {
-        if (ipp_attribute_t* a = ippFindAttribute(respuesta, "copies", IPP_TAG_INTEGER))
-            copias = ippGetInteger(a, 0);
-        ippDelete(respuesta);
-    }
-    return copias;
-}
-
-QVector<Trabajo> trabajos(const QString& cola) {
-    cups_job_t* lista = nullptr;
-    const int n =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &lista, cola.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
-    QVector<Trabajo> r;
-    for (int i = 0; i < n; ++i)
-        r.append({lista[i].id, QString::fromUtf8(lista[i].title), 0,
-                  lista[i].state >= IPP_JSTATE_CANCELED});
-    cupsFreeJobs(n, lista);
-    std::sort(r.begin(), r.end(), [](const Trabajo& a, const Trabajo& b) { return a.id < b.id; });
-    return r;
-}
 
 Documento etiqueta() {
     fb::registrarDecimal();

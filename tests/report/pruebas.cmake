@@ -1,7 +1,12 @@
 # Report engine: templates, formats, bar codes, scripts, data, output.
-add_library(apoyo_reporte STATIC report/Herramientas.cpp report/BaseEtiquetas.cpp)
-target_include_directories(apoyo_reporte PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(apoyo_reporte PUBLIC Qt6::Gui apoyo_pruebas fb)
+find_path(CUPS_INCLUDE_DIR NAMES cups/cups.h REQUIRED)
+find_library(CUPS_LIBRARY NAMES cups REQUIRED)
+add_library(apoyo_reporte STATIC report/Herramientas.cpp report/BaseEtiquetas.cpp
+                                 report/TrabajosCups.cpp)
+target_include_directories(apoyo_reporte PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+                                               ${CMAKE_CURRENT_SOURCE_DIR}/report
+                                         PRIVATE ${CUPS_INCLUDE_DIR})
+target_link_libraries(apoyo_reporte PUBLIC Qt6::Gui apoyo_pruebas fb ${CUPS_LIBRARY})
 
 etiquetado_pruebas(pruebas_reporte
     FUENTES report/PlantillaTest.cpp report/FormatoTest.cpp report/CodigoBarrasTest.cpp
