@@ -130,7 +130,7 @@ void SalidaComandos::btnImprimirClick() {
     }
 }
 
-void SalidaComandos::btnVistaPreviaClick() {
+void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloListado&)>& accion) {
     if (!Idle())
         return;
     try {
@@ -139,28 +139,25 @@ void SalidaComandos::btnVistaPreviaClick() {
         const ModeloListado& m = lista_.modelo();
         if (m.rowCount() == 0)
             return;
-        dm().VistaPrevia(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                         ventana_.textoImpresora(), m.notaManual(0));
+        accion(m);
     } catch (const std::exception& e) {
         mostrarError(e);
     }
 }
 
+void SalidaComandos::btnVistaPreviaClick() {
+    sobrePrimeraFila([this](const ModeloListado& m) {
+        dm().VistaPrevia(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
+                         ventana_.textoImpresora(), m.notaManual(0));
+    });
+}
+
 void SalidaComandos::btnPDFClick() {
-    if (!Idle())
-        return;
-    try {
-        if (!guardarYExigirFormato())
-            return;
-        const ModeloListado& m = lista_.modelo();
-        if (m.rowCount() == 0)
-            return;
+    sobrePrimeraFila([this](const ModeloListado& m) {
         MarcaOcupado imprimiendo(ocupado().imprimiendo);
         dm().PDF(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
                  ventana_.textoImpresora(), m.notaManual(0));
-    } catch (const std::exception& e) {
-        mostrarError(e);
-    }
+    });
 }
 
 void SalidaComandos::fReportesClick() {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "report/VistaPrevia.h"
@@ -14,6 +15,7 @@ class Reporte;
 namespace etiquetas {
 
 class ListaEtiquetas;
+class ModeloListado;
 class VentanaSalida;
 
 // The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
@@ -66,6 +68,8 @@ public:
 private:
     // Saves the grid edits and tells whether a template is selected (else says so).
     bool guardarYExigirFormato();
+    // "Vista previa" and "PDF" work on the list's first row, whichever row is selected.
+    void sobrePrimeraFila(const std::function<void(const ModeloListado&)>& accion);
     void mostrarError(const std::exception& e);
     void advertir(const QString& titulo, const QString& texto);
 
