@@ -14,7 +14,6 @@
 
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
-#include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
@@ -24,47 +23,6 @@ namespace {
 constexpr int kArticulos = 10000;
 constexpr int kEstacion = 77;
 
-const char* kListaYArticulos = R"(
-CREATE TABLE ZELVAN_ETIQUETADO_CONF (CONFIGURACION VARCHAR(30), VALOR_INT INTEGER,
-  VALOR_STR VARCHAR(100), VALOR_CHR CHAR(1));
-CREATE TABLE ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID INTEGER, ID_TRANSACCION INTEGER,
-  ARTICULO_ID INTEGER, NUM_ETIQUTA INTEGER, CLAVE_TEXTO VARCHAR(20), CLAVE_BARRAS VARCHAR(20),
-  NOMBRE_ARTICULO VARCHAR(200), UNIDAD_VENTA VARCHAR(20), NOTA_MANUAL VARCHAR(200),
-  SERIE_LOTE VARCHAR(20), CADUCIDAD DATE, TIPO CHAR(1));
-CREATE GENERATOR ZELVAN_ETIQUETADO_ID;
-SET TERM ^ ;
-CREATE TRIGGER ZELVAN_ETIQUETADO_DET_BI FOR ZELVAN_ETIQUETADO_DET ACTIVE BEFORE INSERT POSITION 0
-AS BEGIN
-  IF (NEW.ZELVAN_ETIQ_DET_ID = -1) THEN NEW.ZELVAN_ETIQ_DET_ID = GEN_ID(ZELVAN_ETIQUETADO_ID, 1);
-END^
-SET TERM ; ^
-INSERT INTO ZELVAN_ETIQUETADO_CONF (CONFIGURACION, VALOR_INT) VALUES ('CLAVE_TEXTO', 17);
-INSERT INTO ZELVAN_ETIQUETADO_CONF (CONFIGURACION, VALOR_INT) VALUES ('CLAVE_BARRAS', 18);
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE I INTEGER = 0;
-BEGIN
-  WHILE (I < 10000) DO BEGIN
-    INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, UNIDAD_VENTA, ESTATUS)
-      VALUES (900000 + :I, 'Artículo de prueba ' || :I, 'PZA', 'A');
-    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
-      VALUES (800000 + 2 * :I, 'B' || :I, 900000 + :I, 17);
-    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
-      VALUES (800001 + 2 * :I, '750' || LPAD(:I, 10, '0'), 900000 + :I, 18);
-    I = I + 1;
-  END
-END^
-/* Index statistics as a working database has them (a restore refreshes them); without this
-   the optimizer walks every key of a role instead of the article's few keys. */
-EXECUTE BLOCK AS
-DECLARE INDICE VARCHAR(63);
-BEGIN
-  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0 INTO :INDICE DO
-    EXECUTE STATEMENT 'SET STATISTICS INDEX "' || INDICE || '"';
-END^
-SET TERM ; ^
-)";
-
 // One company database for the whole run; each benchmark empties the list first.
 struct Base {
     QTemporaryDir dir;
@@ -73,14 +31,9 @@ struct Base {
 
     Base() {
         erp::CarpetaErp carpeta(dir.path());
-        ruta = carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa});
+        ruta = carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
+                                              erp::kPropioLista, erp::kArticulosMasivos});
         cx = std::make_unique<fb::Conexion>(prueba::parametrosLocales(ruta));
-        fb::Transaccion t(*cx);
-        const auto r = fb::ScriptSql::ejecutar(kListaYArticulos, t, true);
-        if (!r.exito()) {
-            std::fprintf(stderr, "%s\n", r.resumen().toUtf8().constData());
-            std::abort();
-        }
     }
     static Base& una() {
         static Base b;

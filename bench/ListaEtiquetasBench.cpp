@@ -35,32 +35,6 @@ constexpr int kArticulos = 10000;
 constexpr int kFilas = 10000;
 constexpr int kEquipo = 77;
 
-const char* kArticulosYClaves = R"(
-UPDATE ZELVAN_ETIQUETADO_CONF SET VALOR_INT = 18 WHERE CONFIGURACION = 'CLAVE_BARRAS';
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE I INTEGER = 0;
-BEGIN
-  WHILE (I < 10000) DO BEGIN
-    INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, UNIDAD_VENTA, ESTATUS)
-      VALUES (900000 + :I, 'Artículo de prueba ' || :I, 'PZA', 'A');
-    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
-      VALUES (800000 + 2 * :I, 'B' || :I, 900000 + :I, 17);
-    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
-      VALUES (800001 + 2 * :I, '750' || LPAD(:I, 10, '0'), 900000 + :I, 18);
-    I = I + 1;
-  END
-END^
-/* Index statistics as a working database has them (a restore refreshes them). */
-EXECUTE BLOCK AS
-DECLARE INDICE VARCHAR(63);
-BEGIN
-  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0 INTO :INDICE DO
-    EXECUTE STATEMENT 'SET STATISTICS INDEX "' || INDICE || '"';
-END^
-SET TERM ; ^
-)";
-
 // A 10,000-row list of the workstation, written in one statement.
 const char* kListaLlena = R"(
 SET TERM ^ ;
@@ -130,9 +104,8 @@ struct Base {
 
     Base() {
         erp::CarpetaErp carpeta(dir.path());
-        ruta = carpeta.crearEmpresa("BENCH",
-                                    {erp::kEsquemaEmpresa, erp::kDatosEmpresa, erp::kPropioLista});
-        ejecutar(kArticulosYClaves);
+        ruta = carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
+                                              erp::kPropioLista, erp::kArticulosMasivos});
     }
     static Base& una() {
         static Base b;

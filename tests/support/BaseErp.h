@@ -23,6 +23,8 @@ inline const QString kPropioV6 = QStringLiteral(":/erp/propio_v6.sql");
 inline const QString kPreciosSinRepetir = QStringLiteral(":/erp/erp_precios_sin_repetir.sql");
 // The working list's tables, generator and trigger as the current schema has them.
 inline const QString kPropioLista = QStringLiteral(":/erp/propio_lista.sql");
+// Ten thousand articles with keys in roles 17 and 18, for benchmarks; after kPropioLista.
+inline const QString kArticulosMasivos = QStringLiteral(":/erp/articulos_masivos.sql");
 
 // Creates the database `ruta` and runs `scripts` on it in order, each statement committed.
 // The first build of a given list of scripts is kept for the process and later ones are
