@@ -7,6 +7,7 @@
 #include "fb/Conexion.h"
 #include "fb/ErrorBD.h"
 #include "platform/Ui.h"
+#include "session/MensajeError.h"
 #include "ui_TfrmConfigModulo.h"
 
 namespace admin {
@@ -127,7 +128,7 @@ void TfrmConfigModulo::FormShow() {
             a.lookup->setCurrentIndex(a.lookup->findData(a.valorAbierto));
         }
     } catch (const std::exception& e) {
-        mostrarError(e);
+        sesion::mostrarError(e, this);
     }
 }
 
@@ -149,15 +150,8 @@ void TfrmConfigModulo::btnGuardarClick() {
         fdTrans.commit();
         accept();
     } catch (const std::exception& e) {
-        mostrarError(e);
+        sesion::mostrarError(e, this);
     }
-}
-
-void TfrmConfigModulo::mostrarError(const std::exception& e) {
-    const auto* bd = dynamic_cast<const fb::ErrorBD*>(&e);
-    plataforma::ui().mensaje(plataforma::Icono::Error, QStringLiteral("Zelvan Etiquetado"),
-                             bd ? bd->mensaje() : QString::fromUtf8(e.what()),
-                             plataforma::Boton::Ok, this);
 }
 
 }  // namespace admin

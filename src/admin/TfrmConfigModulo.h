@@ -52,7 +52,6 @@ private:
     };
     Ajuste& ajuste(const QString& clave);
     static int valorElegido(const Ajuste& a);
-    void mostrarError(const std::exception& e);
 
     std::unique_ptr<Ui::TfrmConfigModulo> ui;
     fb::Transaccion fdTrans;

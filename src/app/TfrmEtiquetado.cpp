@@ -27,6 +27,9 @@
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
+#include "sources/CodigoComandos.h"
+#include "sources/TabCodigo.h"
+#include "sources/TabListadoCodigo.h"
 #include "ui_TfrmEtiquetado.h"
 
 using plataforma::Boton;
@@ -73,6 +76,14 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
         paneles_[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         ui_->estBarra->addWidget(paneles_[i], i == 2 ? 1 : 0);
     }
+    auto* tabListado = new fuentes::TabListadoCodigo(ui_->pCodigo);
+    auto* tabCodigo = new fuentes::TabCodigo(ui_->CodigoFast);
+    for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo)}) {
+        auto* caja = new QVBoxLayout(tab->parentWidget());
+        caja->setContentsMargins(0, 0, 0, 0);
+        caja->addWidget(tab);
+        caja->addStretch();
+    }
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -90,6 +101,15 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
             [this] { lista_->btnEtiquetaTodosClick(); });
     connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,
             [this] { lista_->btnObservacionTodosClick(); });
+    codigo_ = std::make_unique<fuentes::CodigoComandos>(
+        *lista_, *this, *tabListado, *tabCodigo,
+        [this] { return paginaMostrada(ui_->CodigoFast); });
+    connect(ui_->Paginas, &QTabWidget::currentChanged, this, [this] {
+        if (ui_->Paginas->currentWidget() == ui_->pCodigo)
+            codigo_->pCodigoShow();
+        else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
+            codigo_->CodigoFastShow();
+    });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this);
     DM->salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();
@@ -183,13 +203,26 @@ void TfrmEtiquetado::habilitarSalida(bool habilitar) {
         b->setEnabled(habilitar);
 }
 
-bool TfrmEtiquetado::listadoCodigoVisible() const {
+bool TfrmEtiquetado::paginaMostrada(const QWidget* pagina) const {
     return ui_->Principal->currentWidget() == ui_->tbEtiqueta &&
-           ui_->Paginas->currentWidget() == ui_->pCodigo;
+           ui_->Paginas->currentWidget() == pagina;
 }
 
-// The key lookup tab has no fields of its own yet: nothing to put back.
-void TfrmEtiquetado::prepararListadoCodigo() {}
+bool TfrmEtiquetado::listadoCodigoVisible() const {
+    return paginaMostrada(ui_->pCodigo);
+}
+
+void TfrmEtiquetado::prepararListadoCodigo() {
+    codigo_->prepararListadoCodigo();
+}
+
+void TfrmEtiquetado::BuscarClave(const QString& Clave) {
+    codigo_->BuscarClave(Clave);
+}
+
+void TfrmEtiquetado::BuscarNombre(const QString& Nombre) {
+    codigo_->BuscarNombre(Nombre);
+}
 
 QString TfrmEtiquetado::textoNumEtiqueta() const {
     return ui_->edNumEtiqueta->text();
@@ -224,6 +257,9 @@ void TfrmEtiquetado::showEvent(QShowEvent* e) {
     if (iniciado_)
         return;
     iniciado_ = true;
+    // The source tab showing from the start gets its show handler too.
+    if (ui_->Paginas->currentWidget() == ui_->pCodigo)
+        codigo_->pCodigoShow();
     // Once the window is up and the event loop runs, as the first show of the program.
     QTimer::singleShot(0, this, &TfrmEtiquetado::FormShow);
 }

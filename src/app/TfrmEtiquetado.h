@@ -17,6 +17,10 @@ class GridEtiquetas;
 class SalidaComandos;
 }  // namespace etiquetas
 
+namespace fuentes {
+class CodigoComandos;
+}
+
 namespace sesion {
 class TfrmLogear;
 class TfrmEmpresa;
@@ -51,6 +55,11 @@ public:
     void Menos1Click();
 
     void textoPanel(int panel, const QString& texto) override;
+
+    // The exact lookups of the key tabs; what follows depends on the tab showing.
+    void BuscarClave(const QString& Clave);
+    void BuscarNombre(const QString& Nombre);
+    fuentes::CodigoComandos& codigo() { return *codigo_; }
 
     // The working list shown in the grid.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
@@ -93,6 +102,8 @@ private:
     void aplicarPermisos();
     void escalar(double factor);
     void terminar();
+    // Whether `pagina` is the source tab showing (the labels tab being the main tab showing).
+    bool paginaMostrada(const QWidget* pagina) const;
 
     std::unique_ptr<Ui::TfrmEtiquetado> ui_;
     QLabel* paneles_[3] = {};
@@ -102,6 +113,7 @@ private:
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
+    std::unique_ptr<fuentes::CodigoComandos> codigo_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

@@ -4,6 +4,7 @@
 #include "Ocupado.h"
 #include "VentanaListado.h"
 #include "fb/ActualizadorCache.h"
+#include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 
 namespace etiquetas {
@@ -77,6 +78,14 @@ ListaEtiquetas::~ListaEtiquetas() {
 
 QString ListaEtiquetas::noEsEntero(const QString& texto) {
     return QStringLiteral("'%1' no es un valor entero válido.").arg(texto);
+}
+
+int ListaEtiquetas::entero(const QString& texto) {
+    bool ok = false;
+    const int numero = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw plataforma::ErrorTexto(noEsEntero(texto));
+    return numero;
 }
 
 // Each unit of list work begins by committing whatever the list transaction still holds.
@@ -186,11 +195,11 @@ void ListaEtiquetas::btnEtiquetaTodosClick() {
     if (!Idle() || !abierto_)
         return;
     // Checked before asking: a question whose Yes can only end in an error helps nobody.
-    const QString texto = ventana_.textoNumEtiqueta();
-    bool ok = false;
-    const int numero = texto.trimmed().toInt(&ok);
-    if (!ok) {
-        plataforma::ui().mensaje(Icono::Error, kTitulo, noEsEntero(texto));
+    int numero = 0;
+    try {
+        numero = entero(ventana_.textoNumEtiqueta());
+    } catch (const plataforma::ErrorTexto& e) {
+        plataforma::ui().mensaje(Icono::Error, kTitulo, e.texto());
         return;
     }
     aplicarATodas(kConfirmaNumEtiquetas, QStringLiteral("NUM_ETIQUTA"), numero);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "GridEtiquetas.h"
 #include "ModeloListado.h"
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
@@ -11,7 +12,6 @@
 
 namespace etiquetas {
 
-class GridEtiquetas;
 class VentanaListado;
 
 // The working label list: the rows of ZELVAN_ETIQUETADO_DET that carry this workstation's
@@ -81,6 +81,9 @@ public:
     static inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato");
     // What a number field that holds no whole number says.
     static QString noEsEntero(const QString& texto);
+    // The whole number a count field holds; anything else throws plataforma::ErrorTexto with
+    // the text above.
+    static int entero(const QString& texto);
 
 private:
     VentanaListado& ventana_;

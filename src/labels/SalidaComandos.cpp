@@ -7,12 +7,12 @@
 #include "ListaEtiquetas.h"
 #include "Ocupado.h"
 #include "VentanaSalida.h"
-#include "fb/ErrorBD.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "report/Reporte.h"
 #include "report/VistaPrevia.h"
 #include "session/DM.h"
+#include "session/MensajeError.h"
 #include "session/SalidaEtiquetas.h"
 
 namespace etiquetas {
@@ -78,14 +78,7 @@ void SalidaComandos::advertir(const QString& titulo, const QString& texto) {
 }
 
 void SalidaComandos::mostrarError(const std::exception& e) {
-    QString texto;
-    if (const auto* t = dynamic_cast<const plataforma::ErrorTexto*>(&e))
-        texto = t->texto();
-    else if (const auto* b = dynamic_cast<const fb::ErrorBD*>(&e))
-        texto = b->mensaje();
-    else
-        texto = QString::fromUtf8(e.what());
-    plataforma::ui().mensaje(Icono::Error, kTitulo, texto, Boton::Ok, ventana_.ventana());
+    sesion::mostrarError(e, ventana_.ventana());
 }
 
 bool SalidaComandos::guardarYExigirFormato() {

@@ -1,12 +1,12 @@
 #include "TfrmBusqueda.h"
 
 #include <QAbstractTableModel>
-#include <QKeyEvent>
 
 #include "ArticuloLocalizado.h"
-#include "fb/ErrorBD.h"
+#include "Teclas.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
+#include "session/MensajeError.h"
 #include "ui_TfrmBusqueda.h"
 
 namespace fuentes {
@@ -37,20 +37,6 @@ QString predicado(const QString& campo, const QString& parametro, bool cualquier
     if (!cualquierPosicion)
         return QStringLiteral(" where %1 COLLATE ISO8859_1 STARTING WITH %2 ").arg(campo, valor);
     return QStringLiteral(" where POSITION(%2 IN %1 COLLATE ISO8859_1) > 0 ").arg(campo, valor);
-}
-
-void mostrarError(const std::exception& e, QWidget* padre) {
-    const auto* bd = dynamic_cast<const fb::ErrorBD*>(&e);
-    plataforma::ui().mensaje(plataforma::Icono::Error, QStringLiteral("Zelvan Etiquetado"),
-                             bd ? bd->mensaje() : QString::fromUtf8(e.what()),
-                             plataforma::Boton::Ok, padre);
-}
-
-bool esEnter(QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int tecla = static_cast<QKeyEvent*>(e)->key();
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -219,7 +205,7 @@ void TfrmBusqueda::buscar(const QString& valor) {
         else
             BuscarNombre(valor);
     } catch (const std::exception& e) {
-        mostrarError(e, this);
+        sesion::mostrarError(e, this);
     }
 }
 
@@ -271,7 +257,7 @@ void TfrmBusqueda::done(int resultado) {
         try {
             fdTrans.commit();
         } catch (const std::exception& e) {
-            mostrarError(e, this);
+            sesion::mostrarError(e, this);
         }
     }
     if (sesion::DM) {

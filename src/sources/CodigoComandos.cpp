@@ -1,0 +1,271 @@
+#include "CodigoComandos.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ArticuloLocalizado.h"
+#include "TabCodigo.h"
+#include "TabListadoCodigo.h"
+#include "TfrmBusqueda.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
+#include "labels/VentanaSalida.h"
+#include "platform/Ui.h"
+#include "session/DM.h"
+#include "session/MensajeError.h"
+
+namespace fuentes {
+
+using plataforma::Boton;
+using plataforma::Icono;
+
+namespace {
+
+// Exact match on a key of any role.
+const QStringList kPorClave = {
+    QStringLiteral("select c.clave_articulo, a.nombre, c.articulo_id "),
+    QStringLiteral("from claves_articulos c "),
+    QStringLiteral("inner join articulos a on a.articulo_id = c.articulo_id "),
+    QStringLiteral("where c.clave_articulo = :c_clave")};
+
+// Exact match on the whole name, among articles with a key of the ERP's main key role.
+const QStringList kPorNombre = {
+    QStringLiteral("select c.clave_articulo, a.nombre, c.articulo_id "),
+    QStringLiteral("from articulos a "),
+    QStringLiteral("inner join claves_articulos c on c.articulo_id = a.articulo_id "),
+    QStringLiteral("and c.rol_clave_art_id = 17 "), QStringLiteral("where a.nombre = :c_nombre")};
+
+void agregarLocalizado(etiquetas::ListaEtiquetas& lista, int numEtiquetas, int* id = nullptr) {
+    const int nuevo = lista.AgregarArticulo(articuloLocalizado().id, numEtiquetas, QString(),
+                                            QString(), QString(), QDate::currentDate());
+    if (id)
+        *id = nuevo;
+}
+
+}  // namespace
+
+CodigoComandos::CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                               TabListadoCodigo& listado, TabCodigo& codigo,
+                               std::function<bool()> codigoMostrado, QObject* padre)
+    : QObject(padre),
+      lista_(lista),
+      ventana_(ventana),
+      listado_(listado),
+      codigo_(codigo),
+      codigoMostrado_(std::move(codigoMostrado)) {
+    connect(&listado_, &TabListadoCodigo::buscarClave, this,
+            [this] { BuscarClave(listado_.edClave()->text()); });
+    connect(&listado_, &TabListadoCodigo::buscarNombre, this,
+            [this] { BuscarNombre(listado_.edArticulo()->text()); });
+    connect(&listado_, &TabListadoCodigo::dialogoClave, this, &CodigoComandos::edClaveF4);
+    connect(&listado_, &TabListadoCodigo::dialogoNombre, this, &CodigoComandos::edArticuloF4);
+    connect(&listado_, &TabListadoCodigo::agregar, this, &CodigoComandos::btnAgregarClick);
+    connect(&codigo_, &TabCodigo::buscarClave, this, &CodigoComandos::edClaveFEnter);
+    connect(&codigo_, &TabCodigo::dialogoClave, this, &CodigoComandos::edClaveFF4);
+    connect(&listado_, &TabListadoCodigo::limpiarListado, this, &CodigoComandos::limpiarListado);
+    connect(&codigo_, &TabCodigo::limpiarListado, this, &CodigoComandos::limpiarListado);
+}
+
+CodigoComandos::~CodigoComandos() = default;
+
+TfrmBusqueda& CodigoComandos::busqueda() {
+    if (!busqueda_)
+        busqueda_ = std::make_unique<TfrmBusqueda>(sesion::DM->fdConexion, ventana_.ventana());
+    return *busqueda_;
+}
+
+void CodigoComandos::seleccionarParaLaSiguiente(QLineEdit* campo) {
+    campo->selectAll();
+    campo->setFocus();
+}
+
+bool CodigoComandos::localizar(const QStringList& lineas, const QString& parametro,
+                               const QString& valor) {
+    // The catalogue transaction is restarted, so each lookup sees what the ERP committed since.
+    if (lista_.fdTransCat.active())
+        lista_.fdTransCat.commit();
+    lista_.fdTransCat.start();
+    fb::Consulta& q = lista_.fdVarios;
+    q.close();
+    q.clear();
+    for (const QString& l : lineas) q.add(l);
+    q.setParam(parametro, valor);
+    q.open();
+    const bool encontrado = !q.isEmpty();
+    if (encontrado) {
+        ArticuloLocalizado& a = articuloLocalizado();
+        a.clave = q.fieldByName("CLAVE_ARTICULO").toString();
+        a.nombre = q.fieldByName("NOMBRE").toString();
+        a.id = q.fieldByName("ARTICULO_ID").toInt();
+    }
+    q.close();
+    return encontrado;
+}
+
+void CodigoComandos::noEncontrado(QLineEdit* clave) {
+    plataforma::ui().mensaje(Icono::Advertencia, kTitulo, kNoEncontrado, Boton::Ok,
+                             ventana_.ventana());
+    listado_.btnAgregar()->setEnabled(false);
+    articuloLocalizado().id = 0;
+    seleccionarParaLaSiguiente(clave);
+}
+
+void CodigoComandos::mostrarLocalizado() {
+    listado_.edClave()->setText(articuloLocalizado().clave);
+    listado_.edArticulo()->setText(articuloLocalizado().nombre);
+    listado_.btnAgregar()->setEnabled(true);
+}
+
+void CodigoComandos::BuscarClave(const QString& Clave) {
+    const bool enCodigo = codigoMostrado_();
+    QLineEdit* clave = enCodigo ? codigo_.edClaveF() : listado_.edClave();
+    try {
+        if (ventana_.formatoSeleccionado().isEmpty()) {
+            plataforma::ui().mensaje(Icono::Advertencia, kTituloCorto, kSeleccioneFormato,
+                                     Boton::Ok, ventana_.ventana());
+            return;
+        }
+        if (!localizar(kPorClave, QStringLiteral("c_clave"), Clave))
+            return noEncontrado(clave);
+        if (!enCodigo) {
+            mostrarLocalizado();
+            listado_.btnAgregar()->setFocus();
+            return;
+        }
+        agregarDelCodigo();
+    } catch (const std::exception& e) {
+        sesion::mostrarError(e, ventana_.ventana());
+    }
+    if (enCodigo)
+        seleccionarParaLaSiguiente(clave);
+}
+
+// One label of the located article; printed at once and the list emptied again while
+// "Imprimir automáticamente." is ticked.
+void CodigoComandos::agregarDelCodigo() {
+    agregarLocalizado(lista_, 1);
+    lista_.ActualizarListado();
+    if (!codigo_.cheImprimirAuto()->isChecked())
+        return;
+    // The list is emptied even when the label could not be printed: a row left behind would be
+    // the first row, and so the label printed, at the next key.
+    try {
+        if (lista_.modelo().rowCount() > 0)
+            imprimir(lista_.modelo().idFila(0));
+    } catch (...) {
+        lista_.LimpiarLista();
+        throw;
+    }
+    lista_.LimpiarLista();
+}
+
+void CodigoComandos::imprimir(int etiqDetId) {
+    sesion::DM->Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
+                         ventana_.textoImpresora(), QString());
+}
+
+void CodigoComandos::BuscarNombre(const QString& Nombre) {
+    try {
+        if (!localizar(kPorNombre, QStringLiteral("c_nombre"), Nombre))
+            return noEncontrado(listado_.edClave());
+        mostrarLocalizado();
+        listado_.btnAgregar()->setFocus();
+    } catch (const std::exception& e) {
+        sesion::mostrarError(e, ventana_.ventana());
+    }
+}
+
+void CodigoComandos::btnAgregarClick() {
+    if (!etiquetas::Idle())
+        return;
+    try {
+        QLineEdit* numero = listado_.edNumero();
+        if (numero->text().isEmpty())
+            numero->setText(QStringLiteral("1"));
+        if (!articuloLocalizado().localizado()) {
+            plataforma::ui().mensaje(Icono::Informacion, kTitulo, kLocaliceArticulo, Boton::Ok,
+                                     ventana_.ventana());
+            return;
+        }
+        agregarLocalizado(lista_, etiquetas::ListaEtiquetas::entero(numero->text()));
+        lista_.ActualizarListado();
+    } catch (const std::exception& e) {
+        sesion::mostrarError(e, ventana_.ventana());
+    }
+}
+
+void CodigoComandos::edClaveF4() {
+    if (!etiquetas::Idle())
+        return;
+    listado_.btnAgregar()->setEnabled(false);
+    busqueda().setDato(listado_.edClave()->text());
+    if (busqueda().CargarClaves() > 0)
+        mostrarLocalizado();
+}
+
+void CodigoComandos::edArticuloF4() {
+    listado_.btnAgregar()->setEnabled(false);
+    busqueda().setDato(listado_.edArticulo()->text());
+    if (busqueda().CargarNombre() > 0) {
+        mostrarLocalizado();
+        listado_.edNumero()->setText(QStringLiteral("1"));
+    }
+}
+
+void CodigoComandos::edClaveFEnter() {
+    if (etiquetas::Idle())
+        BuscarClave(codigo_.edClaveF()->text());
+}
+
+// The chosen article is added and printed by the id of its new row; the list is not refreshed.
+void CodigoComandos::edClaveFF4() {
+    if (!etiquetas::Idle())
+        return;
+    QLineEdit* clave = codigo_.edClaveF();
+    busqueda().setDato(clave->text());
+    if (busqueda().CargarClaves() <= 0)
+        return;
+    try {
+        int id = 0;
+        agregarLocalizado(lista_, etiquetas::ListaEtiquetas::entero(listado_.edNumero()->text()),
+                          &id);
+        clave->setText(articuloLocalizado().clave);
+        if (id != 0)
+            imprimir(id);
+    } catch (const std::exception& e) {
+        sesion::mostrarError(e, ventana_.ventana());
+    }
+    seleccionarParaLaSiguiente(clave);
+}
+
+void CodigoComandos::limpiarListado() {
+    try {
+        lista_.LimpiarLista();
+    } catch (const std::exception& e) {
+        sesion::mostrarError(e, ventana_.ventana());
+    }
+}
+
+void CodigoComandos::pCodigoShow() {
+    // Also shown before the sign-in, when there is no list to clear yet.
+    if (lista_.fdTrans.conexion().conectada())
+        limpiarListado();
+    listado_.edClave()->setFocus();
+}
+
+void CodigoComandos::CodigoFastShow() {
+    limpiarListado();
+    codigo_.cheImprimirAuto()->setChecked(true);
+    codigo_.edClaveF()->setFocus();
+}
+
+void CodigoComandos::prepararListadoCodigo() {
+    listado_.edClave()->clear();
+    listado_.edArticulo()->clear();
+    listado_.edNumero()->setText(QStringLiteral("1"));
+    listado_.edClave()->setFocus();
+}
+
+}  // namespace fuentes

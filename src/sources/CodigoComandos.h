@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace etiquetas {
+class ListaEtiquetas;
+class VentanaSalida;
+}  // namespace etiquetas
+
+namespace fuentes {
+
+class TabCodigo;
+class TabListadoCodigo;
+class TfrmBusqueda;
+
+// The commands of the two key tabs: the exact lookups by key and by name, "Agregar", the
+// search dialog behind F4, and the quick codes of "Código", where each key read adds its
+// article and, with "Imprimir automáticamente." ticked, prints its label and empties the list.
+//
+// Everything runs to its end without letting window messages through (no event loop turns
+// between reading a key and selecting it again for the next one), so the keys a scanner sends
+// meanwhile wait in the window system's queue and reach the key field afterwards, in order.
+// Errors end the command in an error box; they never leave the key field unselected.
+class CodigoComandos : public QObject {
+    Q_OBJECT
+
+public:
+    // `codigoMostrado` tells whether the "Código" tab is the one showing.
+    CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                   TabListadoCodigo& listado, TabCodigo& codigo,
+                   std::function<bool()> codigoMostrado, QObject* padre = nullptr);
+    ~CodigoComandos() override;
+
+    void BuscarClave(const QString& Clave);
+    void BuscarNombre(const QString& Nombre);
+    void btnAgregarClick();
+    // F4 in the key or count field, in the article field, and in the quick-code field.
+    void edClaveF4();
+    void edArticuloF4();
+    void edClaveFF4();
+    void edClaveFEnter();
+    // "Limpiar listado" of either tab, and Escape on "Código".
+    void limpiarListado();
+
+    // A tab coming into view.
+    void pCodigoShow();
+    void CodigoFastShow();
+    // After a refresh of the list while "Listado de Código" shows: ready for the next key.
+    void prepararListadoCodigo();
+
+    // The search dialog, made on first use.
+    TfrmBusqueda& busqueda();
+
+    static inline const QString kTitulo = QStringLiteral("Zelvan Etiquetado");
+    static inline const QString kTituloCorto = QStringLiteral("Zelvan");
+    static inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato");
+    static inline const QString kNoEncontrado =
+        QStringLiteral("El artículo no fue encontrado presione F4.");
+    static inline const QString kLocaliceArticulo = QStringLiteral("Localice un artículo antes.");
+
+private:
+    // Runs one exact lookup on the list's general statement; true when a row located an article.
+    bool localizar(const QStringList& lineas, const QString& parametro, const QString& valor);
+    void noEncontrado(QLineEdit* clave);
+    void mostrarLocalizado();
+    void agregarDelCodigo();
+    void imprimir(int etiqDetId);
+    static void seleccionarParaLaSiguiente(QLineEdit* campo);
+
+    etiquetas::ListaEtiquetas& lista_;
+    etiquetas::VentanaSalida& ventana_;
+    TabListadoCodigo& listado_;
+    TabCodigo& codigo_;
+    std::function<bool()> codigoMostrado_;
+    std::unique_ptr<TfrmBusqueda> busqueda_;
+};
+
+}  // namespace fuentes
