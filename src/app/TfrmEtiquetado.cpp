@@ -270,6 +270,7 @@ void TfrmEtiquetado::terminar() {
 }
 
 void TfrmEtiquetado::FormShow() {
+    iniciado_ = true;  // once, however it was reached
     try {
         secuenciaInicio();
     } catch (const fb::ErrorBD& e) {

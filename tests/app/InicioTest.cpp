@@ -25,13 +25,13 @@
 #include "labels/Ocupado.h"
 #include "platform/UiPrueba.h"
 #include "session/ArchivoConfig.h"
-#include "session/ArchivoPerfiles.h"
 #include "session/DM.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
+#include "support/EquipoLocal.h"
 #include "support/ImpresionQt.h"
 #include "support/Modales.h"
 
@@ -51,14 +51,7 @@ class InicioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sesion::sesionActual() = {};
-        qputenv("XDG_DATA_HOME", dir.filePath("comun").toUtf8());
-        anterior = QDir::currentPath();
-        QDir().mkpath(dir.filePath("trabajo"));
-        QDir::setCurrent(dir.filePath("trabajo"));
-        carpeta.crearSistema();
-        sesion::ArchivoPerfiles perfiles(sesion::ArchivoPerfiles::rutaPredeterminada());
-        perfiles.crear();
-        perfiles.agregar("Local", {"1", "", "0", carpeta.carpetaDatos()});
+        anterior = prueba::prepararEquipo(dir.path(), carpeta);
         ui.impresorasFijas = QStringList{"Zebra", "Oficina"};
     }
     void TearDown() override { QDir::setCurrent(anterior); }

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -52,7 +51,8 @@ void PrintTo(const UiPrueba::Caja& c, std::ostream* os) {
 
 using prueba::copiasDe;
 using prueba::Trabajo;
-using prueba::trabajos;
+using prueba::trabajosNuevos;
+using prueba::ultimoTrabajo;
 
 namespace {
 
@@ -114,29 +114,6 @@ struct Fila {
     QString tipo;
     QDate caducidad;
 };
-
-int ultimoTrabajo(const QString& cola) {
-    const QVector<Trabajo> t = trabajos(cola);
-    return t.isEmpty() ? 0 : t.last().id;
-}
-
-// The jobs after `desde`, once `esperados` of them are done (or the wait gives up).
-QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
-    QVector<Trabajo> nuevos;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 30000) {
-        nuevos.clear();
-        for (const Trabajo& t : trabajos(cola))
-            if (t.id > desde)
-                nuevos.append(t);
-        if (nuevos.size() >= esperados &&
-            std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
-            break;
-        QThread::msleep(100);
-    }
-    return nuevos;
-}
 
 QString textoDe(const reporte::Documento* d, const QString& objeto) {
     if (!d || d->paginas.isEmpty())

@@ -1,12 +1,8 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "Herramientas.h"
 #include "TrabajosCups.h"
@@ -19,8 +15,10 @@
 using namespace reporte;
 
 using prueba::copiasDe;
+using prueba::documentoDe;
 using prueba::Trabajo;
-using prueba::trabajos;
+using prueba::trabajosNuevos;
+using prueba::ultimoTrabajo;
 
 namespace {
 
@@ -54,25 +52,13 @@ TEST(Impresion, CadaLlamadaEsUnTrabajoConSusCopias) {
     if (cola.isEmpty())
         GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
     const Documento d = etiqueta();
-    const int ultimo = trabajos(cola).isEmpty() ? 0 : trabajos(cola).last().id;
+    const int ultimo = ultimoTrabajo(cola);
 
     imprimir(d, cola, 2, QStringLiteral("Etiquetador dos"));
     imprimir(d, cola, 0, QStringLiteral("Etiquetador cero"));  // no job at all
     imprimir(d, cola, 1);                                      // the template's job name
 
-    QVector<Trabajo> nuevos;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 30000) {
-        nuevos.clear();
-        for (const Trabajo& t : trabajos(cola))
-            if (t.id > ultimo)
-                nuevos.append(t);
-        if (nuevos.size() >= 2 &&
-            std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
-            break;
-        QThread::msleep(100);
-    }
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, ultimo, 2);
     ASSERT_EQ(nuevos.size(), 2);
     EXPECT_EQ(nuevos[0].nombre, QStringLiteral("Etiquetador dos"));
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);
@@ -81,14 +67,10 @@ TEST(Impresion, CadaLlamadaEsUnTrabajoConSusCopias) {
     EXPECT_TRUE(nuevos[1].terminado);
 
     // What the queue received: one label page of the template's size whose codes scan.
-    const QString spool = qEnvironmentVariable("ETIQUETADO_CUPS_SPOOL");
-    if (spool.isEmpty())
-        return;
-    const QString documento =
-        QDir(spool).filePath(QStringLiteral("d%1-001").arg(nuevos[0].id, 5, 10, QLatin1Char('0')));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("trabajo.pdf"));
-    ASSERT_TRUE(QFile::copy(documento, pdf)) << documento.toStdString();
+    if (!documentoDe(nuevos[0].id, pdf))
+        return;
     EXPECT_EQ(prueba::paginasPdf(pdf), 1);
     const QSizeF hoja = prueba::tamanoPaginaPdf(pdf);
     EXPECT_NEAR(hoja.width(), 53.5, 0.18);

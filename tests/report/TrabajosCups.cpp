@@ -2,6 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <algorithm>
 
 namespace prueba {
@@ -34,6 +38,37 @@ QVector<Trabajo> trabajos(const QString& cola) {
     cupsFreeJobs(n, lista);
     std::sort(r.begin(), r.end(), [](const Trabajo& a, const Trabajo& b) { return a.id < b.id; });
     return r;
+}
+
+int ultimoTrabajo(const QString& cola) {
+    const QVector<Trabajo> t = trabajos(cola);
+    return t.isEmpty() ? 0 : t.last().id;
+}
+
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
+    QVector<Trabajo> nuevos;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 30000) {
+        nuevos.clear();
+        for (const Trabajo& t : trabajos(cola))
+            if (t.id > desde)
+                nuevos.append(t);
+        if (nuevos.size() >= esperados &&
+            std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
+            break;
+        QThread::msleep(100);
+    }
+    return nuevos;
+}
+
+bool documentoDe(int id, const QString& pdf) {
+    const QString spool = qEnvironmentVariable("ETIQUETADO_CUPS_SPOOL");
+    if (spool.isEmpty())
+        return false;
+    QFile::remove(pdf);
+    return QFile::copy(
+        QDir(spool).filePath(QStringLiteral("d%1-001").arg(id, 5, 10, QLatin1Char('0'))), pdf);
 }
 
 }  // namespace prueba

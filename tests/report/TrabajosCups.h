@@ -18,5 +18,12 @@ struct Trabajo {
 int copiasDe(int id);
 // Every job of the queue, oldest first.
 QVector<Trabajo> trabajos(const QString& cola);
+// The newest job's id; 0 for a queue without jobs.
+int ultimoTrabajo(const QString& cola);
+// The jobs after `desde`, once `esperados` of them are done (or 30 s have passed).
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados);
+// The document the server received for a job (it keeps job files), copied as `pdf`; false
+// when the server named by ETIQUETADO_CUPS_SPOOL does not hold it.
+bool documentoDe(int id, const QString& pdf);
 
 }  // namespace prueba

@@ -1,0 +1,9 @@
+# The key tabs inside the main window; their printing goes through a real CUPS queue
+# (scripts/lib/cups.sh; those cases skip without one) and is read back with zbar.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+etiquetado_pruebas(pruebas_codigo
+    FUENTES sources/CodigoTest.cpp database/EmpresaInstalada.cpp support/EquipoLocal.cpp
+            support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba apoyo_reporte Qt6::Test)
+target_compile_definitions(pruebas_codigo PRIVATE
+    ETIQUETADO_REPORTES="${PROJECT_SOURCE_DIR}/resources/Reportes")

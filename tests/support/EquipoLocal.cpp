@@ -1,0 +1,23 @@
+#include "EquipoLocal.h"
+
+#include <QDir>
+
+#include "session/ArchivoPerfiles.h"
+#include "support/BaseErp.h"
+
+namespace prueba {
+
+QString prepararEquipo(const QString& carpeta, erp::CarpetaErp& erp) {
+    const QDir dir(carpeta);
+    qputenv("XDG_DATA_HOME", dir.filePath("comun").toUtf8());
+    const QString anterior = QDir::currentPath();
+    QDir().mkpath(dir.filePath("trabajo"));
+    QDir::setCurrent(dir.filePath("trabajo"));
+    erp.crearSistema();
+    sesion::ArchivoPerfiles perfiles(sesion::ArchivoPerfiles::rutaPredeterminada());
+    perfiles.crear();
+    perfiles.agregar("Local", {"1", "", "0", erp.carpetaDatos()});
+    return anterior;
+}
+
+}  // namespace prueba
