@@ -37,11 +37,10 @@ const QStringList kPorNombre = {
     QStringLiteral("inner join claves_articulos c on c.articulo_id = a.articulo_id "),
     QStringLiteral("and c.rol_clave_art_id = 17 "), QStringLiteral("where a.nombre = :c_nombre")};
 
-void agregarLocalizado(etiquetas::ListaEtiquetas& lista, int numEtiquetas, int* id = nullptr) {
-    const int nuevo = lista.AgregarArticulo(articuloLocalizado().id, numEtiquetas, QString(),
-                                            QString(), QString(), QDate::currentDate());
-    if (id)
-        *id = nuevo;
+// The new row's id; 0 when the article is gone (the list has said so).
+int agregarLocalizado(etiquetas::ListaEtiquetas& lista, int numEtiquetas) {
+    return lista.AgregarArticulo(articuloLocalizado().id, numEtiquetas, QString(), QString(),
+                                 QString(), QDate::currentDate());
 }
 
 }  // namespace
@@ -120,40 +119,45 @@ void CodigoComandos::mostrarLocalizado() {
 
 void CodigoComandos::BuscarClave(const QString& Clave) {
     const bool enCodigo = codigoMostrado_();
-    QLineEdit* clave = enCodigo ? codigo_.edClaveF() : listado_.edClave();
     try {
-        if (ventana_.formatoSeleccionado().isEmpty()) {
-            plataforma::ui().mensaje(Icono::Advertencia, kTituloCorto, kSeleccioneFormato,
-                                     Boton::Ok, ventana_.ventana());
-            return;
-        }
-        if (!localizar(kPorClave, QStringLiteral("c_clave"), Clave))
-            return noEncontrado(clave);
-        if (!enCodigo) {
-            mostrarLocalizado();
-            listado_.btnAgregar()->setFocus();
-            return;
-        }
-        agregarDelCodigo();
+        buscarClave(Clave, enCodigo);
     } catch (const std::exception& e) {
         sesion::mostrarError(e, ventana_.ventana());
     }
+    // However it ended, the next key read on "Código" replaces this one instead of joining it.
     if (enCodigo)
-        seleccionarParaLaSiguiente(clave);
+        seleccionarParaLaSiguiente(codigo_.edClaveF());
+}
+
+void CodigoComandos::buscarClave(const QString& clave, bool enCodigo) {
+    if (ventana_.formatoSeleccionado().isEmpty()) {
+        plataforma::ui().mensaje(Icono::Advertencia, kTituloCorto, kSeleccioneFormato, Boton::Ok,
+                                 ventana_.ventana());
+        return;
+    }
+    if (!localizar(kPorClave, QStringLiteral("c_clave"), clave))
+        return noEncontrado(enCodigo ? codigo_.edClaveF() : listado_.edClave());
+    if (enCodigo)
+        return agregarDelCodigo();
+    mostrarLocalizado();
+    listado_.btnAgregar()->setFocus();
 }
 
 // One label of the located article; printed at once and the list emptied again while
 // "Imprimir automáticamente." is ticked.
+//
+// The row printed is the one just added, found by its id, rather than the list's first row:
+// they differ when rows were left from a while unticked or from F4, and then the first row
+// would print another article's label for the key just read.
 void CodigoComandos::agregarDelCodigo() {
-    agregarLocalizado(lista_, 1);
+    const int id = agregarLocalizado(lista_, 1);
     lista_.ActualizarListado();
     if (!codigo_.cheImprimirAuto()->isChecked())
         return;
-    // The list is emptied even when the label could not be printed: a row left behind would be
-    // the first row, and so the label printed, at the next key.
+    // The list is emptied even when the label could not be printed, as it is after a print.
     try {
-        if (lista_.modelo().rowCount() > 0)
-            imprimir(lista_.modelo().idFila(0));
+        if (id != 0)
+            imprimir(id);
     } catch (...) {
         lista_.LimpiarLista();
         throw;
@@ -228,9 +232,8 @@ void CodigoComandos::edClaveFF4() {
     if (busqueda().CargarClaves() <= 0)
         return;
     try {
-        int id = 0;
-        agregarLocalizado(lista_, etiquetas::ListaEtiquetas::entero(listado_.edNumero()->text()),
-                          &id);
+        const int id = agregarLocalizado(
+            lista_, etiquetas::ListaEtiquetas::entero(listado_.edNumero()->text()));
         clave->setText(articuloLocalizado().clave);
         if (id != 0)
             imprimir(id);

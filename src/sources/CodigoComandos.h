@@ -64,6 +64,7 @@ public:
     static inline const QString kLocaliceArticulo = QStringLiteral("Localice un artículo antes.");
 
 private:
+    void buscarClave(const QString& clave, bool enCodigo);
     // Runs one exact lookup on the list's general statement; true when a row located an article.
     bool localizar(const QStringList& lineas, const QString& parametro, const QString& valor);
     void noEncontrado(QLineEdit* clave);

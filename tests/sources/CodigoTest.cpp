@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -357,7 +358,8 @@ TEST_F(CodigoTest, PestanasYEscape) {
 }
 
 // Three scans with automatic printing: three labels through the queue, each its own article,
-// and an empty list. Unticked: three rows, nothing printed, each scan replacing the last key.
+// and an empty list. Unticked: three rows, nothing printed, each scan replacing the last key;
+// ticked again, the next scan prints its own label, not the first row's.
 TEST_F(CodigoTest, TresLecturasConYSinImpresionAutomatica) {
     REQUIERE_COLA();
     mostrar("CodigoFast");
@@ -376,11 +378,38 @@ TEST_F(CodigoTest, TresLecturasConYSinImpresionAutomatica) {
     EXPECT_EQ(filas(), 3);
     EXPECT_EQ(edit("edClaveF")->selectedText(), "E006");
     EXPECT_EQ(prueba::ultimoTrabajo(cola), antes);
+
+    // Ticked again with those rows still listed: the key read is the label printed.
+    imprimirAuto()->setChecked(true);
+    teclear(claveEscaneo(7));
+    EXPECT_EQ(codigosImpresos(antes, 1), QStringList({"E007"}));
+    EXPECT_EQ(filasGuardadas(), 0);
     EXPECT_TRUE(ui.cajas.isEmpty());
 }
 
+// A label that cannot be printed ends in the engine's message, but the list is emptied all the
+// same: a row left behind would be the one printed for the next key.
+TEST_F(CodigoTest, SiLaEtiquetaNoSeImprimeLaListaSeVaciaIgual) {
+    const QString reportes = dir.filePath("Reportes");
+    QDir().mkpath(reportes);
+    QFile roto(QDir(reportes).filePath("Rota.rtm"));
+    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+    roto.write("<no es una plantilla");
+    roto.close();
+    dm.salida().setCarpetaReportes(reportes);
+    w->recargarFormatos();
+    formatos()->setCurrentRow(0);
+    mostrar("CodigoFast");
+
+    teclear("E001");
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
+    EXPECT_EQ(filasGuardadas(), 0);
+    EXPECT_EQ(edit("edClaveF")->selectedText(), "E001");
+}
+
 // F4 on "Código" adds the chosen article and prints that row by its id, without refreshing or
-// clearing the list.
+// clearing the list; the next scan still prints its own label.
 TEST_F(CodigoTest, F4EnCodigoAgregaEImprimeLaFilaNueva) {
     REQUIERE_COLA();
     mostrar("CodigoFast");
@@ -392,10 +421,16 @@ TEST_F(CodigoTest, F4EnCodigoAgregaEImprimeLaFilaNueva) {
     edit("edClaveF")->setText("7501000000028");
     QTest::keyClick(edit("edClaveF"), Qt::Key_F4);
     EXPECT_EQ(modales.pendientes(), 0);
+    activar();
     EXPECT_EQ(codigosImpresos(antes, 1), QStringList({"7501000000028"}));
     EXPECT_EQ(edit("edClaveF")->selectedText(), "7501000000028");
     EXPECT_EQ(filas(), 0);
     EXPECT_EQ(filasGuardadas(), 1);
+
+    // The row F4 left behind does not take the place of the next key's label.
+    teclear("E001");
+    EXPECT_EQ(codigosImpresos(antes, 2), QStringList({"7501000000028", "E001"}));
+    EXPECT_EQ(filasGuardadas(), 0);
     EXPECT_TRUE(ui.cajas.isEmpty());
 }
 
