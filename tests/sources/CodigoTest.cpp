@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -341,6 +342,20 @@ TEST_F(CodigoTest, PestanasYEscape) {
     teclear("TOR-014");
     teclear("TUE-014");
     ASSERT_EQ(filas(), 2);
+    // In an open cell editor Escape undoes the edit only.
+    auto* grid = control<QTableView>(*w, "wdgDatos");
+    const QModelIndex cuenta = w->lista().modelo().index(0, etiquetas::ModeloListado::NumEtiquta);
+    grid->setFocus();
+    grid->setCurrentIndex(cuenta);  // the current editable cell opens its editor
+    auto* editor = grid->viewport()->findChild<QSpinBox*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, "9");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(w->lista().modelo().numEtiquetas(0), 1);
+    edit("edClaveF")->setFocus();
+    edit("edClaveF")->selectAll();  // leaving a field drops its selection
     QTest::keyClick(edit("edClaveF"), Qt::Key_Escape);
     EXPECT_EQ(filasGuardadas(), 0);
     EXPECT_EQ(filas(), 0);
@@ -354,7 +369,7 @@ TEST_F(CodigoTest, PestanasYEscape) {
     teclear("TOR-014", Qt::Key_Escape);  // no Enter: nothing looked up
     mostrar("pCodigo");
     EXPECT_EQ(foco(), "edClave");
-    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_EQ(textos(), QStringList());
 }
 
 // Three scans with automatic printing: three labels through the queue, each its own article,
