@@ -104,7 +104,8 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
     codigo_ = std::make_unique<fuentes::CodigoComandos>(
         *lista_, *this, *tabListado, *tabCodigo,
         [this] { return paginaMostrada(ui_->CodigoFast); });
-    connect(ui_->Paginas, &QTabWidget::currentChanged, this, [this] {
+    // Tied to the commands object, so the tabs going away with the window call nothing.
+    connect(ui_->Paginas, &QTabWidget::currentChanged, codigo_.get(), [this] {
         if (ui_->Paginas->currentWidget() == ui_->pCodigo)
             codigo_->pCodigoShow();
         else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
