@@ -150,34 +150,31 @@ int TfrmBusqueda::resultados() const {
 }
 
 void TfrmBusqueda::BuscarClaves(const QString& Valor) {
-    const QString texto = Valor.trimmed();
-    if (texto.isEmpty())
-        return;
-    fdQuery.close();
-    fdQuery.clear();
-    fdQuery.add(
+    buscarPor(
         "SELECT A.articulo_id, A.nombre, c.clave_articulo as Clave FROM claves_articulos C "
-        "inner JOIN ARTICULOS A ON A.articulo_id = C.articulo_id");
-    fdQuery.add(predicado("c.clave_articulo", "c_clave", ui_->cheCualquierPosicion->isChecked(),
-                          ui_->cheMayMin->isChecked()));
-    fdQuery.add(" Order by a.nombre");
-    fdQuery.setParam("c_clave", texto);
-    llenar();
+        "inner JOIN ARTICULOS A ON A.articulo_id = C.articulo_id",
+        "c.clave_articulo", "c_clave", Valor);
 }
 
 void TfrmBusqueda::BuscarNombre(const QString& Valor) {
-    const QString texto = Valor.trimmed();
+    buscarPor(
+        "SELECT A.articulo_id, A.nombre, (SELECT FIRST 1 c.clave_articulo from "
+        "claves_articulos C WHERE C.articulo_id = A.articulo_id) as Clave FROM ARTICULOS A ",
+        "A.nombre", "c_nombre", Valor);
+}
+
+void TfrmBusqueda::buscarPor(const QString& consulta, const QString& campo,
+                             const QString& parametro, const QString& valor) {
+    const QString texto = valor.trimmed();
     if (texto.isEmpty())
         return;
     fdQuery.close();
     fdQuery.clear();
-    fdQuery.add(
-        "SELECT A.articulo_id, A.nombre, (SELECT FIRST 1 c.clave_articulo from "
-        "claves_articulos C WHERE C.articulo_id = A.articulo_id) as Clave FROM ARTICULOS A ");
-    fdQuery.add(predicado("A.nombre", "c_nombre", ui_->cheCualquierPosicion->isChecked(),
+    fdQuery.add(consulta);
+    fdQuery.add(predicado(campo, parametro, ui_->cheCualquierPosicion->isChecked(),
                           ui_->cheMayMin->isChecked()));
     fdQuery.add(" Order by a.nombre");
-    fdQuery.setParam("c_nombre", texto);
+    fdQuery.setParam(parametro, texto);
     llenar();
 }
 

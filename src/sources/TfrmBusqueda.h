@@ -57,6 +57,9 @@ public:
 private:
     int cargar(Modo modo);
     void buscar(const QString& valor);
+    // The select of a mode, its match on `campo` against `valor` and the order; blank does nothing.
+    void buscarPor(const QString& consulta, const QString& campo, const QString& parametro,
+                   const QString& valor);
     void llenar();
 
     std::unique_ptr<Ui::TfrmBusqueda> ui_;

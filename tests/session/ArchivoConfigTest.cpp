@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Archivos.h"
 #include "support/ImpresionQt.h"
 
 #include <QFile>
@@ -12,17 +13,8 @@ using sesion::ArchivoConfig;
 
 namespace {
 
-QByteArray contenido(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void escribir(const QString& ruta, const QByteArray& texto) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto);
-}
+using prueba::contenido;
+using prueba::escribir;
 
 class ArchivoConfigTest : public ::testing::Test {
 protected:

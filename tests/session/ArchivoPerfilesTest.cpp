@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Archivos.h"
 #include "support/ImpresionQt.h"
 
 #include <QFile>
@@ -12,6 +13,9 @@ using sesion::ErrorArchivoPerfiles;
 using sesion::PerfilErp;
 
 namespace {
+
+using prueba::contenido;
+using prueba::escribir;
 
 // As the ERP writes it: standalone before encoding, and elements this program does not know.
 const char* kArchivoErp =
@@ -39,18 +43,6 @@ const char* kArchivoErp =
   </LocalMachine>
 </ProgramData>
 )";
-
-QByteArray contenido(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void escribir(const QString& ruta, const QByteArray& texto) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto);
-}
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "session/TfrmLogear.h"
 #include "session/TfrmNewConexion.h"
 #include "session/ValoresSesion.h"
+#include "support/Archivos.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/ImpresionQt.h"
@@ -33,16 +34,12 @@ using prueba::control;
 
 namespace {
 
+using prueba::contenido;
+
 struct Barra : BarraEstado {
     QStringList paneles{"", ""};
     void textoPanel(int panel, const QString& texto) override { paneles[panel] = texto; }
 };
-
-QByteArray contenido(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class IngresoTest : public ::testing::Test {
 protected:

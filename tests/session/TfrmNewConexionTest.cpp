@@ -16,12 +16,15 @@
 #include "platform/UiPrueba.h"
 #include "session/ArchivoPerfiles.h"
 #include "session/TfrmNewConexion.h"
+#include "support/Archivos.h"
 
 using sesion::ArchivoPerfiles;
 using sesion::PerfilErp;
 using sesion::TfrmNewConexion;
 
 namespace {
+
+using prueba::contenido;
 
 template <class T>
 T* control(QWidget& dlg, const char* nombre) {
@@ -46,11 +49,6 @@ void elegir(QComboBox* lista, int indice) {
 
 void pulsar(QWidget& dlg, const char* boton) {
     QTest::mouseClick(control<QPushButton>(dlg, boton), Qt::LeftButton);
-}
-
-QByteArray contenido(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class PerfilesEnDialogo : public ::testing::Test {
