@@ -25,7 +25,9 @@
 #include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
 #include "labels/VentanaListado.h"
+#include "platform/UiPrueba.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 
@@ -56,11 +58,8 @@ SET TERM ; ^
 
 struct VentanaNula : etiquetas::VentanaListado {
     void habilitarSalida(bool) override {}
-    bool listadoCodigoVisible() const override { return false; }
-    void prepararListadoCodigo() override {}
     QString textoNumEtiqueta() const override { return "1"; }
     QString textoObservacion() const override { return {}; }
-    void reiniciarTicsColector() override {}
     bool hayFormatoSeleccionado() const override { return false; }
     void previsualizar(int, const QString&) override {}
 };
@@ -131,10 +130,12 @@ struct Base {
 // The list object on its own connection, as the main window holds it.
 struct Lista {
     VentanaNula ventana;
+    plataforma::UiPrueba ui;
+    etiquetas::Ocupado ocupado;
     fb::Conexion cx;
     etiquetas::ListaEtiquetas lista;
     explicit Lista(const QString& ruta)
-        : cx(prueba::parametrosLocales(ruta)), lista(cx, ventana, kEquipo) {}
+        : cx(prueba::parametrosLocales(ruta)), lista(cx, ventana, ui, ocupado, kEquipo) {}
 };
 
 void BM_AgregarArtuculoSinCommit(benchmark::State& estado) {

@@ -24,8 +24,10 @@ void prepararLista(fb::Consulta& q, const QStringList& lineas) {
 
 }  // namespace
 
-TfrmConfigModulo::TfrmConfigModulo(fb::Conexion& conexion, QWidget* parent)
+TfrmConfigModulo::TfrmConfigModulo(fb::Conexion& conexion, plataforma::Ui& plataforma,
+                                   QWidget* parent)
     : QDialog(parent),
+      plataforma_(plataforma),
       ui(std::make_unique<Ui::TfrmConfigModulo>()),
       fdTrans(conexion),
       fdClave(conexion, fdTrans),
@@ -128,7 +130,7 @@ void TfrmConfigModulo::FormShow() {
             a.lookup->setCurrentIndex(a.lookup->findData(a.valorAbierto));
         }
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, this);
+        sesion::mostrarError(plataforma_, e, this);
     }
 }
 
@@ -150,7 +152,7 @@ void TfrmConfigModulo::btnGuardarClick() {
         fdTrans.commit();
         accept();
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, this);
+        sesion::mostrarError(plataforma_, e, this);
     }
 }
 

@@ -17,6 +17,10 @@ namespace fb {
 class Conexion;
 }
 
+namespace plataforma {
+class Ui;
+}
+
 namespace admin {
 
 // The company-wide module settings: which key roles a label prints as text and as bar code,
@@ -27,7 +31,7 @@ class TfrmConfigModulo : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmConfigModulo(fb::Conexion& conexion, QWidget* parent = nullptr);
+    TfrmConfigModulo(fb::Conexion& conexion, plataforma::Ui& plataforma, QWidget* parent = nullptr);
     ~TfrmConfigModulo() override;
 
     // Fills the dialog from the table; runs on every show.
@@ -53,6 +57,7 @@ private:
     Ajuste& ajuste(const QString& clave);
     static int valorElegido(const Ajuste& a);
 
+    plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmConfigModulo> ui;
     fb::Transaccion fdTrans;
     fb::Consulta fdClave;

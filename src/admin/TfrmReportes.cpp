@@ -14,8 +14,9 @@ const QString kMascara = QStringLiteral("*.rtm");
 const QString kCarpeta = QStringLiteral("Reportes");
 }  // namespace
 
-TfrmReportes::TfrmReportes(QWidget* padre)
+TfrmReportes::TfrmReportes(plataforma::Ui& ui, QWidget* padre)
     : QDialog(padre),
+      plataforma_(ui),
       ui_(std::make_unique<Ui::TfrmReportes>()),
       carpetaPrograma_(QCoreApplication::applicationDirPath()) {
     ui_->setupUi(this);
@@ -49,27 +50,27 @@ void TfrmReportes::Actualizar() {
 void TfrmReportes::Modificar() {
     QListWidgetItem* elegido = ui_->ListaArchivos->currentItem();
     if (!elegido || !elegido->isSelected()) {
-        plataforma::ui().mensaje(plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
-                                 QStringLiteral("Seleccione un formato"), plataforma::Boton::Ok,
-                                 this);
+        plataforma_.mensaje(plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
+                            QStringLiteral("Seleccione un formato"), plataforma::Boton::Ok, this);
         return;
     }
-    if (plataforma::ui().impresoras().isEmpty())
+    if (plataforma_.impresoras().isEmpty())
         return;
     if (editor_)
         editor_(elegido->text(), QStringLiteral("NOTA DEL ARTICULO"));
     Actualizar();
 }
 
-reporte::VentanaDisenador* ModificarEtiqueta(const QString& rutaPlantilla, const QString& impresora,
-                                             fb::Conexion& conexion, fb::Transaccion& transaccion,
-                                             const QString& nota, QWidget* padre) {
-    if (plataforma::ui().impresoras().isEmpty())
+reporte::VentanaDisenador* ModificarEtiqueta(plataforma::Ui& ui, const QString& rutaPlantilla,
+                                             const QString& impresora, fb::Conexion& conexion,
+                                             fb::Transaccion& transaccion, const QString& nota,
+                                             QWidget* padre) {
+    if (ui.impresoras().isEmpty())
         return nullptr;
     if (transaccion.active())
         transaccion.rollback();
     transaccion.start();
-    auto* ventana = new reporte::VentanaDisenador(padre);
+    auto* ventana = new reporte::VentanaDisenador(ui, padre);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     ventana->setConexion(&conexion, &transaccion);
     ventana->setValorMuestra(QStringLiteral("C_NOTA_MANUAL"), nota);

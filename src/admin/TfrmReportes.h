@@ -16,6 +16,10 @@ namespace reporte {
 class VentanaDisenador;
 }
 
+namespace plataforma {
+class Ui;
+}
+
 namespace Ui {
 class TfrmReportes;
 }
@@ -28,7 +32,7 @@ public:
     // Receives the chosen file name and the sample note; the data module's ModificarEtiqueta.
     using Editor = std::function<void(const QString& nombre, const QString& nota)>;
 
-    explicit TfrmReportes(QWidget* padre = nullptr);
+    explicit TfrmReportes(plataforma::Ui& ui, QWidget* padre = nullptr);
     ~TfrmReportes() override;
 
     // The program's folder, whose "Reportes" folder "Actualizar" lists (by default the
@@ -46,6 +50,7 @@ public slots:
 private:
     void listar(const QString& carpeta);
 
+    plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmReportes> ui_;
     QString carpetaPrograma_;
     Editor editor_;
@@ -56,6 +61,7 @@ private:
 // data. The note is the preview's value of C_NOTA_MANUAL. Does nothing without installed
 // printers or when the file cannot be read (after the engine's message); the window deletes
 // itself when closed.
-reporte::VentanaDisenador* ModificarEtiqueta(const QString& rutaPlantilla, const QString& impresora,
-                                             fb::Conexion& conexion, fb::Transaccion& transaccion,
-                                             const QString& nota, QWidget* padre = nullptr);
+reporte::VentanaDisenador* ModificarEtiqueta(plataforma::Ui& ui, const QString& rutaPlantilla,
+                                             const QString& impresora, fb::Conexion& conexion,
+                                             fb::Transaccion& transaccion, const QString& nota,
+                                             QWidget* padre = nullptr);

@@ -17,8 +17,8 @@ TfrmAyudaInfo::Datos TfrmAyudaInfo::datos() {
             valor("soporteRemoto")};
 }
 
-TfrmAyudaInfo::TfrmAyudaInfo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TfrmAyudaInfo::TfrmAyudaInfo(plataforma::Ui& ui, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui_(ui) {
     setObjectName(QStringLiteral("TfrmAyudaInfo"));
     setWindowTitle(QStringLiteral("Ayuda"));
     setStyleSheet(QStringLiteral("TfrmAyudaInfo { background: white; }"));
@@ -52,7 +52,7 @@ void TfrmAyudaInfo::mousePressEvent(QMouseEvent* e) {
 bool TfrmAyudaInfo::eventFilter(QObject* objeto, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         if (objeto == lblEnlace_)
-            plataforma::ui().abrirEnlace(QUrl::fromUserInput(lblEnlace_->text()));
+            ui_.abrirEnlace(QUrl::fromUserInput(lblEnlace_->text()));
         accept();
         return true;
     }

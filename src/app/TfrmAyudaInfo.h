@@ -4,13 +4,17 @@
 
 class QLabel;
 
+namespace plataforma {
+class Ui;
+}
+
 // The about box: who makes the program and where to get remote support. A click anywhere
 // closes it; a click on the support address first opens it.
 class TfrmAyudaInfo : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmAyudaInfo(QWidget* parent = nullptr);
+    explicit TfrmAyudaInfo(plataforma::Ui& ui, QWidget* parent = nullptr);
 
     // The maker's details, read from the program's resources (acerca.ini) so they change
     // without touching code.
@@ -28,5 +32,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    plataforma::Ui& ui_;
     QLabel* lblEnlace_ = nullptr;
 };

@@ -19,11 +19,14 @@
 #include "labels/Ocupado.h"
 #include "labels/SalidaComandos.h"
 #include "labels/SalidaFunciones.h"
+#include "platform/Aplicacion.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
+#include "session/MensajeError.h"
 #include "session/Permisos.h"
 #include "session/SalidaEtiquetas.h"
+#include "session/Textos.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
@@ -34,7 +37,8 @@
 
 using plataforma::Boton;
 using plataforma::Icono;
-using sesion::DM;
+using sesion::kTituloCorto;
+using sesion::kTituloPrograma;
 
 namespace {
 
@@ -65,8 +69,8 @@ void mostrarTab(QTabWidget* tabs, QWidget* pagina, bool visible) {
 
 }  // namespace
 
-TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TfrmEtiquetado>()) {
+TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
+    : QMainWindow(parent), dm_(dm), ui_(std::make_unique<Ui::TfrmEtiquetado>()) {
     ui_->setupUi(this);
     const int anchos[] = {451, 120, 151};
     for (int i = 0; i < 3; ++i) {
@@ -95,15 +99,16 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
         }
     wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
     ui_->layoutListado->addWidget(wdgDatos_);
-    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(DM->fdConexion, *this);
+    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
     lista_->setGrid(wdgDatos_);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
             [this] { lista_->btnEtiquetaTodosClick(); });
     connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,
             [this] { lista_->btnObservacionTodosClick(); });
     codigo_ = std::make_unique<fuentes::CodigoComandos>(
-        *lista_, *this, *tabListado, *tabCodigo,
-        [this] { return paginaMostrada(ui_->CodigoFast); });
+        *lista_, *this, dm_, ocupado_, localizado_, *tabListado, *tabCodigo,
+        fuentes::CodigoComandos::Mostrados{[this] { return paginaMostrada(ui_->pCodigo); },
+                                           [this] { return paginaMostrada(ui_->CodigoFast); }});
     // Tied to the commands object, so the tabs going away with the window call nothing.
     connect(ui_->Paginas, &QTabWidget::currentChanged, codigo_.get(), [this] {
         if (ui_->Paginas->currentWidget() == ui_->pCodigo)
@@ -111,8 +116,8 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
         else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
             codigo_->CodigoFastShow();
     });
-    salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this);
-    DM->salida().setPadreVentanas(this);
+    salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
+    dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();
     connect(ui_->btnCancelar, &QPushButton::clicked, c,
             &etiquetas::SalidaComandos::btnCancelarClick);
@@ -133,9 +138,11 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
         l->installEventFilter(this);
     }
     etiquetas::registrarFuncionesZelvan();
-    frmLogear_ = std::make_unique<sesion::TfrmLogear>(this);
-    frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(this);
-    DM->setBarraEstado(this);
+    frmLogear_ = std::make_unique<sesion::TfrmLogear>(dm_, this);
+    frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(dm_, this);
+    dm_.setBarraEstado(this);
+    if (auto* app = plataforma::Aplicacion::instancia())
+        app->setManejadorFallas([this](const std::exception& e) { mostrarFalla(e); });
 
     connect(ui_->Configuracin1, &QAction::triggered, this, &TfrmEtiquetado::Configuracin1Click);
     connect(ui_->ConfiguracinPrecios1, &QAction::triggered, this,
@@ -149,9 +156,17 @@ TfrmEtiquetado::TfrmEtiquetado(QWidget* parent)
 }
 
 TfrmEtiquetado::~TfrmEtiquetado() {
+    if (auto* app = plataforma::Aplicacion::instancia())
+        app->setManejadorFallas({});
     etiquetas::quitarFuncionesZelvan();
-    if (DM)
-        DM->setBarraEstado(nullptr);
+    dm_.setBarraEstado(nullptr);
+}
+
+void TfrmEtiquetado::mostrarFalla(const std::exception& e) {
+    ocupado_.limpiar();
+    mostrarProgreso(false);
+    QWidget* padre = QApplication::activeModalWidget();
+    sesion::mostrarError(dm_.ui(), e, padre ? padre : this);
 }
 
 bool TfrmEtiquetado::eventFilter(QObject* objeto, QEvent* e) {
@@ -209,14 +224,6 @@ bool TfrmEtiquetado::paginaMostrada(const QWidget* pagina) const {
            ui_->Paginas->currentWidget() == pagina;
 }
 
-bool TfrmEtiquetado::listadoCodigoVisible() const {
-    return paginaMostrada(ui_->pCodigo);
-}
-
-void TfrmEtiquetado::prepararListadoCodigo() {
-    codigo_->prepararListadoCodigo();
-}
-
 void TfrmEtiquetado::BuscarClave(const QString& Clave) {
     codigo_->BuscarClave(Clave);
 }
@@ -233,9 +240,6 @@ QString TfrmEtiquetado::textoObservacion() const {
     return ui_->edObservacion->text();
 }
 
-// No collector poll runs yet, so there is no tick count to reset.
-void TfrmEtiquetado::reiniciarTicsColector() {}
-
 bool TfrmEtiquetado::hayFormatoSeleccionado() const {
     return !formatoSeleccionado().isEmpty();
 }
@@ -250,7 +254,7 @@ void TfrmEtiquetado::textoPanel(int panel, const QString& texto) {
 }
 
 void TfrmEtiquetado::recargarFormatos() {
-    listarFormatos(DM->salida().formatos());
+    listarFormatos(dm_.salida().formatos());
 }
 
 void TfrmEtiquetado::showEvent(QShowEvent* e) {
@@ -273,113 +277,121 @@ void TfrmEtiquetado::terminar() {
 void TfrmEtiquetado::FormShow() {
     iniciado_ = true;  // once, however it was reached
     try {
-        secuenciaInicio();
-    } catch (const fb::ErrorBD& e) {
-        // Later steps build on this one: the sequence cannot go on.
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.mensaje(), Boton::Ok, this);
-        terminar();
+        // Later steps build on earlier ones: the first that fails ends the program.
+        if (!ingresar() || !validarVersionErp() || !confirmarVersionAnterior() ||
+            !validarMetadatos())
+            return terminar();
+        prepararSalida();
+        asignarEquipo();
+        restaurarVentana();
+        if (!aplicarPermisosDeUsuario())
+            return terminar();
+        ocupado_.limpiar();
+        listo_ = true;
     } catch (const std::exception& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
-                                 Boton::Ok, this);
+        sesion::mostrarError(dm_.ui(), e, this);
         terminar();
     }
 }
 
-void TfrmEtiquetado::secuenciaInicio() {
-    sesion::ValoresSesion& s = sesion::sesionActual();
-    // 1-3: sign in, choose the company, open its database.
+// Sign in, choose the company, open its database.
+bool TfrmEtiquetado::ingresar() {
+    const sesion::ValoresSesion& s = dm_.sesion;
     frmLogear_->exec();
     if (!s.conectado)
-        return terminar();
+        return false;
     frmEmpresa_->exec();
     if (!s.empresaElegida)
-        return terminar();
-    DM->Conexion();
+        return false;
+    dm_.Conexion();
+    return true;
+}
 
-    // 4-6: the ERP version, then the program's own schema.
+bool TfrmEtiquetado::validarVersionErp() {
+    if (bd::EsquemaPropio().validarVersion(dm_.fdTrans))
+        return true;
+    dm_.ui().mensaje(Icono::Advertencia, kTituloPrograma,
+                     "Versión no compatible con su base de datos.", Boton::Ok, this);
+    return false;
+}
+
+// A schema of an older version means the templates in use were made for an older program.
+bool TfrmEtiquetado::confirmarVersionAnterior() {
+    const std::optional<int> version = bd::EsquemaPropio::versionInstalada(dm_.fdTrans);
+    if (!version || *version >= bd::EsquemaPropio::kVersionActual)
+        return true;
+    return dm_.ui().mensaje(
+               Icono::Advertencia, kTituloCorto,
+               "Usted cuenta con una versión anterior del programa, es necesario que haga un "
+               "respaldo de los formatos que utilice, y se actualicen previamente.\n\n"
+               "LOS FORMATOS DE SU VERSION, NO SON COMPATIBLES CON LA QUE DESEA EJECUTAR\n\n"
+               "¿Confirma que sus formatos ya se encuentran actualizado y respaldados para "
+               "continuar?",
+               Boton::Si | Boton::No, this) == Boton::Si;
+}
+
+// Installs or upgrades the program's own schema when it needs it.
+bool TfrmEtiquetado::validarMetadatos() {
     bd::EsquemaPropio esquema;
-    if (!esquema.validarVersion(DM->fdTrans)) {
-        plataforma::ui().mensaje(Icono::Advertencia, "Zelvan Etiquetado",
-                                 "Versión no compatible con su base de datos.", Boton::Ok, this);
-        return terminar();
-    }
-    if (bd::existeTabla(DM->fdTrans, "ZELVAN_ETIQUETADO_CONF")) {
-        DM->fdQuery.close();
-        DM->fdQuery.clear();
-        DM->fdQuery.add("select VALOR_INT from ZELVAN_ETIQUETADO_CONF ");
-        DM->fdQuery.add("where CONFIGURACION = 'VERSION'");
-        DM->fdQuery.open();
-        const int version = DM->fdQuery.fieldByName("VALOR_INT").toInt();
-        DM->fdQuery.close();
-        if (version < bd::EsquemaPropio::kVersionActual &&
-            plataforma::ui().mensaje(
-                Icono::Advertencia, "Zelvan",
-                "Usted cuenta con una versión anterior del programa, es necesario que haga un "
-                "respaldo de los formatos que utilice, y se actualicen previamente.\n\n"
-                "LOS FORMATOS DE SU VERSION, NO SON COMPATIBLES CON LA QUE DESEA EJECUTAR\n\n"
-                "¿Confirma que sus formatos ya se encuentran actualizado y respaldados para "
-                "continuar?",
-                Boton::Si | Boton::No, this) != Boton::Si)
-            return terminar();
-    }
-    const QString metadatos = esquema.validarMetadatos(DM->fdTrans, s.usuario, [this] {
-        admin::TfrmConfigModulo configuracion(DM->fdConexion, this);
+    const QString texto = esquema.validarMetadatos(dm_.fdTrans, dm_.sesion.usuario, [this] {
+        admin::TfrmConfigModulo configuracion(dm_.fdConexion, dm_.ui(), this);
         configuracion.exec();
     });
-    if (!metadatos.isEmpty()) {
-        plataforma::ui().mensaje(Icono::Informacion, "Zelvan", metadatos, Boton::Ok, this);
-        return terminar();
-    }
+    if (texto.isEmpty())
+        return true;
+    dm_.ui().mensaje(Icono::Informacion, kTituloCorto, texto, Boton::Ok, this);
+    return false;
+}
 
-    // 7-9: printers, the list's transactions, the remembered selections.
+// The printers, the list's transactions and the remembered printer and template.
+void TfrmEtiquetado::prepararSalida() {
     ui_->cbImpresora->clear();
-    ui_->cbImpresora->addItems(plataforma::ui().impresoras());
+    ui_->cbImpresora->addItems(dm_.ui().impresoras());
     lista_->fdTrans.start();
     lista_->fdTransCat.start();
-    const int impresora = DM->ConfigIni_int("Conexion", "idImpresora", 0);
+    const int impresora = dm_.ConfigIni_int("Conexion", "idImpresora", 0);
     ui_->cbImpresora->setCurrentIndex(
         impresora >= 0 && impresora < ui_->cbImpresora->count() ? impresora : -1);
-    const int formato = DM->ConfigIni_int("Conexion", "Formato", 0);
+    const int formato = dm_.ConfigIni_int("Conexion", "Formato", 0);
     ui_->fReportes->setCurrentRow(formato >= 0 && formato < ui_->fReportes->count() ? formato : -1);
+}
 
-    // 10: the workstation number, drawn once and kept.
-    s.idEquipo = DM->ConfigIni_int("Equipo", "idEquipo", 0);
+// The workstation number, drawn once and kept.
+void TfrmEtiquetado::asignarEquipo() {
+    sesion::ValoresSesion& s = dm_.sesion;
+    s.idEquipo = dm_.ConfigIni_int("Equipo", "idEquipo", 0);
     if (s.idEquipo == 0) {
-        s.idEquipo = DM->GenerarID("ID_DOCTOS");
-        DM->ConfigIni_intW("Equipo", "idEquipo", s.idEquipo);
+        s.idEquipo = dm_.GenerarID("ID_DOCTOS");
+        dm_.ConfigIni_intW("Equipo", "idEquipo", s.idEquipo);
     }
     lista_->setIdEquipo(s.idEquipo);
+}
 
-    // 11-12: screen scale and caption.
-    const int pasos = DM->ConfigIni_int("ventana", "Scalada", 0);
+// Screen scale and caption.
+void TfrmEtiquetado::restaurarVentana() {
+    const int pasos = dm_.ConfigIni_int("ventana", "Scalada", 0);
     for (int i = 0; i < std::abs(pasos); ++i) escalar(pasos > 0 ? kPasoEscala : 1 / kPasoEscala);
     setWindowTitle("Zelvan Etiquetado v" + plataforma::textoVersion() + " 2025");
+}
 
-    // 13-14: tabs by permission.
-    permisos_ = std::make_unique<sesion::Permisos>(DM->fdConexion);
+// The route tab needs its table; every other tab follows the user's permissions. A user the
+// program does not know may not go on.
+bool TfrmEtiquetado::aplicarPermisosDeUsuario() {
+    const sesion::ValoresSesion& s = dm_.sesion;
+    permisos_ = std::make_unique<sesion::Permisos>(dm_.fdConexion, dm_.ui(), s);
     mostrarTab(
         ui_->Paginas, ui_->Ruta,
-        bd::existeTabla(DM->fdTrans, "ZELVAN_VENDEDORES_CONF") && permisos_->GetPermiso("Ruta"));
-    if (!s.esSysdba()) {
-        DM->fdQuery.close();
-        DM->fdQuery.clear();
-        DM->fdQuery.add("SELECT * FROM ZELVAN_ETIQUETADO_USER WHERE NOMBRE = :C_NOMBRE");
-        DM->fdQuery.setParam("C_NOMBRE", s.usuario.toUpper());
-        DM->fdQuery.open();
-        const bool registrado = !DM->fdQuery.isEmpty();
-        DM->fdQuery.close();
-        if (!registrado) {
-            plataforma::ui().mensaje(Icono::Advertencia, "Zelvan Etiquetado",
-                                     "El usuario no esta registrado, para utilizar la aplicación.",
-                                     Boton::Ok, this);
-            return terminar();
-        }
-        aplicarPermisos();
+        bd::existeTabla(dm_.fdTrans, "ZELVAN_VENDEDORES_CONF") && permisos_->GetPermiso("Ruta"));
+    if (s.esSysdba())
+        return true;
+    if (!permisos_->usuarioRegistrado()) {
+        dm_.ui().mensaje(Icono::Advertencia, kTituloPrograma,
+                         "El usuario no esta registrado, para utilizar la aplicación.", Boton::Ok,
+                         this);
+        return false;
     }
-
-    // 15: nothing is loading, printing or cancelling.
-    etiquetas::ocupado().limpiar();
-    listo_ = true;
+    aplicarPermisos();
+    return true;
 }
 
 void TfrmEtiquetado::aplicarPermisos() {
@@ -414,22 +426,22 @@ void TfrmEtiquetado::escalar(double factor) {
 
 void TfrmEtiquetado::Mas1Click() {
     escalar(kPasoEscala);
-    DM->ConfigIni_intW("ventana", "Scalada", DM->ConfigIni_int("ventana", "Scalada", 0) + 1);
+    dm_.ConfigIni_intW("ventana", "Scalada", dm_.ConfigIni_int("ventana", "Scalada", 0) + 1);
 }
 
 void TfrmEtiquetado::Menos1Click() {
     escalar(1 / kPasoEscala);
-    DM->ConfigIni_intW("ventana", "Scalada", DM->ConfigIni_int("ventana", "Scalada", 0) - 1);
+    dm_.ConfigIni_intW("ventana", "Scalada", dm_.ConfigIni_int("ventana", "Scalada", 0) - 1);
 }
 
 void TfrmEtiquetado::Configuracin1Click() {
     if (!permisos_ || !permisos_->GetPermiso("Modificar formatos"))
         return;
-    TfrmReportes reportes(this);
-    reportes.setCarpetaPrograma(QFileInfo(DM->salida().carpetaReportes()).absolutePath());
+    TfrmReportes reportes(dm_.ui(), this);
+    reportes.setCarpetaPrograma(QFileInfo(dm_.salida().carpetaReportes()).absolutePath());
     reportes.setEditor([this](const QString& nombre, const QString& nota) {
-        ModificarEtiqueta(QDir(DM->salida().carpetaReportes()).filePath(nombre), DM->GetImpresora(),
-                          DM->fdConexion, DM->fdTrans, nota, this);
+        ModificarEtiqueta(dm_.ui(), QDir(dm_.salida().carpetaReportes()).filePath(nombre),
+                          dm_.GetImpresora(), dm_.fdConexion, dm_.fdTrans, nota, this);
     });
     reportes.exec();
     // Templates added or renamed in the dialog show up.
@@ -439,7 +451,7 @@ void TfrmEtiquetado::Configuracin1Click() {
 void TfrmEtiquetado::ConfiguracinPrecios1Click() {
     if (!permisos_ || !permisos_->GetPermiso("Configuración del modulo"))
         return;
-    admin::TfrmConfigModulo configuracion(DM->fdConexion, this);
+    admin::TfrmConfigModulo configuracion(dm_.fdConexion, dm_.ui(), this);
     configuracion.exec();
 }
 
@@ -454,18 +466,17 @@ void TfrmEtiquetado::Salir1Click() {
 }
 
 void TfrmEtiquetado::Acercade1Click() {
-    TfrmAyudaInfo acerca(this);
+    TfrmAyudaInfo acerca(dm_.ui(), this);
     acerca.exec();
 }
 
 void TfrmEtiquetado::closeEvent(QCloseEvent* e) {
-    if (DM && listo_) {
+    if (listo_) {
         try {
-            DM->ConfigIni_intW("Conexion", "idImpresora", ui_->cbImpresora->currentIndex());
-            DM->ConfigIni_intW("Conexion", "Formato", ui_->fReportes->currentRow());
+            dm_.ConfigIni_intW("Conexion", "idImpresora", ui_->cbImpresora->currentIndex());
+            dm_.ConfigIni_intW("Conexion", "Formato", ui_->fReportes->currentRow());
         } catch (const std::exception& error) {
-            plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado",
-                                     QString::fromUtf8(error.what()), Boton::Ok, this);
+            sesion::mostrarError(dm_.ui(), error, this);
         }
     }
     QMainWindow::closeEvent(e);

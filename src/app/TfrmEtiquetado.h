@@ -3,9 +3,11 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "labels/Ocupado.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
 #include "session/BarraEstado.h"
+#include "sources/ArticuloLocalizado.h"
 
 namespace Ui {
 class TfrmEtiquetado;
@@ -22,6 +24,7 @@ class CodigoComandos;
 }
 
 namespace sesion {
+class TDM;
 class TfrmLogear;
 class TfrmEmpresa;
 class Permisos;
@@ -31,6 +34,9 @@ class QLabel;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
+// It is the composition root of the commands: it builds the list, the output and the source
+// tabs' commands with what each uses (the data module, the desktop port, the busy flags, the
+// located article), and it is the program's default error display.
 class TfrmEtiquetado : public QMainWindow,
                        public sesion::BarraEstado,
                        public etiquetas::VentanaListado,
@@ -38,7 +44,7 @@ class TfrmEtiquetado : public QMainWindow,
     Q_OBJECT
 
 public:
-    explicit TfrmEtiquetado(QWidget* parent = nullptr);
+    explicit TfrmEtiquetado(sesion::TDM& dm, QWidget* parent = nullptr);
     ~TfrmEtiquetado() override;
 
     // The start-up sequence; runs once, when the window is first shown.
@@ -61,14 +67,14 @@ public:
     void BuscarNombre(const QString& Nombre);
     fuentes::CodigoComandos& codigo() { return *codigo_; }
 
-    // The working list shown in the grid.
+    // The working list shown in the grid, and the flags its commands share.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
+    etiquetas::Ocupado& ocupado() { return ocupado_; }
+    // The article the last lookup located, whichever tab or dialog located it.
+    fuentes::ArticuloLocalizado& localizado() { return localizado_; }
     void habilitarSalida(bool habilitar) override;
-    bool listadoCodigoVisible() const override;
-    void prepararListadoCodigo() override;
     QString textoNumEtiqueta() const override;
     QString textoObservacion() const override;
-    void reiniciarTicsColector() override;
     bool hayFormatoSeleccionado() const override;
     void previsualizar(int zelvanEtiqDetId, const QString& notaManual) override;
 
@@ -86,6 +92,11 @@ public:
     // Lists the templates "Reportes/*.rtm" beside the program again, nothing selected.
     void recargarFormatos();
 
+    // The default error display: a command that ended on an error shows the engine's or the
+    // file's own text, and the window is ready for the next one (no busy flag left set, the
+    // progress footer hidden).
+    void mostrarFalla(const std::exception& e);
+
     static constexpr double kPasoEscala = 120.0 / 100.0;
 
 signals:
@@ -98,13 +109,25 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
-    void secuenciaInicio();
+    // The start-up steps, in order; each says whether the sequence goes on.
+    bool ingresar();
+    bool validarVersionErp();
+    bool confirmarVersionAnterior();
+    bool validarMetadatos();
+    void prepararSalida();
+    void asignarEquipo();
+    void restaurarVentana();
+    bool aplicarPermisosDeUsuario();
+
     void aplicarPermisos();
     void escalar(double factor);
     void terminar();
     // Whether `pagina` is the source tab showing (the labels tab being the main tab showing).
     bool paginaMostrada(const QWidget* pagina) const;
 
+    sesion::TDM& dm_;
+    etiquetas::Ocupado ocupado_;
+    fuentes::ArticuloLocalizado localizado_;
     std::unique_ptr<Ui::TfrmEtiquetado> ui_;
     QLabel* paneles_[3] = {};
     std::unique_ptr<sesion::TfrmLogear> frmLogear_;

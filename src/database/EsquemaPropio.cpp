@@ -16,8 +16,10 @@ void iniciar(fb::Transaccion& t) {
         t.start();
 }
 
+}  // namespace
+
 // VALOR_INT of the VERSION row; no row, or a null value, reads as 0.
-int versionPropia(fb::Transaccion& t) {
+int EsquemaPropio::versionPropia(fb::Transaccion& t) {
     fb::Consulta q(t.conexion(), t);
     q.add(QStringLiteral("select VALOR_INT from ZELVAN_ETIQUETADO_CONF "));
     q.add(QStringLiteral("where CONFIGURACION = 'VERSION'"));
@@ -25,7 +27,11 @@ int versionPropia(fb::Transaccion& t) {
     return q.fieldByName(QStringLiteral("VALOR_INT")).toInt();
 }
 
-}  // namespace
+std::optional<int> EsquemaPropio::versionInstalada(fb::Transaccion& transaccion) {
+    if (!existeTabla(transaccion, QStringLiteral("ZELVAN_ETIQUETADO_CONF")))
+        return std::nullopt;
+    return versionPropia(transaccion);
+}
 
 bool existeTabla(fb::Transaccion& transaccion, const QString& nombre) {
     iniciar(transaccion);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 #include "fb/ScriptSql.h"
 
@@ -47,6 +48,9 @@ public:
     QString validarMetadatos(fb::Transaccion& transaccion, const QString& usuario,
                              const std::function<void()>& mostrarConfiguracion = {});
 
+    // The version of the schema found in the database; none before the installation.
+    static std::optional<int> versionInstalada(fb::Transaccion& transaccion);
+
     // The step `validarMetadatos` would run now.
     static Paso pasoPendiente(fb::Transaccion& transaccion);
 
@@ -60,6 +64,7 @@ public:
     static QString script(const QString& nombre);
 
 private:
+    static int versionPropia(fb::Transaccion& transaccion);
     QString ejecutarPaso(Paso paso, fb::Transaccion& transaccion,
                          const std::function<void()>& mostrarConfiguracion);
     void ejecutar(const QString& nombre, fb::Transaccion& transaccion);

@@ -6,6 +6,7 @@
 #include "fb/ActualizadorCache.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
+#include "session/Textos.h"
 
 namespace etiquetas {
 
@@ -41,8 +42,11 @@ QVariant textoNoNulo(const QString& s) {
 
 }  // namespace
 
-ListaEtiquetas::ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, int idEquipo)
+ListaEtiquetas::ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, plataforma::Ui& ui,
+                               Ocupado& ocupado, int idEquipo)
     : ventana_(ventana),
+      ui_(ui),
+      ocupado_(ocupado),
       idEquipo_(idEquipo),
       fdTrans(conexion),
       fdTransCat(conexion),
@@ -118,7 +122,7 @@ int ListaEtiquetas::agregar(int articuloId, int numEtiq, const QString& nota,
     fdArticulo_.setParam("N_ARTICULO_ID", articuloId);
     fdArticulo_.open();
     if (fdArticulo_.isEmpty()) {
-        plataforma::ui().mensaje(Icono::Advertencia, kTitulo, kArticuloNoEncontrado);
+        ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kArticuloNoEncontrado);
         return 0;
     }
     const QString nombre = fdArticulo_.fieldByName("NOMBRE").toString();
@@ -168,12 +172,11 @@ void ListaEtiquetas::ActualizarListado() {
     // The footer follows the row count; a count of zero leaves the output buttons as they were.
     if (modelo_.rowCount() > 0)
         ventana_.habilitarSalida(true);
-    if (ventana_.listadoCodigoVisible())
-        ventana_.prepararListadoCodigo();
+    emit listadoActualizado();
 }
 
 void ListaEtiquetas::LimpiarLista() {
-    if (!Idle())
+    if (!ocupado_.Idle())
         return;
     reiniciarTransaccion();
     fdVarios.close();
@@ -187,26 +190,26 @@ void ListaEtiquetas::LimpiarLista() {
 
     ventana_.habilitarSalida(false);
     leerListado(false);
-    ventana_.reiniciarTicsColector();
     MostrarColumnasLotes(false);
+    emit listadoLimpiado();
 }
 
 void ListaEtiquetas::btnEtiquetaTodosClick() {
-    if (!Idle() || !abierto_)
+    if (!ocupado_.Idle() || !abierto_)
         return;
     // Checked before asking: a question whose Yes can only end in an error helps nobody.
     int numero = 0;
     try {
         numero = entero(ventana_.textoNumEtiqueta());
     } catch (const plataforma::ErrorTexto& e) {
-        plataforma::ui().mensaje(Icono::Error, kTitulo, e.texto());
+        ui_.mensaje(Icono::Error, sesion::kTituloPrograma, e.texto());
         return;
     }
     aplicarATodas(kConfirmaNumEtiquetas, QStringLiteral("NUM_ETIQUTA"), numero);
 }
 
 void ListaEtiquetas::btnObservacionTodosClick() {
-    if (!Idle() || !abierto_)
+    if (!ocupado_.Idle() || !abierto_)
         return;
     aplicarATodas(kConfirmaObservacion, QStringLiteral("NOTA_MANUAL"),
                   textoNoNulo(ventana_.textoObservacion()));
@@ -214,7 +217,7 @@ void ListaEtiquetas::btnObservacionTodosClick() {
 
 void ListaEtiquetas::aplicarATodas(const QString& pregunta, const QString& campo,
                                    const QVariant& valor) {
-    if (plataforma::ui().mensaje(Icono::Informacion, kTitulo, pregunta, Boton::Si | Boton::No) !=
+    if (ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, pregunta, Boton::Si | Boton::No) !=
         Boton::Si)
         return;
     // `campo` is one of the two column names above, never text from the user.
@@ -242,7 +245,7 @@ void ListaEtiquetas::GuardarCambios() {
 }
 
 void ListaEtiquetas::wdgDatosEnter() {
-    if (!Idle() || !abierto_ || modelo_.rowCount() == 0)
+    if (!ocupado_.Idle() || !abierto_ || modelo_.rowCount() == 0)
         return;
     int fila = grid_ ? grid_->filaActual() : -1;
     if (fila < 0)
@@ -250,7 +253,7 @@ void ListaEtiquetas::wdgDatosEnter() {
     if (modelo_.articuloId(fila) <= 0)
         return;
     if (!ventana_.hayFormatoSeleccionado()) {
-        plataforma::ui().mensaje(Icono::Advertencia, kTituloCorto, kSeleccioneFormato);
+        ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kSeleccioneFormato);
         return;
     }
     ventana_.previsualizar(modelo_.idFila(fila), modelo_.notaManual(fila));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -10,8 +11,13 @@
 #include "fb/Consulta.h"
 #include "fb/Transaccion.h"
 
+namespace plataforma {
+class Ui;
+}
+
 namespace etiquetas {
 
+class Ocupado;
 class VentanaListado;
 
 // The working label list: the rows of ZELVAN_ETIQUETADO_DET that carry this workstation's
@@ -21,10 +27,14 @@ class VentanaListado;
 //
 // Database errors are not caught here: they reach the caller's error display, and the list
 // transaction stays as the failing statement left it.
-class ListaEtiquetas {
+//
+// The source tabs follow the list through its signals; the list knows none of them.
+class ListaEtiquetas : public QObject {
+    Q_OBJECT
 public:
-    ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, int idEquipo = 0);
-    ~ListaEtiquetas();
+    ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, plataforma::Ui& ui,
+                   Ocupado& ocupado, int idEquipo = 0);
+    ~ListaEtiquetas() override;
     ListaEtiquetas(const ListaEtiquetas&) = delete;
     ListaEtiquetas& operator=(const ListaEtiquetas&) = delete;
 
@@ -70,23 +80,28 @@ public:
     void setGrid(GridEtiquetas* grid);
     GridEtiquetas* grid() const { return grid_.data(); }
 
-    static inline const QString kTitulo = QStringLiteral("Zelvan Etiquetado");
-    static inline const QString kTituloCorto = QStringLiteral("Zelvan");
     static inline const QString kArticuloNoEncontrado =
         QStringLiteral("El artículo no se encuentro.");
     static inline const QString kConfirmaNumEtiquetas =
         QStringLiteral("¿Confirma aplicar el numero de etiquetas a todo el listado?");
     static inline const QString kConfirmaObservacion =
         QStringLiteral("¿Confirma aplicar Observación a todo el listado?");
-    static inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato");
     // What a number field that holds no whole number says.
     static QString noEsEntero(const QString& texto);
     // The whole number a count field holds; anything else throws plataforma::ErrorTexto with
     // the text above.
     static int entero(const QString& texto);
 
+signals:
+    // The list was read again into the grid (after an add, a set-for-all, a save).
+    void listadoActualizado();
+    // The whole list was deleted.
+    void listadoLimpiado();
+
 private:
     VentanaListado& ventana_;
+    plataforma::Ui& ui_;
+    Ocupado& ocupado_;
     int idEquipo_;
 
 public:

@@ -23,12 +23,6 @@ public:
     }
 };
 
-// The process's flags.
-Ocupado& ocupado();
-inline bool Idle() {
-    return ocupado().Idle();
-}
-
 // Holds one flag set for a scope; it is cleared however the scope ends, so an error in the
 // middle of a loop cannot leave every command refused.
 class MarcaOcupado {

@@ -7,13 +7,13 @@
 #include "ListaEtiquetas.h"
 #include "Ocupado.h"
 #include "VentanaSalida.h"
-#include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "report/Reporte.h"
 #include "report/VistaPrevia.h"
 #include "session/DM.h"
 #include "session/MensajeError.h"
 #include "session/SalidaEtiquetas.h"
+#include "session/Textos.h"
 
 namespace etiquetas {
 
@@ -21,16 +21,6 @@ using plataforma::Boton;
 using plataforma::Icono;
 
 namespace {
-
-sesion::TDM& dm() {
-    if (!sesion::DM)
-        throw plataforma::ErrorTexto(QStringLiteral("No hay módulo de datos."));
-    return *sesion::DM;
-}
-
-bool hayImpresoras() {
-    return !plataforma::ui().impresoras().isEmpty();
-}
 
 // Hides the progress footer however the loop ends.
 class PieProgreso {
@@ -50,8 +40,15 @@ private:
 
 }  // namespace
 
-SalidaComandos::SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, QObject* padre)
-    : QObject(padre), lista_(lista), ventana_(ventana), reporte_(new reporte::Reporte) {
+SalidaComandos::SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, sesion::TDM& dm,
+                               Ocupado& ocupado, QObject* padre)
+    : QObject(padre),
+      lista_(lista),
+      ventana_(ventana),
+      dm_(dm),
+      ui_(dm.ui()),
+      ocupado_(ocupado),
+      reporte_(new reporte::Reporte) {
     QWidget* contenedor = ventana_.contenedorVistaPrevia();
     ppViewe_ = new reporte::VistaPrevia(contenedor);
     ppViewe_->setObjectName(QStringLiteral("ppViewe"));
@@ -73,58 +70,62 @@ SalidaComandos::~SalidaComandos() {
         delete ppViewe_.data();
 }
 
+bool SalidaComandos::hayImpresoras() const {
+    return !ui_.impresoras().isEmpty();
+}
+
 void SalidaComandos::advertir(const QString& titulo, const QString& texto) {
-    plataforma::ui().mensaje(Icono::Advertencia, titulo, texto, Boton::Ok, ventana_.ventana());
+    ui_.mensaje(Icono::Advertencia, titulo, texto, Boton::Ok, ventana_.ventana());
 }
 
 void SalidaComandos::mostrarError(const std::exception& e) {
-    sesion::mostrarError(e, ventana_.ventana());
+    sesion::mostrarError(ui_, e, ventana_.ventana());
 }
 
 bool SalidaComandos::guardarYExigirFormato() {
     lista_.GuardarCambios();
     if (ventana_.formatoSeleccionado().isEmpty()) {
-        advertir(kTitulo, kSeleccioneFormato);
+        advertir(sesion::kTituloPrograma, sesion::kSeleccioneFormatoPunto);
         return false;
     }
     return true;
 }
 
 void SalidaComandos::btnImprimirClick() {
-    if (!Idle())
+    if (!ocupado_.Idle())
         return;
     try {
         const QString formato = ventana_.formatoSeleccionado();
         if (formato.isEmpty())
-            return advertir(kTitulo, kSeleccioneFormato);
+            return advertir(sesion::kTituloPrograma, sesion::kSeleccioneFormatoPunto);
         if (!ventana_.impresoraSeleccionada())
-            return advertir(kTitulo, kSeleccioneImpresora);
+            return advertir(sesion::kTituloPrograma, sesion::kSeleccioneImpresora);
         if (lista_.modelo().rowCount() == 0)
-            return advertir(kTitulo, kSinRegistros);
+            return advertir(sesion::kTituloPrograma, kSinRegistros);
         lista_.GuardarCambios();
 
-        MarcaOcupado imprimiendo(ocupado().imprimiendo);
+        MarcaOcupado imprimiendo(ocupado_.imprimiendo);
         const ModeloListado& m = lista_.modelo();
         PieProgreso pie(ventana_, m.rowCount());
         const QString impresora = ventana_.textoImpresora();
         int posicion = 1;
         // The row count is read each turn: a refresh may run while window messages do.
         for (int fila = 0; fila < m.rowCount(); ++fila) {
-            dm().Imprimir(m.numEtiquetas(fila), m.idFila(fila), lista_.idEquipo(), formato,
-                          impresora, m.notaManual(fila));
+            dm_.Imprimir(m.numEtiquetas(fila), m.idFila(fila), lista_.idEquipo(), formato,
+                         impresora, m.notaManual(fila));
             ventana_.setPosicionProgreso(++posicion);
-            plataforma::ui().procesarEventos();
-            if (ocupado().atenderCancelacion())
+            ui_.procesarEventos();
+            if (ocupado_.atenderCancelacion())
                 break;
         }
     } catch (const std::exception& e) {
-        ocupado().cancelar = false;
+        ocupado_.cancelar = false;
         mostrarError(e);
     }
 }
 
 void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloListado&)>& accion) {
-    if (!Idle())
+    if (!ocupado_.Idle())
         return;
     try {
         if (!guardarYExigirFormato())
@@ -140,27 +141,27 @@ void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloLista
 
 void SalidaComandos::btnVistaPreviaClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
-        dm().VistaPrevia(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                         ventana_.textoImpresora(), m.notaManual(0));
+        dm_.VistaPrevia(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
+                        ventana_.textoImpresora(), m.notaManual(0));
     });
 }
 
 void SalidaComandos::btnPDFClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
-        MarcaOcupado imprimiendo(ocupado().imprimiendo);
-        dm().PDF(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                 ventana_.textoImpresora(), m.notaManual(0));
+        MarcaOcupado imprimiendo(ocupado_.imprimiendo);
+        dm_.PDF(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
+                ventana_.textoImpresora(), m.notaManual(0));
     });
 }
 
 void SalidaComandos::fReportesClick() {
-    if (!Idle())
+    if (!ocupado_.Idle())
         return;
     try {
         lista_.GuardarCambios();
         const QString formato = ventana_.formatoSeleccionado();
         if (formato.isEmpty())
-            return advertir(kTituloCorto, kSeleccioneFormatoCorto);
+            return advertir(sesion::kTituloCorto, sesion::kSeleccioneFormato);
         const ModeloListado& m = lista_.modelo();
         if (m.rowCount() == 0)
             return;
@@ -172,10 +173,10 @@ void SalidaComandos::fReportesClick() {
 }
 
 void SalidaComandos::lblFormatoClick() {
-    if (!Idle())
+    if (!ocupado_.Idle())
         return;
     try {
-        ventana_.listarFormatos(dm().salida().formatos());
+        ventana_.listarFormatos(dm_.salida().formatos());
     } catch (const std::exception& e) {
         mostrarError(e);
     }
@@ -205,8 +206,8 @@ void SalidaComandos::ppVieweClick() {
 
 void SalidaComandos::cbImpresoraCloseUp() {
     try {
-        dm().ConfigIni_strW(QStringLiteral("Conexion"), QStringLiteral("impresora"),
-                            ventana_.textoImpresora());
+        dm_.ConfigIni_strW(QStringLiteral("Conexion"), QStringLiteral("impresora"),
+                           ventana_.textoImpresora());
     } catch (const std::exception& e) {
         mostrarError(e);
     }
@@ -215,8 +216,8 @@ void SalidaComandos::cbImpresoraCloseUp() {
 void SalidaComandos::btnCancelarClick() {
     // Only a loop that tests the flag clears it: pressed with nothing running it would leave
     // every command refused.
-    if (ocupado().imprimiendo || ocupado().cargando)
-        ocupado().cancelar = true;
+    if (ocupado_.imprimiendo || ocupado_.cargando)
+        ocupado_.cancelar = true;
 }
 
 void SalidaComandos::previsualizar(int EtiquetaDetID, const QString& Nota) {
@@ -227,21 +228,21 @@ void SalidaComandos::previsualizar(int EtiquetaDetID, const QString& Nota) {
 void SalidaComandos::PreView(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                              const QString& Impresora, const QString& Nota) {
     Q_UNUSED(Impresora);  // the pane draws on screen; the name only travels with the call
-    if (!Idle())
+    if (!ocupado_.Idle())
         return;
     if (!hayImpresoras()) {
-        advertir(kTituloCorto, kSinImpresoras);
-        ocupado().cargando = false;
+        advertir(sesion::kTituloCorto, kSinImpresoras);
+        ocupado_.cargando = false;
         return;
     }
     if (NombreEtiqueta.isEmpty())
-        return advertir(kTituloCorto, kSeleccioneFormatoCorto);
+        return advertir(sesion::kTituloCorto, sesion::kSeleccioneFormato);
     try {
-        MarcaOcupado cargando(ocupado().cargando);
+        MarcaOcupado cargando(ocupado_.cargando);
         if (!lista_.fdTrans.active())
             return;
         auto d = std::make_shared<const reporte::Documento>(
-            dm().salida().preparar(*reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
+            dm_.salida().preparar(*reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
         ppViewe_->limpiar();
         ppViewe_->setVisible(true);
         ppViewe_->setDocumento(std::move(d));

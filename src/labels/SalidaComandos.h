@@ -12,18 +12,26 @@ namespace reporte {
 class Reporte;
 }
 
+namespace plataforma {
+class Ui;
+}
+
+namespace sesion {
+class TDM;
+}
+
 namespace etiquetas {
 
 class ListaEtiquetas;
 class ModeloListado;
+class Ocupado;
 class VentanaSalida;
 
 // The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
 // template, on "Formato" or "Preliminar", on the preview pane or its "+" and "-", the printer
 // drop-down closing up and "Cancelar". The window's handlers call these and nothing else; the
 // window answers through VentanaSalida. Printing, the preview window and PDF go through the data
-// module (sesion::DM), which must exist; the preview pane renders with a report object of its
-// own.
+// module; the preview pane renders with a report object of its own.
 //
 // Every command that produces output first saves the grid edits and commits the list, since
 // the template's query sees committed rows only. An engine error ends the command with the busy
@@ -31,7 +39,8 @@ class VentanaSalida;
 class SalidaComandos : public QObject {
     Q_OBJECT
 public:
-    SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, QObject* padre = nullptr);
+    SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, sesion::TDM& dm, Ocupado& ocupado,
+                   QObject* padre = nullptr);
     ~SalidaComandos() override;
 
     void btnImprimirClick();
@@ -54,11 +63,6 @@ public:
 
     reporte::VistaPrevia* ppViewe() const { return ppViewe_; }
 
-    static inline const QString kTitulo = QStringLiteral("Zelvan Etiquetado");
-    static inline const QString kTituloCorto = QStringLiteral("Zelvan");
-    static inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato.");
-    static inline const QString kSeleccioneFormatoCorto = QStringLiteral("Seleccione un formato");
-    static inline const QString kSeleccioneImpresora = QStringLiteral("Seleccione una impresora.");
     static inline const QString kSinRegistros = QStringLiteral("No existen regisros que imprimir.");
     static inline const QString kSinImpresoras =
         QStringLiteral("Necesita tener por lo menos una impresora en Windows");
@@ -73,8 +77,13 @@ private:
     void mostrarError(const std::exception& e);
     void advertir(const QString& titulo, const QString& texto);
 
+    bool hayImpresoras() const;
+
     ListaEtiquetas& lista_;
     VentanaSalida& ventana_;
+    sesion::TDM& dm_;
+    plataforma::Ui& ui_;
+    Ocupado& ocupado_;
     QPointer<reporte::VistaPrevia> ppViewe_;
     std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the data module's
 };

@@ -14,17 +14,9 @@ public:
     // "PDF", "Vista previa" and "Imprimir" (btnPDF, btnVistaPre, btnImprimirCod).
     virtual void habilitarSalida(bool habilitar) = 0;
 
-    // Whether the "Listado de Código" source tab is the one showing, and putting its fields
-    // back for the next key: key and article empty, "1" labels, the focus on the key.
-    virtual bool listadoCodigoVisible() const = 0;
-    virtual void prepararListadoCodigo() = 0;
-
     // The texts of edNumEtiqueta and edObservacion, as typed.
     virtual QString textoNumEtiqueta() const = 0;
     virtual QString textoObservacion() const = 0;
-
-    // The collector poll counts its ticks from the last clear of the list.
-    virtual void reiniciarTicsColector() = 0;
 
     // Whether a template is selected in the template list, and showing one row's label in the
     // preview pane with it and the chosen printer.

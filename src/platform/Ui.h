@@ -45,11 +45,6 @@ public:
     virtual bool abrirEnlace(const QUrl& enlace) = 0;
 };
 
-// The process-wide port. Until a test installs its own, it is the Qt implementation.
-Ui& ui();
-// Installs `nueva` (not owned) as the port; nullptr goes back to the Qt implementation.
-void instalarUi(Ui* nueva);
-
 }  // namespace plataforma
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(plataforma::Botones)

@@ -5,14 +5,6 @@
 
 namespace plataforma {
 
-UiPrueba::UiPrueba() {
-    instalarUi(this);
-}
-
-UiPrueba::~UiPrueba() {
-    instalarUi(nullptr);
-}
-
 Boton UiPrueba::mensaje(Icono icono, const QString& titulo, const QString& texto, Botones botones,
                         QWidget*) {
     cajas.append({icono, titulo, texto, botones});

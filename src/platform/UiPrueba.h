@@ -10,7 +10,7 @@
 namespace plataforma {
 
 // Test double of the port: records every box and dialog, answers them from queues filled by
-// the test, and otherwise takes the box's first button. Installs itself while it lives.
+// the test, and otherwise takes the box's first button.
 class UiPrueba : public Ui {
 public:
     struct Caja {
@@ -19,9 +19,6 @@ public:
         QString texto;
         Botones botones;
     };
-
-    UiPrueba();
-    ~UiPrueba() override;
 
     Boton mensaje(Icono icono, const QString& titulo, const QString& texto, Botones botones,
                   QWidget* padre) override;

@@ -9,16 +9,10 @@
 
 namespace sesion {
 
-TDM* DM = nullptr;
-
-TDM::TDM() {
-    DM = this;
-}
+TDM::TDM(plataforma::Ui& ui) : ui_(ui) {}
 
 TDM::~TDM() {
     salida_.reset();
-    if (DM == this)
-        DM = nullptr;
 }
 
 QString TDM::ConfigIni_str(const QString& Objeto, const QString& Propiedad,
@@ -49,7 +43,7 @@ void TDM::ConfigIni_boolW(const QString& Objeto, const QString& Propiedad,
 }
 
 QString TDM::Conexion() {
-    ValoresSesion& s = sesionActual();
+    const ValoresSesion& s = sesion;
     if (barra_) {
         barra_->textoPanel(0, s.textoConexion + s.empresa + ".fdb");
         barra_->textoPanel(1, "Usuario: " + s.usuario.toUpper());
@@ -91,7 +85,7 @@ int TDM::GenerarID(const QString& Generado) {
 
 SalidaEtiquetas& TDM::salida() {
     if (!salida_)
-        salida_ = std::make_unique<SalidaEtiquetas>(fdConexion, fdTrans);
+        salida_ = std::make_unique<SalidaEtiquetas>(fdConexion, fdTrans, ui_);
     return *salida_;
 }
 

@@ -4,20 +4,26 @@
 #include <memory>
 
 #include "ArchivoConfig.h"
+#include "ValoresSesion.h"
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/Transaccion.h"
+
+namespace plataforma {
+class Ui;
+}
 
 namespace sesion {
 
 class BarraEstado;
 class SalidaEtiquetas;
 
-// The data module: owns the company connection and its transactions and offers the session
-// operations the windows share. One instance, reachable as DM while it lives.
+// The data module: owns the session values, the settings file, the company connection and its
+// transactions, and offers the session operations the windows share. The composition root
+// makes one and hands it to whoever needs it.
 class TDM {
 public:
-    TDM();
+    explicit TDM(plataforma::Ui& ui);
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
@@ -52,8 +58,15 @@ public:
              const QString& Impresora, const QString& Nota);
     SalidaEtiquetas& salida();
 
+    // The desktop port every window and dialog of the session talks through.
+    plataforma::Ui& ui() const { return ui_; }
+    ArchivoConfig& config() { return config_; }
+
     static inline const QString kErrorConexion =
         QStringLiteral("Error al tratar de realizar la conexión");
+
+    // What the login and the company choice gathered.
+    ValoresSesion sesion;
 
     fb::Conexion fdConexion;
     fb::Transaccion fdTrans{fdConexion};
@@ -62,12 +75,10 @@ public:
     fb::Consulta fdQuery{fdConexion, fdTrans};  // the general statement object
 
 private:
+    plataforma::Ui& ui_;
     ArchivoConfig config_;
     BarraEstado* barra_ = nullptr;
     std::unique_ptr<SalidaEtiquetas> salida_;  // after the connection: it goes first
 };
-
-// The data module of the running program; null when none exists.
-extern TDM* DM;
 
 }  // namespace sesion

@@ -1,5 +1,7 @@
 #include "MensajeError.h"
 
+#include "Textos.h"
+
 #include "fb/ErrorBD.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
@@ -14,9 +16,9 @@ QString textoError(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-void mostrarError(const std::exception& e, QWidget* padre) {
-    plataforma::ui().mensaje(plataforma::Icono::Error, QStringLiteral("Zelvan Etiquetado"),
-                             textoError(e), plataforma::Boton::Ok, padre);
+void mostrarError(plataforma::Ui& ui, const std::exception& e, QWidget* padre) {
+    ui.mensaje(plataforma::Icono::Error, kTituloPrograma, textoError(e), plataforma::Boton::Ok,
+               padre);
 }
 
 }  // namespace sesion

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace plataforma {
+class Ui;
+}
+
 namespace sesion {
 
 // The text a failure shows the user: the engine's own for database errors, the complete text of
@@ -13,6 +17,6 @@ QString textoError(const std::exception& e);
 
 // Shows it as an error box captioned "Zelvan Etiquetado", as every command of the program does
 // when it ends on an error.
-void mostrarError(const std::exception& e, QWidget* padre = nullptr);
+void mostrarError(plataforma::Ui& ui, const std::exception& e, QWidget* padre = nullptr);
 
 }  // namespace sesion

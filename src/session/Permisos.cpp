@@ -5,10 +5,11 @@
 
 namespace sesion {
 
-Permisos::Permisos(fb::Conexion& conexion) : fdTrans(conexion), fdQuery(conexion, fdTrans) {}
+Permisos::Permisos(fb::Conexion& conexion, plataforma::Ui& ui, const ValoresSesion& sesion)
+    : fdTrans(conexion), ui_(ui), sesion_(sesion), fdQuery(conexion, fdTrans) {}
 
 bool Permisos::GetPermisoSM(const QString& Permiso) {
-    const ValoresSesion& s = sesionActual();
+    const ValoresSesion& s = sesion_;
     if (s.esSysdba())
         return true;
     fdTrans.commit();
@@ -29,11 +30,24 @@ bool Permisos::GetPermisoSM(const QString& Permiso) {
     return concedido;
 }
 
+bool Permisos::usuarioRegistrado() {
+    fdTrans.commit();
+    fdTrans.start();
+    fdQuery.close();
+    fdQuery.clear();
+    fdQuery.add("SELECT * FROM ZELVAN_ETIQUETADO_USER WHERE NOMBRE = :C_NOMBRE");
+    fdQuery.setParam("C_NOMBRE", sesion_.usuario.toUpper());
+    fdQuery.open();
+    const bool registrado = !fdQuery.isEmpty();
+    fdQuery.close();
+    return registrado;
+}
+
 bool Permisos::GetPermiso(const QString& Permiso) {
     const bool concedido = GetPermisoSM(Permiso);
     if (!concedido)
-        plataforma::ui().mensaje(plataforma::Icono::Advertencia, "Zelvan",
-                                 "No tiene autorizado la acción: " + Permiso);
+        ui_.mensaje(plataforma::Icono::Advertencia, "Zelvan",
+                    "No tiene autorizado la acción: " + Permiso);
     return concedido;
 }
 

@@ -11,8 +11,9 @@
 
 namespace sesion {
 
-SalidaEtiquetas::SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion)
-    : conexion_(conexion), transaccion_(transaccion), carpeta_(carpetaPredeterminada()) {}
+SalidaEtiquetas::SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion,
+                                 plataforma::Ui& ui)
+    : conexion_(conexion), transaccion_(transaccion), ui_(ui), carpeta_(carpetaPredeterminada()) {}
 
 SalidaEtiquetas::~SalidaEtiquetas() {
     // An open preview window keeps its own copy of the label; it only loses its owner.
@@ -27,8 +28,8 @@ QStringList SalidaEtiquetas::formatos() const {
                                     QDir::Name | QDir::IgnoreCase);
 }
 
-bool SalidaEtiquetas::hayImpresoras() {
-    return !plataforma::ui().impresoras().isEmpty();
+bool SalidaEtiquetas::hayImpresoras() const {
+    return !ui_.impresoras().isEmpty();
 }
 
 void SalidaEtiquetas::reiniciarTransaccion() {
@@ -81,8 +82,7 @@ void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreE
         return;
     reiniciarTransaccion();
     const reporte::Documento d = preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
-    const QString elegido =
-        plataforma::ui().guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
+    const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
     if (elegido.isEmpty())
         return;
     reporte::escribirPdf(d, nombrePdf(elegido));

@@ -15,6 +15,10 @@ class Conexion;
 class Transaccion;
 }  // namespace fb
 
+namespace plataforma {
+class Ui;
+}
+
 namespace sesion {
 
 // One list row's label through a template of the "Reportes" folder: to a printer, to the
@@ -26,7 +30,7 @@ namespace sesion {
 // carry its data) are thrown as reporte::ErrorReporte for the command to show.
 class SalidaEtiquetas {
 public:
-    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion);
+    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion, plataforma::Ui& ui);
     ~SalidaEtiquetas();
     SalidaEtiquetas(const SalidaEtiquetas&) = delete;
     SalidaEtiquetas& operator=(const SalidaEtiquetas&) = delete;
@@ -65,12 +69,13 @@ public:
     static inline const QString kFiltroPdf = QStringLiteral("Archivo PDF (*.pdf)");
 
 private:
-    static bool hayImpresoras();
+    bool hayImpresoras() const;
     // Before the preview window and PDF: a fresh report transaction.
     void reiniciarTransaccion();
 
     fb::Conexion& conexion_;
     fb::Transaccion& transaccion_;
+    plataforma::Ui& ui_;
     QString carpeta_;
     reporte::Reporte reporte_;
     QPointer<reporte::VentanaVistaPrevia> ventana_;

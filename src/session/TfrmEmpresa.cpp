@@ -14,8 +14,9 @@ namespace sesion {
 using plataforma::Boton;
 using plataforma::Icono;
 
-TfrmEmpresa::TfrmEmpresa(QWidget* parent)
+TfrmEmpresa::TfrmEmpresa(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      dm_(dm),
       ui_(std::make_unique<Ui::TfrmEmpresa>()) {
     ui_->setupUi(this);
     ui_->LT->installEventFilter(this);
@@ -33,31 +34,31 @@ void TfrmEmpresa::showEvent(QShowEvent* e) {
 }
 
 void TfrmEmpresa::FormShow() {
-    ValoresSesion& s = sesionActual();
+    ValoresSesion& s = dm_.sesion;
     try {
         fdConexion.cerrar();
         fdConexion.setParametros(s.listaParametros(s.rutaSistema));
         fdTrans.start();
         llenar();
     } catch (const std::exception& e) {
-        plataforma::ui().mensaje(Icono::Error, "", "Error al tratar de realizar la conexión",
-                                 Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "", "Error al tratar de realizar la conexión", Boton::Ok,
+                         this);
         const auto* bd = dynamic_cast<const fb::ErrorBD*>(&e);
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado",
-                                 bd ? bd->mensaje() : QString::fromUtf8(e.what()), Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado",
+                         bd ? bd->mensaje() : QString::fromUtf8(e.what()), Boton::Ok, this);
         return;
     }
     try {
-        ui_->LT->setCurrentRow(DM->ConfigIni_int("Conexion", "Empresa", 0));
+        ui_->LT->setCurrentRow(dm_.ConfigIni_int("Conexion", "Empresa", 0));
     } catch (const std::exception& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
-                                 Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()), Boton::Ok,
+                         this);
     }
     ui_->btnAceptar->setFocus();
 }
 
 void TfrmEmpresa::llenar() {
-    const ValoresSesion& s = sesionActual();
+    const ValoresSesion& s = dm_.sesion;
     // Equality, not LIKE: "_" and "%" are ordinary characters in a user name.
     fdQuery.close();
     fdQuery.clear();
@@ -95,23 +96,23 @@ void TfrmEmpresa::llenar() {
 void TfrmEmpresa::btnAceptarClick() {
     QListWidgetItem* elegida = ui_->LT->currentItem();
     if (!elegida || !elegida->isSelected() || elegida->text().isEmpty()) {
-        plataforma::ui().pitido();
+        dm_.ui().pitido();
         return;
     }
-    ValoresSesion& s = sesionActual();
+    ValoresSesion& s = dm_.sesion;
     s.empresa = elegida->text();
     try {
-        DM->ConfigIni_intW("Conexion", "Empresa", ui_->LT->currentRow());
+        dm_.ConfigIni_intW("Conexion", "Empresa", ui_->LT->currentRow());
     } catch (const std::exception& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
-                                 Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()), Boton::Ok,
+                         this);
     }
     s.empresaElegida = true;
     accept();
 }
 
 void TfrmEmpresa::btnCancelClick() {
-    sesionActual().empresaElegida = false;
+    dm_.sesion.empresaElegida = false;
     reject();
 }
 

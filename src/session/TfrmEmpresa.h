@@ -13,13 +13,15 @@ class TfrmEmpresa;
 
 namespace sesion {
 
+class TDM;
+
 // The company choice: lists the companies the signed-in user may enter, read through a
 // connection of its own to the ERP system database, which stays open while the dialog lives.
 class TfrmEmpresa : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmEmpresa(QWidget* parent = nullptr);
+    explicit TfrmEmpresa(TDM& dm, QWidget* parent = nullptr);
     ~TfrmEmpresa() override;
 
     void FormShow();
@@ -35,6 +37,7 @@ protected:
 private:
     void llenar();
 
+    TDM& dm_;
     std::unique_ptr<Ui::TfrmEmpresa> ui_;
 
 public:

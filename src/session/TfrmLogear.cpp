@@ -19,9 +19,10 @@ namespace sesion {
 using plataforma::Boton;
 using plataforma::Icono;
 
-TfrmLogear::TfrmLogear(QWidget* parent)
+TfrmLogear::TfrmLogear(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
+      dm_(dm),
       ui_(std::make_unique<Ui::TfrmLogear>()) {
     ui_->setupUi(this);
     for (QWidget* w : {static_cast<QWidget*>(ui_->edUsuario),
@@ -58,9 +59,9 @@ void TfrmLogear::showEvent(QShowEvent* e) {
 void TfrmLogear::FormShow() {
     ui_->lblVersion->setText("Zelvan Etiquetado 2025  v" + plataforma::textoVersion());
     try {
-        ui_->edUsuario->setText(DM->ConfigIni_str("Conexion", "Usuario", "SYSDBA"));
+        ui_->edUsuario->setText(dm_.ConfigIni_str("Conexion", "Usuario", "SYSDBA"));
     } catch (const ErrorXml& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
     }
     ui_->edPass->setFocus();
 }
@@ -75,9 +76,9 @@ void TfrmLogear::FormActivate() {
     }
     LeerXML2018(archivo);
     try {
-        ui_->cboConexion->setCurrentIndex(DM->ConfigIni_int("Conexion", "Conexion", 0));
+        ui_->cboConexion->setCurrentIndex(dm_.ConfigIni_int("Conexion", "Conexion", 0));
     } catch (const ErrorXml& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
     }
 }
 
@@ -86,15 +87,15 @@ void TfrmLogear::LeerXML2018(const QString& Archivo) {
         ui_->cboConexion->addItems(ArchivoPerfiles(Archivo).listar());
     } catch (const ErrorArchivoPerfiles& e) {
         if (e.texto() == ArchivoPerfiles::kSinEstructura)
-            plataforma::ui().mensaje(Icono::Advertencia, "Zelvan", e.texto(), Boton::Ok, this);
+            dm_.ui().mensaje(Icono::Advertencia, "Zelvan", e.texto(), Boton::Ok, this);
         else
-            plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+            dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
     }
 }
 
 void TfrmLogear::LeerXmlConexion(const QString& Archivo, const QString& Conexion) {
     const PerfilErp p = ArchivoPerfiles(Archivo).leer(Conexion);
-    ValoresSesion& s = sesionActual();
+    ValoresSesion& s = dm_.sesion;
     s.tipoAcceso = p.tipoAcceso;
     s.servidor = p.servidor;
     s.carpetaDatos = p.carpetaDatos;
@@ -103,19 +104,19 @@ void TfrmLogear::LeerXmlConexion(const QString& Archivo, const QString& Conexion
 }
 
 void TfrmLogear::EstableceConexion() {
-    ValoresSesion& s = sesionActual();
+    ValoresSesion& s = dm_.sesion;
     const QString perfil = ui_->cboConexion->currentText();
     if (perfil.trimmed().isEmpty()) {
-        plataforma::ui().mensaje(Icono::Advertencia, "Zelvan",
-                                 "Seleccione una conexión o cree una con el botón derecho del "
-                                 "ratón sobre la lista de conexiones.",
-                                 Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Advertencia, "Zelvan",
+                         "Seleccione una conexión o cree una con el botón derecho del "
+                         "ratón sobre la lista de conexiones.",
+                         Boton::Ok, this);
         return;
     }
     try {
         LeerXmlConexion(ArchivoPerfiles::rutaPredeterminada(), perfil);
     } catch (const ErrorArchivoPerfiles& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
         return;
     }
     s.usuario = ui_->edUsuario->text().toUpper();
@@ -124,33 +125,33 @@ void TfrmLogear::EstableceConexion() {
 
     QStringList lista;
     try {
-        DM->fdConexion.cerrar();
-        DM->fdConexion.limpiarParametros();
+        dm_.fdConexion.cerrar();
+        dm_.fdConexion.limpiarParametros();
         lista = s.listaParametros(s.rutaSistema);
-        DM->fdConexion.setParametros(lista);
+        dm_.fdConexion.setParametros(lista);
         // Remembered before the attempt, so a failed one is remembered too.
-        DM->ConfigIni_strW("Conexion", "Usuario", ui_->edUsuario->text());
-        DM->ConfigIni_intW("Conexion", "Conexion", ui_->cboConexion->currentIndex());
+        dm_.ConfigIni_strW("Conexion", "Usuario", ui_->edUsuario->text());
+        dm_.ConfigIni_intW("Conexion", "Conexion", ui_->cboConexion->currentIndex());
     } catch (const std::invalid_argument& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()),
-                                 Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()), Boton::Ok,
+                         this);
         return;
     } catch (const ErrorXml& e) {
-        plataforma::ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
         return;
     }
 
     try {
-        DM->fdConexion.abrir();
+        dm_.fdConexion.abrir();
     } catch (const fb::ErrorBD&) {
         // The engine's text may name the user; the box names only the connection.
-        plataforma::ui().mensaje(Icono::Error, "",
-                                 "Error al tratar de realizar la conexión\n"
-                                 "Verifique su conexion,Nombre de usuario y contraseña.\n" +
-                                     s.textoConexion + "System\\Config.fdb",
-                                 Boton::Ok, this);
-        DM->fdConexion.cerrar();
-        DM->fdConexion.limpiarParametros();
+        dm_.ui().mensaje(Icono::Error, "",
+                         "Error al tratar de realizar la conexión\n"
+                         "Verifique su conexion,Nombre de usuario y contraseña.\n" +
+                             s.textoConexion + "System\\Config.fdb",
+                         Boton::Ok, this);
+        dm_.fdConexion.cerrar();
+        dm_.fdConexion.limpiarParametros();
         return;
     }
     s.usuario = ui_->edUsuario->text().toUpper();
@@ -188,7 +189,7 @@ void TfrmLogear::AbrirConexin1Click() {
 }
 
 void TfrmLogear::abrirEditor(ModoEditor modo) {
-    TfrmNewConexion editor(this);
+    TfrmNewConexion editor(dm_.ui(), this);
     if (modo == ModoEditor::Nueva)
         editor.prepararNueva();
     if (modo == ModoEditor::Existente)

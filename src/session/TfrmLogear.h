@@ -10,13 +10,15 @@ class TfrmLogear;
 
 namespace sesion {
 
+class TDM;
+
 // The login: a user, a password and a profile of the ERP's profile file, proved by connecting
-// the data module to the ERP system database. Needs the data module (DM) to exist.
+// the data module to the ERP system database.
 class TfrmLogear : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmLogear(QWidget* parent = nullptr);
+    explicit TfrmLogear(TDM& dm, QWidget* parent = nullptr);
     ~TfrmLogear() override;
 
     void FormShow();
@@ -39,6 +41,7 @@ private:
     enum class ModoEditor { PrimeraVez, Nueva, Existente };
     void abrirEditor(ModoEditor modo);
 
+    TDM& dm_;
     std::unique_ptr<Ui::TfrmLogear> ui_;
 };
 

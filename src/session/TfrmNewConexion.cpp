@@ -26,8 +26,8 @@ int indiceDeTexto(const QString& texto) {
 
 }  // namespace
 
-TfrmNewConexion::TfrmNewConexion(QWidget* padre)
-    : QDialog(padre), ui_(std::make_unique<Ui::TfrmNewConexion>()) {
+TfrmNewConexion::TfrmNewConexion(plataforma::Ui& ui, QWidget* padre)
+    : QDialog(padre), plataforma_(ui), ui_(std::make_unique<Ui::TfrmNewConexion>()) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -148,8 +148,8 @@ void TfrmNewConexion::showEvent(QShowEvent* evento) {
 }
 
 void TfrmNewConexion::mostrarError(const QString& texto) {
-    plataforma::ui().mensaje(plataforma::Icono::Error, QStringLiteral("Zelvan Etiquetado"), texto,
-                             plataforma::Boton::Ok, this);
+    plataforma_.mensaje(plataforma::Icono::Error, QStringLiteral("Zelvan Etiquetado"), texto,
+                        plataforma::Boton::Ok, this);
 }
 
 }  // namespace sesion

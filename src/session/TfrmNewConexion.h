@@ -11,6 +11,10 @@ namespace Ui {
 class TfrmNewConexion;
 }
 
+namespace plataforma {
+class Ui;
+}
+
 namespace sesion {
 
 // Adds, changes and deletes connection profiles in the ERP's own profile file, so a
@@ -23,7 +27,7 @@ class TfrmNewConexion : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmNewConexion(QWidget* padre = nullptr);
+    explicit TfrmNewConexion(plataforma::Ui& ui, QWidget* padre = nullptr);
     ~TfrmNewConexion() override;
 
     // What the login's "Nueva Conexión" asks for: an empty local profile to name.
@@ -61,6 +65,7 @@ private:
     PerfilErp perfilDeCampos() const;
     void mostrarError(const QString& texto);
 
+    plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmNewConexion> ui_;
     QString archivo_;
 };

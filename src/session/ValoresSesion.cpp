@@ -31,9 +31,4 @@ QStringList ValoresSesion::listaParametros(const QString& baseDatos) const {
     return l;
 }
 
-ValoresSesion& sesionActual() {
-    static ValoresSesion s;
-    return s;
-}
-
 }  // namespace sesion

@@ -32,7 +32,4 @@ struct ValoresSesion {
     QStringList listaParametros(const QString& baseDatos) const;
 };
 
-// The process's session.
-ValoresSesion& sesionActual();
-
 }  // namespace sesion

@@ -15,7 +15,4 @@ struct ArticuloLocalizado {
     void limpiar() { *this = {}; }
 };
 
-// The process-wide one (user-interface thread only).
-ArticuloLocalizado& articuloLocalizado();
-
 }  // namespace fuentes

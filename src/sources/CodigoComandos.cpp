@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "session/DM.h"
 #include "session/MensajeError.h"
+#include "session/Textos.h"
 
 namespace fuentes {
 
@@ -37,23 +38,26 @@ const QStringList kPorNombre = {
     QStringLiteral("inner join claves_articulos c on c.articulo_id = a.articulo_id "),
     QStringLiteral("and c.rol_clave_art_id = 17 "), QStringLiteral("where a.nombre = :c_nombre")};
 
-// The new row's id; 0 when the article is gone (the list has said so).
-int agregarLocalizado(etiquetas::ListaEtiquetas& lista, int numEtiquetas) {
-    return lista.AgregarArticulo(articuloLocalizado().id, numEtiquetas, QString(), QString(),
-                                 QString(), QDate::currentDate());
-}
-
 }  // namespace
 
 CodigoComandos::CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                               TabListadoCodigo& listado, TabCodigo& codigo,
-                               std::function<bool()> codigoMostrado, QObject* padre)
+                               sesion::TDM& dm, etiquetas::Ocupado& ocupado,
+                               ArticuloLocalizado& localizado, TabListadoCodigo& listado,
+                               TabCodigo& codigo, Mostrados mostrados, QObject* padre)
     : QObject(padre),
       lista_(lista),
       ventana_(ventana),
+      dm_(dm),
+      ocupado_(ocupado),
+      localizado_(localizado),
       listado_(listado),
       codigo_(codigo),
-      codigoMostrado_(std::move(codigoMostrado)) {
+      mostrados_(std::move(mostrados)) {
+    // After a refresh while "Listado de Código" shows: ready for the next key.
+    connect(&lista_, &etiquetas::ListaEtiquetas::listadoActualizado, this, [this] {
+        if (mostrados_.listado())
+            prepararListadoCodigo();
+    });
     connect(&listado_, &TabListadoCodigo::buscarClave, this,
             [this] { BuscarClave(listado_.edClave()->text()); });
     connect(&listado_, &TabListadoCodigo::buscarNombre, this,
@@ -69,9 +73,19 @@ CodigoComandos::CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::Vent
 
 CodigoComandos::~CodigoComandos() = default;
 
+// The new row's id; 0 when the article is gone (the list has said so).
+int CodigoComandos::agregarLocalizado(int numEtiquetas) {
+    return lista_.AgregarArticulo(localizado_.id, numEtiquetas, QString(), QString(), QString(),
+                                  QDate::currentDate());
+}
+
+void CodigoComandos::mostrarError(const std::exception& e) {
+    sesion::mostrarError(dm_.ui(), e, ventana_.ventana());
+}
+
 TfrmBusqueda& CodigoComandos::busqueda() {
     if (!busqueda_)
-        busqueda_ = std::make_unique<TfrmBusqueda>(sesion::DM->fdConexion, ventana_.ventana());
+        busqueda_ = std::make_unique<TfrmBusqueda>(dm_, localizado_, ventana_.ventana());
     return *busqueda_;
 }
 
@@ -94,7 +108,7 @@ bool CodigoComandos::localizar(const QStringList& lineas, const QString& paramet
     q.open();
     const bool encontrado = !q.isEmpty();
     if (encontrado) {
-        ArticuloLocalizado& a = articuloLocalizado();
+        ArticuloLocalizado& a = localizado_;
         a.clave = q.fieldByName("CLAVE_ARTICULO").toString();
         a.nombre = q.fieldByName("NOMBRE").toString();
         a.id = q.fieldByName("ARTICULO_ID").toInt();
@@ -104,25 +118,25 @@ bool CodigoComandos::localizar(const QStringList& lineas, const QString& paramet
 }
 
 void CodigoComandos::noEncontrado(QLineEdit* clave) {
-    plataforma::ui().mensaje(Icono::Advertencia, kTitulo, kNoEncontrado, Boton::Ok,
-                             ventana_.ventana());
+    dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma, kNoEncontrado, Boton::Ok,
+                     ventana_.ventana());
     listado_.btnAgregar()->setEnabled(false);
-    articuloLocalizado().id = 0;
+    localizado_.id = 0;
     seleccionarParaLaSiguiente(clave);
 }
 
 void CodigoComandos::mostrarLocalizado() {
-    listado_.edClave()->setText(articuloLocalizado().clave);
-    listado_.edArticulo()->setText(articuloLocalizado().nombre);
+    listado_.edClave()->setText(localizado_.clave);
+    listado_.edArticulo()->setText(localizado_.nombre);
     listado_.btnAgregar()->setEnabled(true);
 }
 
 void CodigoComandos::BuscarClave(const QString& Clave) {
-    const bool enCodigo = codigoMostrado_();
+    const bool enCodigo = mostrados_.codigo();
     try {
         buscarClave(Clave, enCodigo);
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, ventana_.ventana());
+        mostrarError(e);
     }
     // However it ended, the next key read on "Código" replaces this one instead of joining it.
     if (enCodigo)
@@ -131,8 +145,8 @@ void CodigoComandos::BuscarClave(const QString& Clave) {
 
 void CodigoComandos::buscarClave(const QString& clave, bool enCodigo) {
     if (ventana_.formatoSeleccionado().isEmpty()) {
-        plataforma::ui().mensaje(Icono::Advertencia, kTituloCorto, kSeleccioneFormato, Boton::Ok,
-                                 ventana_.ventana());
+        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kSeleccioneFormato,
+                         Boton::Ok, ventana_.ventana());
         return;
     }
     if (!localizar(kPorClave, QStringLiteral("c_clave"), clave))
@@ -150,7 +164,7 @@ void CodigoComandos::buscarClave(const QString& clave, bool enCodigo) {
 // they differ when rows were left from a while unticked or from F4, and then the first row
 // would print another article's label for the key just read.
 void CodigoComandos::agregarDelCodigo() {
-    const int id = agregarLocalizado(lista_, 1);
+    const int id = agregarLocalizado(1);
     lista_.ActualizarListado();
     if (!codigo_.cheImprimirAuto()->isChecked())
         return;
@@ -166,8 +180,8 @@ void CodigoComandos::agregarDelCodigo() {
 }
 
 void CodigoComandos::imprimir(int etiqDetId) {
-    sesion::DM->Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                         ventana_.textoImpresora(), QString());
+    dm_.Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
+                 ventana_.textoImpresora(), QString());
 }
 
 void CodigoComandos::BuscarNombre(const QString& Nombre) {
@@ -177,31 +191,31 @@ void CodigoComandos::BuscarNombre(const QString& Nombre) {
         mostrarLocalizado();
         listado_.btnAgregar()->setFocus();
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, ventana_.ventana());
+        mostrarError(e);
     }
 }
 
 void CodigoComandos::btnAgregarClick() {
-    if (!etiquetas::Idle())
+    if (!ocupado_.Idle())
         return;
     try {
         QLineEdit* numero = listado_.edNumero();
         if (numero->text().isEmpty())
             numero->setText(QStringLiteral("1"));
-        if (!articuloLocalizado().localizado()) {
-            plataforma::ui().mensaje(Icono::Informacion, kTitulo, kLocaliceArticulo, Boton::Ok,
-                                     ventana_.ventana());
+        if (!localizado_.localizado()) {
+            dm_.ui().mensaje(Icono::Informacion, sesion::kTituloPrograma, kLocaliceArticulo,
+                             Boton::Ok, ventana_.ventana());
             return;
         }
-        agregarLocalizado(lista_, etiquetas::ListaEtiquetas::entero(numero->text()));
+        agregarLocalizado(etiquetas::ListaEtiquetas::entero(numero->text()));
         lista_.ActualizarListado();
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, ventana_.ventana());
+        mostrarError(e);
     }
 }
 
 void CodigoComandos::edClaveF4() {
-    if (!etiquetas::Idle())
+    if (!ocupado_.Idle())
         return;
     listado_.btnAgregar()->setEnabled(false);
     busqueda().setDato(listado_.edClave()->text());
@@ -219,26 +233,26 @@ void CodigoComandos::edArticuloF4() {
 }
 
 void CodigoComandos::edClaveFEnter() {
-    if (etiquetas::Idle())
+    if (ocupado_.Idle())
         BuscarClave(codigo_.edClaveF()->text());
 }
 
 // The chosen article is added and printed by the id of its new row; the list is not refreshed.
 void CodigoComandos::edClaveFF4() {
-    if (!etiquetas::Idle())
+    if (!ocupado_.Idle())
         return;
     QLineEdit* clave = codigo_.edClaveF();
     busqueda().setDato(clave->text());
     if (busqueda().CargarClaves() <= 0)
         return;
     try {
-        const int id = agregarLocalizado(
-            lista_, etiquetas::ListaEtiquetas::entero(listado_.edNumero()->text()));
-        clave->setText(articuloLocalizado().clave);
+        const int id =
+            agregarLocalizado(etiquetas::ListaEtiquetas::entero(listado_.edNumero()->text()));
+        clave->setText(localizado_.clave);
         if (id != 0)
             imprimir(id);
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, ventana_.ventana());
+        mostrarError(e);
     }
     seleccionarParaLaSiguiente(clave);
 }
@@ -247,7 +261,7 @@ void CodigoComandos::limpiarListado() {
     try {
         lista_.LimpiarLista();
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, ventana_.ventana());
+        mostrarError(e);
     }
 }
 

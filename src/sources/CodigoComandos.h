@@ -9,11 +9,17 @@ class QLineEdit;
 
 namespace etiquetas {
 class ListaEtiquetas;
+class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
 
+namespace sesion {
+class TDM;
+}
+
 namespace fuentes {
 
+struct ArticuloLocalizado;
 class TabCodigo;
 class TabListadoCodigo;
 class TfrmBusqueda;
@@ -30,10 +36,16 @@ class CodigoComandos : public QObject {
     Q_OBJECT
 
 public:
-    // `codigoMostrado` tells whether the "Código" tab is the one showing.
+    // Whether one of the two tabs is the one showing.
+    struct Mostrados {
+        std::function<bool()> listado;
+        std::function<bool()> codigo;
+    };
+
     CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                   TabListadoCodigo& listado, TabCodigo& codigo,
-                   std::function<bool()> codigoMostrado, QObject* padre = nullptr);
+                   sesion::TDM& dm, etiquetas::Ocupado& ocupado, ArticuloLocalizado& localizado,
+                   TabListadoCodigo& listado, TabCodigo& codigo, Mostrados mostrados,
+                   QObject* padre = nullptr);
     ~CodigoComandos() override;
 
     void BuscarClave(const QString& Clave);
@@ -56,9 +68,6 @@ public:
     // The search dialog, made on first use.
     TfrmBusqueda& busqueda();
 
-    static inline const QString kTitulo = QStringLiteral("Zelvan Etiquetado");
-    static inline const QString kTituloCorto = QStringLiteral("Zelvan");
-    static inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato");
     static inline const QString kNoEncontrado =
         QStringLiteral("El artículo no fue encontrado presione F4.");
     static inline const QString kLocaliceArticulo = QStringLiteral("Localice un artículo antes.");
@@ -71,13 +80,18 @@ private:
     void mostrarLocalizado();
     void agregarDelCodigo();
     void imprimir(int etiqDetId);
+    int agregarLocalizado(int numEtiquetas);
+    void mostrarError(const std::exception& e);
     static void seleccionarParaLaSiguiente(QLineEdit* campo);
 
     etiquetas::ListaEtiquetas& lista_;
     etiquetas::VentanaSalida& ventana_;
+    sesion::TDM& dm_;
+    etiquetas::Ocupado& ocupado_;
+    ArticuloLocalizado& localizado_;
     TabListadoCodigo& listado_;
     TabCodigo& codigo_;
-    std::function<bool()> codigoMostrado_;
+    Mostrados mostrados_;
     std::unique_ptr<TfrmBusqueda> busqueda_;
 };
 

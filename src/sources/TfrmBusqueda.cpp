@@ -90,11 +90,13 @@ private:
     QVector<ArticuloLocalizado> filas_;
 };
 
-TfrmBusqueda::TfrmBusqueda(fb::Conexion& conexion, QWidget* parent)
+TfrmBusqueda::TfrmBusqueda(sesion::TDM& dm, ArticuloLocalizado& localizado, QWidget* parent)
     : QDialog(parent),
+      dm_(dm),
+      localizado_(localizado),
       ui_(std::make_unique<Ui::TfrmBusqueda>()),
-      fdTrans(conexion),
-      fdQuery(conexion, fdTrans) {
+      fdTrans(dm.fdConexion),
+      fdQuery(dm.fdConexion, fdTrans) {
     ui_->setupUi(this);
     modelo_ = new ModeloBusqueda(this);
     ui_->grdResultado->setModel(modelo_);
@@ -128,13 +130,10 @@ int TfrmBusqueda::cargar(Modo modo) {
     ui_->lblDato->setText(porClave ? QStringLiteral("Clave") : QStringLiteral("Nombre"));
     setWindowTitle(porClave ? QStringLiteral("Buscar por clave")
                             : QStringLiteral("Buscar por nombre del artículo"));
-    if (sesion::DM) {
-        ui_->cheCualquierPosicion->setChecked(
-            sesion::DM->ConfigIni_bool("Buscar", "CualquierPosicion", false));
-        ui_->cheMayMin->setChecked(sesion::DM->ConfigIni_bool("Buscar", "CoincidirMayMin", false));
-    }
+    ui_->cheCualquierPosicion->setChecked(dm_.ConfigIni_bool("Buscar", "CualquierPosicion", false));
+    ui_->cheMayMin->setChecked(dm_.ConfigIni_bool("Buscar", "CoincidirMayMin", false));
     exec();
-    return articuloLocalizado().id;
+    return localizado_.id;
 }
 
 void TfrmBusqueda::setDato(const QString& texto) {
@@ -202,7 +201,7 @@ void TfrmBusqueda::buscar(const QString& valor) {
         else
             BuscarNombre(valor);
     } catch (const std::exception& e) {
-        sesion::mostrarError(e, this);
+        sesion::mostrarError(dm_.ui(), e, this);
     }
 }
 
@@ -214,7 +213,7 @@ void TfrmBusqueda::btnBuscarClick() {
 void TfrmBusqueda::btnAceptarClick() {
     const QModelIndex actual = ui_->grdResultado->currentIndex();
     if (actual.isValid() && actual.row() < modelo_->rowCount())
-        articuloLocalizado() = modelo_->fila(actual.row());
+        localizado_ = modelo_->fila(actual.row());
     accept();
 }
 
@@ -222,7 +221,7 @@ void TfrmBusqueda::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    articuloLocalizado().limpiar();
+    localizado_.limpiar();
     if (ui_->edDato->text().trimmed().isEmpty()) {
         ui_->edDato->setFocus();
         return;
@@ -254,13 +253,15 @@ void TfrmBusqueda::done(int resultado) {
         try {
             fdTrans.commit();
         } catch (const std::exception& e) {
-            sesion::mostrarError(e, this);
+            sesion::mostrarError(dm_.ui(), e, this);
         }
     }
-    if (sesion::DM) {
-        sesion::DM->ConfigIni_boolW("Buscar", "CualquierPosicion",
-                                    ui_->cheCualquierPosicion->isChecked());
-        sesion::DM->ConfigIni_boolW("Buscar", "CoincidirMayMin", ui_->cheMayMin->isChecked());
+    // The dialog closes even when the options cannot be remembered.
+    try {
+        dm_.ConfigIni_boolW("Buscar", "CualquierPosicion", ui_->cheCualquierPosicion->isChecked());
+        dm_.ConfigIni_boolW("Buscar", "CoincidirMayMin", ui_->cheMayMin->isChecked());
+    } catch (const std::exception& e) {
+        sesion::mostrarError(dm_.ui(), e, this);
     }
     QDialog::done(resultado);
 }

@@ -11,20 +11,25 @@ namespace Ui {
 class TfrmBusqueda;
 }
 
+namespace sesion {
+class TDM;
+}
+
 namespace fuentes {
 
+struct ArticuloLocalizado;
 class ModeloBusqueda;
 
 // Finds articles by part of a key or of a name and hands the chosen one back as the located
 // article. Reads through a transaction of its own on the company connection, so a search
-// never disturbs the caller's.
+// never disturbs the caller's. The two matching options are remembered in the settings file.
 class TfrmBusqueda : public QDialog {
     Q_OBJECT
 
 public:
     enum class Modo { Claves, Nombre };
 
-    explicit TfrmBusqueda(fb::Conexion& conexion, QWidget* parent = nullptr);
+    TfrmBusqueda(sesion::TDM& dm, ArticuloLocalizado& localizado, QWidget* parent = nullptr);
     ~TfrmBusqueda() override;
 
     // Open the dialog modally in one mode; the chosen article's id, zero when none.
@@ -62,6 +67,8 @@ private:
                    const QString& valor);
     void llenar();
 
+    sesion::TDM& dm_;
+    ArticuloLocalizado& localizado_;
     std::unique_ptr<Ui::TfrmBusqueda> ui_;
     ModeloBusqueda* modelo_;
     Modo modo_ = Modo::Claves;

@@ -131,7 +131,7 @@ TEST(TfrmConfigModuloInstalacion, TrasInstalarMuestraLoSembradoYGuarda) {
     QStringList alAbrir;
     int resultado = -1;
     const QString texto = bd::EsquemaPropio().validarMetadatos(t, "SYSDBA", [&] {
-        TfrmConfigModulo dlg(cx);
+        TfrmConfigModulo dlg(cx, ui);
         QTimer::singleShot(0, &dlg, [&] {
             alAbrir = mostrado(dlg);
             elegir(dlg, "dbClaveBarra", "Código de barras");
@@ -151,7 +151,7 @@ TEST(TfrmConfigModuloInstalacion, TrasInstalarMuestraLoSembradoYGuarda) {
 
 TEST_F(TfrmConfigModuloTest, ListasEnSuOrdenYAlturaDesplegada) {
     fb::Conexion cx(prueba::parametrosLocales(ruta));
-    TfrmConfigModulo dlg(cx);
+    TfrmConfigModulo dlg(cx, ui);
     dlg.show();
     auto elementos = [&](const char* nombre) {
         QStringList r;
@@ -172,7 +172,7 @@ TEST_F(TfrmConfigModuloTest, ListasEnSuOrdenYAlturaDesplegada) {
 TEST_F(TfrmConfigModuloTest, GuardarEscribeLosOchoYLasFilasNuevasTomanLasClavesNuevas) {
     fb::Conexion cx(prueba::parametrosLocales(ruta));
     agregarALaLista(cx, 1001);
-    TfrmConfigModulo dlg(cx);
+    TfrmConfigModulo dlg(cx, ui);
     dlg.show();
     elegir(dlg, "dbClaveTexto", "Código de barras");
     elegir(dlg, "dbClaveBarra", "Clave principal");
@@ -206,7 +206,7 @@ TEST_F(TfrmConfigModuloTest, GuardarEscribeLosOchoYLasFilasNuevasTomanLasClavesN
 
 TEST_F(TfrmConfigModuloTest, LaCajaDeCierreNoEscribeNada) {
     fb::Conexion cx(prueba::parametrosLocales(ruta));
-    TfrmConfigModulo dlg(cx);
+    TfrmConfigModulo dlg(cx, ui);
     dlg.show();
     elegir(dlg, "dbPrecios1", "Distribuidor");
     elegir(dlg, "dbCliente", "Cocina Económica Lupita");
@@ -229,7 +229,7 @@ TEST_F(TfrmConfigModuloTest, ValoresAusentesDeLasListas) {
              "where CONFIGURACION = 'PRECIO2_ID'");
     ejecutar(ruta, "delete from ZELVAN_ETIQUETADO_CONF where CONFIGURACION = 'PRECIO4_ID'");
     fb::Conexion cx(prueba::parametrosLocales(ruta));
-    TfrmConfigModulo dlg(cx);
+    TfrmConfigModulo dlg(cx, ui);
     dlg.show();
     EXPECT_EQ(mostrado(dlg),
               QStringList({"Clave principal", "Clave principal", "", "Precio de lista", "",
@@ -244,7 +244,7 @@ TEST_F(TfrmConfigModuloTest, ValoresAusentesDeLasListas) {
 // A user without the ERP role may read nothing: each failure is shown and the dialog stays.
 TEST_F(TfrmConfigModuloTest, LosErroresSeMuestranYElDialogoSigueAbierto) {
     fb::Conexion cx(prueba::parametrosLocales(ruta, "CAJERO"));
-    TfrmConfigModulo dlg(cx);
+    TfrmConfigModulo dlg(cx, ui);
     dlg.show();
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, plataforma::Icono::Error);

@@ -47,10 +47,16 @@ void ejecutar(const QString& ruta, const QString& sql) {
     ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
 }
 
+// One run of the program: its data module and its main window.
+struct Programa {
+    explicit Programa(plataforma::Ui& ui) : dm(ui), w(dm) {}
+    sesion::TDM dm;
+    TfrmEtiquetado w;
+};
+
 class InicioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sesion::sesionActual() = {};
         anterior = prueba::prepararEquipo(dir.path(), carpeta);
         ui.impresorasFijas = QStringList{"Zebra", "Oficina"};
     }
@@ -94,7 +100,6 @@ protected:
     QString anterior;
     erp::CarpetaErp carpeta{dir.filePath("datos")};
     plataforma::UiPrueba ui;
-    sesion::TDM dm;
     prueba::Modales modales;
 };
 
@@ -102,7 +107,8 @@ protected:
 
 TEST_F(InicioTest, CancelarElIngresoTerminaSinMas) {
     empresaInstalada();
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
         QTest::mouseClick(prueba::control<QPushButton>(*d, "btnCancel"), Qt::LeftButton);
     });
@@ -125,19 +131,19 @@ TEST_F(InicioTest, VersionDelErp) {
                                            "insert into versiones_db (version_db) values (%1);")
                                 .arg(c.version));
         ui.cajas.clear();
-        sesion::sesionActual() = {};
-        TfrmEtiquetado w;
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
         iniciar(w);
         EXPECT_EQ(w.terminado(), !c.aceptada) << c.version;
         EXPECT_EQ(textos().contains("Versión no compatible con su base de datos."), !c.aceptada)
             << c.version;
-        sesion::DM->fdConexion.cerrar();
     }
 }
 
 TEST_F(InicioTest, SinEsquemaPropioSysdbaLoInstalaYTermina) {
     erp::crearBase(empresa(), prueba::scriptsEmpresa());
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     modales.luego<admin::TfrmConfigModulo>([](admin::TfrmConfigModulo* d) { d->reject(); });
     iniciar(w);
     EXPECT_TRUE(w.terminado());
@@ -153,28 +159,27 @@ TEST_F(InicioTest, EsquemaAnteriorPreguntaAntesDeActualizar) {
                    prueba::scriptsEmpresa() +
                        QStringList{erp::kPropioV3, erp::kPropioV4, erp::kPropioV5, erp::kPropioV6});
     {
-        TfrmEtiquetado w;
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
         ui.respuestas.enqueue(Boton::No);
         iniciar(w);
         EXPECT_TRUE(w.terminado());
         ASSERT_EQ(ui.cajas.size(), 1);
         EXPECT_TRUE(ui.cajas[0].texto.startsWith("Usted cuenta con una versión anterior"));
         EXPECT_EQ(ui.cajas[0].botones, Boton::Si | Boton::No);
-        sesion::DM->fdConexion.cerrar();
     }
     {
         ui.cajas.clear();
-        sesion::sesionActual() = {};
-        TfrmEtiquetado w;
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
         ui.respuestas.enqueue(Boton::Si);
         iniciar(w);
         EXPECT_TRUE(w.terminado());
         EXPECT_EQ(textos().last(), "Actualización de Metadatos cargado...");
-        sesion::DM->fdConexion.cerrar();
     }
     ui.cajas.clear();
-    sesion::sesionActual() = {};
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     iniciar(w);
     EXPECT_FALSE(w.terminado());
     EXPECT_TRUE(ui.cajas.isEmpty());
@@ -182,7 +187,8 @@ TEST_F(InicioTest, EsquemaAnteriorPreguntaAntesDeActualizar) {
 
 TEST_F(InicioTest, UsuarioNoRegistradoTermina) {
     empresaInstalada();
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     iniciar(w, "cajero");
     EXPECT_TRUE(w.terminado());
     EXPECT_EQ(textos(), QStringList{"El usuario no esta registrado, para utilizar la aplicación."});
@@ -195,16 +201,16 @@ TEST_F(InicioTest, LasPestanasSiguenLosPermisos) {
         "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');\n"
         "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 15);\n");
     {
-        TfrmEtiquetado w;
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
         iniciar(w, "cajero");
         ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
         EXPECT_EQ(tabsVisibles(w, "Paginas"), (QStringList{"Ventas", "AppColectora"}));
         EXPECT_EQ(tabsVisibles(w, "Principal"), QStringList{"tbEtiqueta"});
         EXPECT_TRUE(ui.cajas.isEmpty());  // no route table: no question about routes
-        sesion::DM->fdConexion.cerrar();
     }
-    sesion::sesionActual() = {};
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     iniciar(w);
     EXPECT_EQ(tabsVisibles(w, "Paginas").size(), 11);
     EXPECT_FALSE(tabsVisibles(w, "Paginas").contains("Ruta"));
@@ -217,7 +223,8 @@ TEST_F(InicioTest, ConTablaDeRutasSinPermisoSeAvisa) {
              "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, "
              "'CAJERO');\n"
              "create table zelvan_vendedores_conf (zelvan_vendedor_id integer);\n");
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     iniciar(w, "cajero");
     EXPECT_EQ(textos(), QStringList{"No tiene autorizado la acción: Ruta"});
     EXPECT_FALSE(tabsVisibles(w, "Paginas").contains("Ruta"));
@@ -231,33 +238,34 @@ TEST_F(InicioTest, EquipoEscalaImpresoraYTitulo) {
     config.escribirEntero("Conexion", "idImpresora", 5);
     int equipo = 0;
     {
-        TfrmEtiquetado w;
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
         iniciar(w);
         ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
         equipo = config.leerEntero("Equipo", "idEquipo", 0);
         EXPECT_GT(equipo, 0);
-        EXPECT_EQ(sesion::sesionActual().idEquipo, equipo);
+        EXPECT_EQ(p.dm.sesion.idEquipo, equipo);
         EXPECT_EQ(w.windowTitle(), "Zelvan Etiquetado v3.6.1 2025");
         EXPECT_EQ(prueba::control<QComboBox>(w, "cbImpresora")->count(), 2);
         EXPECT_EQ(prueba::control<QComboBox>(w, "cbImpresora")->currentIndex(), -1);
         w.Mas1Click();
         w.Mas1Click();
         EXPECT_EQ(config.leerEntero("ventana", "Scalada", 99), 0);
-        sesion::DM->fdConexion.cerrar();
     }
-    sesion::sesionActual() = {};
-    TfrmEtiquetado w;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
     iniciar(w);
     EXPECT_EQ(config.leerEntero("Equipo", "idEquipo", 0), equipo);  // drawn once, then kept
 }
 
 TEST_F(InicioTest, LaListaTrabajaEnLaVentana) {
     empresaInstalada();
-    TfrmEtiquetado w;
-    etiquetas::ocupado().cargando = true;
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
+    w.ocupado().cargando = true;
     iniciar(w);
     ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
-    EXPECT_TRUE(etiquetas::ocupado().Idle());  // start-up clears the busy flags
+    EXPECT_TRUE(w.ocupado().Idle());  // start-up clears the busy flags
     auto* imprimir = prueba::control<QPushButton>(w, "btnImprimirCod");
     EXPECT_FALSE(imprimir->isEnabled());
     const int id = w.lista().AgregarArticulo(1001, 2, "", "", "", QDate::currentDate());
@@ -273,7 +281,8 @@ TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {
     empresaInstalada();
     sesion::ArchivoConfig config;
     {
-        TfrmEtiquetado w;
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
         iniciar(w);
         ASSERT_FALSE(w.terminado());
         prueba::control<QComboBox>(w, "cbImpresora")->setCurrentIndex(1);
@@ -286,7 +295,7 @@ TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {
 }
 
 TEST_F(InicioTest, AcercaDeSeCierraConUnClicYAbreElEnlace) {
-    TfrmAyudaInfo acerca;
+    TfrmAyudaInfo acerca(ui);
     acerca.show();
     EXPECT_EQ(acerca.windowTitle(), "Ayuda");
     auto* enlace = prueba::control<QLabel>(acerca, "lblEnlace");
@@ -296,7 +305,7 @@ TEST_F(InicioTest, AcercaDeSeCierraConUnClicYAbreElEnlace) {
     ASSERT_EQ(ui.enlaces.size(), 1);
     EXPECT_EQ(ui.enlaces[0], QUrl(TfrmAyudaInfo::datos().soporteRemoto));
 
-    TfrmAyudaInfo otra;
+    TfrmAyudaInfo otra(ui);
     otra.show();
     QTest::mouseClick(prueba::control<QLabel>(otra, "lblProducto"), Qt::LeftButton);
     EXPECT_FALSE(otra.isVisible());

@@ -48,20 +48,14 @@ constexpr int kOtroEquipo = 815;
 // The main window as the list sees it: records what the list asks of it.
 struct VentanaPrueba : VentanaListado {
     QVector<bool> salida;  // every call to habilitarSalida
-    bool codigoVisible = false;
-    int preparacionesCodigo = 0;
     QString numEtiqueta = QStringLiteral("1");
     QString observacion;
-    int reiniciosColector = 0;
     bool formato = false;
     QVector<std::pair<int, QString>> vistas;  // previsualizar(id, note)
 
     void habilitarSalida(bool h) override { salida.append(h); }
-    bool listadoCodigoVisible() const override { return codigoVisible; }
-    void prepararListadoCodigo() override { ++preparacionesCodigo; }
     QString textoNumEtiqueta() const override { return numEtiqueta; }
     QString textoObservacion() const override { return observacion; }
-    void reiniciarTicsColector() override { ++reiniciosColector; }
     bool hayFormatoSeleccionado() const override { return formato; }
     void previsualizar(int id, const QString& nota) override { vistas.append({id, nota}); }
 };
@@ -69,14 +63,15 @@ struct VentanaPrueba : VentanaListado {
 class ListaEtiquetasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ocupado().limpiar();
         ruta = dir.filePath("EMPRESA.fdb");
         erp::crearBase(ruta, {erp::kEsquemaEmpresa, erp::kDatosEmpresa, erp::kPropioLista});
         cx = std::make_unique<fb::Conexion>(prueba::parametrosLocales(ruta));
-        lista = std::make_unique<ListaEtiquetas>(*cx, ventana, kEquipo);
+        lista = std::make_unique<ListaEtiquetas>(*cx, ventana, ui, ocupado, kEquipo);
         lista->setGrid(&grid);
+        QObject::connect(lista.get(), &ListaEtiquetas::listadoActualizado,
+                         [this] { ++actualizaciones; });
+        QObject::connect(lista.get(), &ListaEtiquetas::listadoLimpiado, [this] { ++limpiezas; });
     }
-    void TearDown() override { ocupado().limpiar(); }
 
     // What another session sees: committed rows only.
     QVector<QVariantList> leer(const QString& sql) {
@@ -125,7 +120,10 @@ protected:
     QString ruta;
     std::unique_ptr<fb::Conexion> cx;
     UiPrueba ui;
+    Ocupado ocupado;
     VentanaPrueba ventana;
+    int actualizaciones = 0;  // listadoActualizado signals
+    int limpiezas = 0;        // listadoLimpiado signals
     GridEtiquetas grid;
     std::unique_ptr<ListaEtiquetas> lista;
 };
@@ -197,18 +195,17 @@ TEST_F(ListaEtiquetasTest, SinCommitConfirmaLaFilaAnteriorYDejaLaUltimaAlLlamado
 }
 
 TEST_F(ListaEtiquetasTest, ActualizarMuestraLasFilasDelEquipoConSuCuentaAlPie) {
-    ventana.codigoVisible = true;
     lista->ActualizarListado();
     // An empty list: "Reg.0", and the output buttons are left as they were.
     EXPECT_EQ(grid.textoPie(ModeloListado::ClaveTexto), "Reg.0");
     EXPECT_TRUE(ventana.salida.isEmpty());
-    EXPECT_EQ(ventana.preparacionesCodigo, 1);
+    EXPECT_EQ(actualizaciones, 1);
 
     listaDeTres();
     EXPECT_EQ(grid.textoPie(ModeloListado::ClaveTexto), "Reg.3");
     EXPECT_EQ(grid.textoPie(ModeloListado::NombreArticulo), "");
     EXPECT_EQ(ventana.salida, QVector<bool>{true});
-    EXPECT_EQ(ventana.preparacionesCodigo, 2);
+    EXPECT_EQ(actualizaciones, 2);
     EXPECT_EQ(celda(0, ModeloListado::NombreArticulo).data().toString(), "Tornillo 1/4");
     EXPECT_EQ(celda(0, ModeloListado::Caducidad).data().toString(), "02/01/2025");
 }
@@ -224,7 +221,7 @@ TEST_F(ListaEtiquetasTest, LimpiarBorraSoloEsteEquipoApagaLaSalidaYOcultaLotes) 
     EXPECT_EQ(ventana.salida, QVector<bool>{false});
     EXPECT_FALSE(lista->listadoAbierto());
     EXPECT_EQ(grid.model()->rowCount(), 0);
-    EXPECT_EQ(ventana.reiniciosColector, 1);
+    EXPECT_EQ(limpiezas, 1);
     EXPECT_FALSE(grid.columnasLotesVisibles());
     EXPECT_TRUE(lista->fdTrans.active());
     EXPECT_TRUE(ui.cajas.isEmpty());
@@ -374,9 +371,9 @@ TEST_F(ListaEtiquetasTest, LosComandosNoHacenNadaMientrasHayAlgoEnCurso) {
     responder({Boton::Si, Boton::Si, Boton::Si, Boton::Si});
     const auto antes = leer("select * from ZELVAN_ETIQUETADO_DET");
     for (bool Ocupado::*bandera : {&Ocupado::cargando, &Ocupado::imprimiendo, &Ocupado::cancelar}) {
-        ocupado().limpiar();
-        ocupado().*bandera = true;
-        ASSERT_FALSE(Idle());
+        ocupado.limpiar();
+        ocupado.*bandera = true;
+        ASSERT_FALSE(ocupado.Idle());
         lista->LimpiarLista();
         lista->btnEtiquetaTodosClick();
         lista->btnObservacionTodosClick();
@@ -385,19 +382,19 @@ TEST_F(ListaEtiquetasTest, LosComandosNoHacenNadaMientrasHayAlgoEnCurso) {
         EXPECT_TRUE(ui.cajas.isEmpty());
         EXPECT_TRUE(ventana.salida.isEmpty());
         EXPECT_TRUE(ventana.vistas.isEmpty());
-        EXPECT_EQ(ventana.reiniciosColector, 0);
+        EXPECT_EQ(limpiezas, 0);
         EXPECT_TRUE(grid.columnasLotesVisibles());
     }
     EXPECT_NE(lista->AgregarArticulo(1002, 1, "", "", "", QDate()), 0);
     lista->ActualizarListado();
     EXPECT_EQ(lista->modelo().rowCount(), 4);
 
-    ocupado().limpiar();
+    ocupado.limpiar();
     {
-        MarcaOcupado marca(ocupado().imprimiendo);
-        EXPECT_FALSE(Idle());
+        MarcaOcupado marca(ocupado.imprimiendo);
+        EXPECT_FALSE(ocupado.Idle());
     }
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
 }
 
 TEST_F(ListaEtiquetasTest, EntrarAlGridMuestraLaFilaActualOPideFormato) {

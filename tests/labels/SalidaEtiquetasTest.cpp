@@ -67,11 +67,8 @@ UiPrueba::Caja advertencia(const QString& titulo, const QString& texto) {
 // The main window as the list and its output see it.
 struct VentanaPrueba : VentanaListado, VentanaSalida {
     void habilitarSalida(bool) override {}
-    bool listadoCodigoVisible() const override { return false; }
-    void prepararListadoCodigo() override {}
     QString textoNumEtiqueta() const override { return QStringLiteral("1"); }
     QString textoObservacion() const override { return {}; }
-    void reiniciarTicsColector() override {}
     bool hayFormatoSeleccionado() const override { return !formato.isEmpty(); }
     void previsualizar(int id, const QString& nota) override { salida->previsualizar(id, nota); }
 
@@ -134,11 +131,10 @@ protected:
     void SetUp() override {
         anterior = QDir::currentPath();
         QDir::setCurrent(dir.path());  // config.xml goes here
-        ocupado().limpiar();
         registrarFuncionesZelvan();
         ruta = dir.filePath(QStringLiteral("EMPRESA.fdb"));
         prueba::crearEmpresaInstalada(ruta);
-        dm = std::make_unique<sesion::TDM>();
+        dm = std::make_unique<sesion::TDM>(ui);
         dm->fdConexion.setParametros(prueba::parametrosLocales(ruta));
         dm->salida().setCarpetaReportes(kReportes);
         // Bar codes in role 18; a price whose discounted value shows the grouping and the
@@ -155,9 +151,9 @@ protected:
         cola = qEnvironmentVariable("ETIQUETADO_CUPS_COLA");
         ui.impresorasFijas = QStringList{cola.isEmpty() ? QStringLiteral("Prueba") : cola};
         ventana.impresora = ui.impresorasFijas->first();
-        lista = std::make_unique<ListaEtiquetas>(dm->fdConexion, ventana, kEquipo);
+        lista = std::make_unique<ListaEtiquetas>(dm->fdConexion, ventana, ui, ocupado, kEquipo);
         lista->setGrid(&grid);
-        salida = std::make_unique<SalidaComandos>(*lista, ventana);
+        salida = std::make_unique<SalidaComandos>(*lista, ventana, *dm, ocupado);
         ventana.salida = salida.get();
     }
     void TearDown() override {
@@ -167,7 +163,6 @@ protected:
         lista.reset();
         dm.reset();
         quitarFuncionesZelvan();
-        ocupado().limpiar();
         QDir::setCurrent(anterior);
     }
 
@@ -214,6 +209,7 @@ protected:
     QString ruta;
     QString cola;
     std::unique_ptr<sesion::TDM> dm;
+    Ocupado ocupado;
     VentanaPrueba ventana;
     GridEtiquetas grid;
     std::unique_ptr<ListaEtiquetas> lista;
@@ -232,7 +228,7 @@ TEST_F(SalidaTest, PdfDeLaPrimeraFilaConLaPlantillaDeReferencia) {
     salida->btnPDFClick();
 
     EXPECT_TRUE(ui.cajas.isEmpty());
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ui.titulosDialogo, QVector<QString>{"Etiquetado"});
     EXPECT_EQ(pdfsEn(dir.path()), QStringList{"etiqueta.pdf"});
     EXPECT_EQ(prueba::paginasPdf(pdf), 1);
@@ -286,7 +282,7 @@ TEST_F(SalidaTest, LeyendaDeSerieOLoteEnElPanel) {
         salida->ppVieweClick();
         EXPECT_EQ(salida->ppViewe()->zoom(), 100);
         EXPECT_EQ(textoDe(panel(), "lblSerieLote"), c.leyenda);
-        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(ocupado.Idle());
     }
     EXPECT_TRUE(ui.cajas.isEmpty());
 
@@ -303,7 +299,7 @@ TEST_F(SalidaTest, NombreDelPdfYDialogoCancelado) {
     salida->btnPDFClick();
     EXPECT_EQ(ui.cajas,
               QVector<UiPrueba::Caja>{advertencia("Zelvan Etiquetado", "Seleccione un formato.")});
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
     ui.cajas.clear();
 
     ventana.formato = QStringLiteral("Etiqueta.rtm");
@@ -328,7 +324,7 @@ TEST_F(SalidaTest, NombreDelPdfYDialogoCancelado) {
     EXPECT_EQ(ui.titulosDialogo.size(), 5);
     EXPECT_EQ(pdfsEn(dir.path()), antes);
     EXPECT_TRUE(ui.cajas.isEmpty());
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
 }
 
 // A template's script reaches the program's two functions; they are listed under "Zelvan".
@@ -384,7 +380,7 @@ TEST_F(SalidaTest, ErrorDelMotorTerminaElComando) {
     EXPECT_TRUE(ui.cajas[0].texto.contains("C_NOTA_MANUAL")) << ui.cajas[0].texto.toStdString();
     EXPECT_TRUE(ui.titulosDialogo.isEmpty());
     EXPECT_TRUE(pdfsEn(dir.path()).isEmpty());
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
 
     ui.cajas.clear();
     ventana.formato = QStringLiteral("Etiqueta.rtm");
@@ -395,7 +391,7 @@ TEST_F(SalidaTest, ErrorDelMotorTerminaElComando) {
     EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
     EXPECT_EQ(ventana.posicion, 2);  // the first row went by, the second failed
     EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
 }
 
 // The refusals of the commands, each as the only box, with nothing produced.
@@ -430,7 +426,7 @@ TEST_F(SalidaTest, MensajesDeLosComandos) {
         ventana.impresora = c.impresora;
         (salida.get()->*c.comando)();
         EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>{c.caja});
-        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(ocupado.Idle());
     }
     EXPECT_TRUE(ui.titulosDialogo.isEmpty());
     EXPECT_EQ(ventana.pie, QStringList());
@@ -441,8 +437,8 @@ TEST_F(SalidaTest, MensajesDeLosComandos) {
     ventana.impresora = QStringLiteral("Prueba");
     ui.cajas.clear();
     for (bool Ocupado::*bandera : {&Ocupado::cargando, &Ocupado::imprimiendo, &Ocupado::cancelar}) {
-        ocupado().limpiar();
-        ocupado().*bandera = true;
+        ocupado.limpiar();
+        ocupado.*bandera = true;
         salida->btnImprimirClick();
         salida->btnVistaPreviaClick();
         salida->btnPDFClick();
@@ -450,7 +446,7 @@ TEST_F(SalidaTest, MensajesDeLosComandos) {
         salida->ppVieweClick();
         salida->lblFormatoClick();
     }
-    ocupado().limpiar();
+    ocupado.limpiar();
     EXPECT_TRUE(ui.cajas.isEmpty());
     EXPECT_TRUE(ui.titulosDialogo.isEmpty());
     EXPECT_EQ(dm->salida().ventanaVistaPrevia(), nullptr);
@@ -481,7 +477,7 @@ TEST_F(SalidaTest, SinImpresorasSoloElPanelAvisa) {
         advertencia("Zelvan", "Necesita tener por lo menos una impresora en Windows");
     EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>({aviso, aviso}));
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
     if (!cola.isEmpty()) {
         QThread::msleep(500);
         EXPECT_EQ(ultimoTrabajo(cola), antes);
@@ -533,7 +529,7 @@ TEST_F(SalidaTest, ImprimirUnTrabajoPorFilaConSusCopias) {
     salida->btnImprimirClick();
 
     EXPECT_TRUE(ui.cajas.isEmpty());
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
     EXPECT_EQ(ventana.posicion, 4);
     const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2);
@@ -560,7 +556,7 @@ TEST_F(SalidaTest, CancelarDetieneLaImpresion) {
 
     salida->btnImprimirClick();
 
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ventana.posicion, 2);
     EXPECT_EQ(ventana.pie.last(), "oculto");
     const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 1);

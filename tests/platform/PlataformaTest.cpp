@@ -13,11 +13,11 @@ using namespace plataforma;
 TEST(Plataforma, ElDobleRegistraCadaCajaYRespondeEnOrden) {
     {
         UiPrueba doble;
-        EXPECT_EQ(&ui(), &doble);
+        Ui& ui = doble;
         doble.respuestas.enqueue(Boton::No);
-        EXPECT_EQ(ui().mensaje(Icono::Advertencia, "Zelvan", "¿Seguro?", Boton::Si | Boton::No),
+        EXPECT_EQ(ui.mensaje(Icono::Advertencia, "Zelvan", "¿Seguro?", Boton::Si | Boton::No),
                   Boton::No);
-        EXPECT_EQ(ui().mensaje(Icono::Error, "", "Falló", Boton::Si | Boton::No), Boton::Si);
+        EXPECT_EQ(ui.mensaje(Icono::Error, "", "Falló", Boton::Si | Boton::No), Boton::Si);
         ASSERT_EQ(doble.cajas.size(), 2);
         EXPECT_EQ(doble.cajas[0].icono, Icono::Advertencia);
         EXPECT_EQ(doble.cajas[0].titulo, "Zelvan");
@@ -25,16 +25,15 @@ TEST(Plataforma, ElDobleRegistraCadaCajaYRespondeEnOrden) {
         EXPECT_EQ(doble.cajas[1].botones, Boton::Si | Boton::No);
 
         doble.archivos.enqueue("/tmp/a.pdf");
-        EXPECT_EQ(ui().guardarArchivo("Guardar", "", "PDF (*.pdf)"), "/tmp/a.pdf");
-        EXPECT_EQ(ui().abrirArchivo("Abrir", "", "*.xls"), "");  // nothing queued: cancelled
+        EXPECT_EQ(ui.guardarArchivo("Guardar", "", "PDF (*.pdf)"), "/tmp/a.pdf");
+        EXPECT_EQ(ui.abrirArchivo("Abrir", "", "*.xls"), "");  // nothing queued: cancelled
         doble.impresorasFijas = QStringList{"Zebra", "Oficina"};
-        EXPECT_EQ(ui().impresoras(), (QStringList{"Zebra", "Oficina"}));
-        ui().pitido();
+        EXPECT_EQ(ui.impresoras(), (QStringList{"Zebra", "Oficina"}));
+        ui.pitido();
         EXPECT_EQ(doble.pitidos, 1);
-        EXPECT_TRUE(ui().abrirEnlace(QUrl("https://ejemplo.mx")));
+        EXPECT_TRUE(ui.abrirEnlace(QUrl("https://ejemplo.mx")));
         EXPECT_EQ(doble.enlaces.size(), 1);
     }
-    EXPECT_EQ(dynamic_cast<UiPrueba*>(&ui()), nullptr);  // back to the real desktop
 }
 
 TEST(Plataforma, VersionYCarpetaComun) {

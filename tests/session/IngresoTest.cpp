@@ -44,7 +44,6 @@ struct Barra : BarraEstado {
 class IngresoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sesionActual() = {};
         qputenv("XDG_DATA_HOME", dir.filePath("comun").toUtf8());
         anterior = QDir::currentPath();
         QDir().mkpath(dir.filePath("trabajo"));
@@ -97,7 +96,7 @@ protected:
     QString anterior;
     std::unique_ptr<erp::CarpetaErp> carpeta;
     plataforma::UiPrueba ui;
-    TDM dm;
+    TDM dm{ui};
 };
 
 }  // namespace
@@ -138,30 +137,30 @@ TEST(ValoresSesion, ListaDeParametrosEnSuOrden) {
 
 TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
     carpetaLocal();
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     ingresar(dlg, "sysdba", "");
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << ui.cajas.value(0).texto.toStdString();
-    EXPECT_EQ(sesionActual().usuario, "SYSDBA");
-    EXPECT_TRUE(sesionActual().conectado);
-    EXPECT_FALSE(DM->fdConexion.parametros().join('\n').contains("RoleName"));
+    EXPECT_EQ(dm.sesion.usuario, "SYSDBA");
+    EXPECT_TRUE(dm.sesion.conectado);
+    EXPECT_FALSE(dm.fdConexion.parametros().join('\n').contains("RoleName"));
     EXPECT_EQ(control<QLabel>(dlg, "lblVersion")->text(), "Zelvan Etiquetado 2025  v3.6.1");
 
-    TfrmEmpresa emp;
+    TfrmEmpresa emp(dm);
     EXPECT_EQ(empresas(emp), (QStringList{"EMPRESA_A", "EMPRESA_B"}));
     control<QListWidget>(emp, "LT")->setCurrentRow(1);
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(emp.result(), QDialog::Accepted);
-    EXPECT_EQ(sesionActual().empresa, "EMPRESA_B");
+    EXPECT_EQ(dm.sesion.empresa, "EMPRESA_B");
     EXPECT_EQ(ArchivoConfig().leerEntero("Conexion", "Empresa", -1), 1);
     EXPECT_EQ(ArchivoConfig().leerTexto("Conexion", "Usuario", ""), "sysdba");  // as typed
 
     Barra barra;
-    DM->setBarraEstado(&barra);
-    EXPECT_EQ(DM->Conexion(), "");
+    dm.setBarraEstado(&barra);
+    EXPECT_EQ(dm.Conexion(), "");
     EXPECT_EQ(barra.paneles[0], carpeta->carpetaDatos() + "EMPRESA_B.fdb");
     EXPECT_EQ(barra.paneles[1], "Usuario: SYSDBA");
-    EXPECT_TRUE(DM->fdTrans.active());
-    EXPECT_EQ(valor(DM->fdConexion, "select mon$database_name from mon$database")
+    EXPECT_TRUE(dm.fdTrans.active());
+    EXPECT_EQ(valor(dm.fdConexion, "select mon$database_name from mon$database")
                   .toString()
                   .endsWith("EMPRESA_B.fdb"),
               true);
@@ -169,37 +168,37 @@ TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
 
 TEST_F(IngresoTest, UsuarioConSusEmpresasEntraConElRol) {
     carpetaLocal();
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     ingresar(dlg, "cajero", "secreta");
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_TRUE(DM->fdConexion.parametros().contains("RoleName=USUARIO_MICROSIP"));
-    EXPECT_EQ(sesionActual().contrasena, "secreta");
+    EXPECT_TRUE(dm.fdConexion.parametros().contains("RoleName=USUARIO_MICROSIP"));
+    EXPECT_EQ(dm.sesion.contrasena, "secreta");
     EXPECT_FALSE(contenido("config.xml").contains("secreta"));
 
-    TfrmEmpresa emp;
+    TfrmEmpresa emp(dm);
     EXPECT_EQ(empresas(emp), QStringList{"EMPRESA_A"});
     control<QListWidget>(emp, "LT")->setCurrentRow(0);
     QTest::keyClick(control<QListWidget>(emp, "LT"), Qt::Key_Return);
     EXPECT_EQ(emp.result(), QDialog::Accepted);
-    DM->Conexion();
-    EXPECT_EQ(valor(DM->fdConexion, "select current_role from rdb$database").toString(),
+    dm.Conexion();
+    EXPECT_EQ(valor(dm.fdConexion, "select current_role from rdb$database").toString(),
               "USUARIO_MICROSIP");
-    EXPECT_EQ(valor(DM->fdConexion, "select current_user from rdb$database").toString(), "CAJERO");
+    EXPECT_EQ(valor(dm.fdConexion, "select current_user from rdb$database").toString(), "CAJERO");
 }
 
 TEST_F(IngresoTest, SinEmpresasSoloQuedaCancelar) {
     carpetaLocal();
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     ingresar(dlg, "visita", "");
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
-    TfrmEmpresa emp;
+    TfrmEmpresa emp(dm);
     EXPECT_TRUE(empresas(emp).isEmpty());
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(ui.pitidos, 1);
     EXPECT_TRUE(emp.isVisible());
     QTest::keyClick(&emp, Qt::Key_Escape);
     EXPECT_EQ(emp.result(), QDialog::Rejected);
-    EXPECT_FALSE(sesionActual().empresaElegida);
+    EXPECT_FALSE(dm.sesion.empresaElegida);
 }
 
 // A user name holding "_" must not reach another user's companies through LIKE.
@@ -217,10 +216,10 @@ TEST_F(IngresoTest, LaEmpresaSeBuscaPorElNombreExacto) {
         "INSERT INTO EMPRESAS_USUARIOS (USUARIO_ID, EMPRESA_ID) VALUES (2, 1);\n");
     f.close();
     carpetaLocal({erp::kEsquemaSistema, usuarios});
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     ingresar(dlg, "juan_1", "");
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
-    TfrmEmpresa emp;
+    TfrmEmpresa emp(dm);
     EXPECT_EQ(empresas(emp), QStringList{"EMPRESA_A"});
 }
 
@@ -243,7 +242,7 @@ TEST_F(IngresoTest, ArchivoDelErpConSuDeclaracionSeLeeSinCambiarlo) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(original);
     }
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     ingresar(dlg, "SYSDBA", "", "Oficina");
     EXPECT_EQ(control<QComboBox>(dlg, "cboConexion")->count(), 2);
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
@@ -260,7 +259,7 @@ TEST_F(IngresoTest, ArchivoSinConexionesMuestraElMensajeDeEstructura) {
         "<ProgramData><LocalMachine><Software><Microsip/></Software></LocalMachine>"
         "</ProgramData>");
     f.close();
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     dlg.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(control<QComboBox>(dlg, "cboConexion")->count(), 0);
@@ -275,7 +274,7 @@ TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
     const QString sinSeparador = carpeta->carpetaDatos().chopped(1);
     ArchivoPerfiles(ArchivoPerfiles::rutaPredeterminada())
         .modificar("Local", {"1", "", "0", sinSeparador});
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     ingresar(dlg, "SYSDBA", "");
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(ui.cajas.size(), 1);
@@ -285,22 +284,22 @@ TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
               "Error al tratar de realizar la conexión\n"
               "Verifique su conexion,Nombre de usuario y contraseña.\n" +
                   sinSeparador + "System\\Config.fdb");
-    EXPECT_FALSE(DM->fdConexion.conectada());
-    EXPECT_TRUE(DM->fdConexion.parametros().isEmpty());
+    EXPECT_FALSE(dm.fdConexion.conectada());
+    EXPECT_TRUE(dm.fdConexion.parametros().isEmpty());
 }
 
 TEST_F(IngresoTest, GenerarIdAvanzaYReiniciaUnoArriba) {
     carpetaLocal();
-    sesionActual().usuario = "SYSDBA";
-    sesionActual().tipoAcceso = "1";
-    sesionActual().carpetaDatos = carpeta->carpetaDatos();
-    sesionActual().empresa = "EMPRESA_A";
-    DM->Conexion();
-    EXPECT_EQ(DM->GenerarID("ID_DOCTOS"), 101);  // the fixture leaves it at 100
-    EXPECT_EQ(valor(DM->fdConexion, "select gen_id(ID_DOCTOS, 0) from rdb$database").toInt(), 102);
-    EXPECT_FALSE(DM->fdTransOnLine.active());
-    EXPECT_THROW(DM->GenerarID("NO_EXISTE"), fb::ErrorBD);
-    EXPECT_THROW(DM->GenerarID("ID_DOCTOS,1) from rdb$database --"), fb::ErrorBD);
+    dm.sesion.usuario = "SYSDBA";
+    dm.sesion.tipoAcceso = "1";
+    dm.sesion.carpetaDatos = carpeta->carpetaDatos();
+    dm.sesion.empresa = "EMPRESA_A";
+    dm.Conexion();
+    EXPECT_EQ(dm.GenerarID("ID_DOCTOS"), 101);  // the fixture leaves it at 100
+    EXPECT_EQ(valor(dm.fdConexion, "select gen_id(ID_DOCTOS, 0) from rdb$database").toInt(), 102);
+    EXPECT_FALSE(dm.fdTransOnLine.active());
+    EXPECT_THROW(dm.GenerarID("NO_EXISTE"), fb::ErrorBD);
+    EXPECT_THROW(dm.GenerarID("ID_DOCTOS,1) from rdb$database --"), fb::ErrorBD);
 }
 
 // Through the Firebird server that scripts/test starts on 127.0.0.1, which checks passwords.
@@ -324,7 +323,7 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
     perfiles.agregar("Central", {"0", servidor, "1", remota.carpetaDatos()});
 
     {
-        TfrmLogear dlg;
+        TfrmLogear dlg(dm);
         ingresar(dlg, "sysdba", clave + "-mala", "Central");
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_TRUE(dlg.isVisible());
@@ -341,22 +340,22 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
         QTest::mouseClick(control<QPushButton>(dlg, "btnAceptar"), Qt::LeftButton);
         ASSERT_EQ(dlg.result(), QDialog::Accepted) << ui.cajas.last().texto.toStdString();
     }
-    const QStringList lista = DM->fdConexion.parametros();
+    const QStringList lista = dm.fdConexion.parametros();
     const int dialecto = static_cast<int>(lista.indexOf("SQLDialect= 3"));
     EXPECT_EQ(lista.mid(dialecto + 1),
               (QStringList{"Protocol=NetBEUI", "Server=" + servidor, "DriverID=FB"}));
-    EXPECT_TRUE(valor(DM->fdConexion,
+    EXPECT_TRUE(valor(dm.fdConexion,
                       "select mon$remote_protocol from mon$attachments "
                       "where mon$attachment_id = current_connection")
                     .toString()
                     .startsWith("TCP"));
 
-    TfrmEmpresa emp;
+    TfrmEmpresa emp(dm);
     EXPECT_EQ(empresas(emp), (QStringList{"EMPRESA_A", "EMPRESA_B"}));
     control<QListWidget>(emp, "LT")->setCurrentRow(0);
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
-    EXPECT_EQ(DM->Conexion(), "");
-    EXPECT_TRUE(DM->fdTrans.active());
+    EXPECT_EQ(dm.Conexion(), "");
+    EXPECT_TRUE(dm.fdTrans.active());
 }
 
 TEST_F(IngresoTest, PrimeraVezSinArchivoSeCreaElPerfil) {
@@ -368,7 +367,7 @@ TEST_F(IngresoTest, PrimeraVezSinArchivoSeCreaElPerfil) {
         control<QLineEdit>(*d, "edCarpeta")->setText("/srv/datos/");
         QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
     });
-    TfrmLogear dlg;
+    TfrmLogear dlg(dm);
     dlg.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(modales.pendientes(), 0);

@@ -79,7 +79,7 @@ protected:
     QByteArray xdgAnterior;
     QString ruta;
     plataforma::UiPrueba ui;
-    TfrmNewConexion dlg;
+    TfrmNewConexion dlg{ui};
     int listasRellenadas = 0;
 };
 

@@ -39,7 +39,6 @@
 #include "support/EquipoLocal.h"
 #include "support/Modales.h"
 
-using fuentes::articuloLocalizado;
 using fuentes::CodigoComandos;
 using plataforma::Icono;
 using prueba::control;
@@ -74,9 +73,6 @@ QString claveEscaneo(int i) {
 class CodigoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sesion::sesionActual() = {};
-        etiquetas::ocupado().limpiar();
-        articuloLocalizado().limpiar();
         anterior = prueba::prepararEquipo(dir.path(), carpeta);
         prueba::crearEmpresaInstalada(empresa());
         {
@@ -89,7 +85,7 @@ protected:
         ui.impresorasFijas = QStringList{cola.isEmpty() ? QStringLiteral("Prueba") : cola};
         dm.salida().setCarpetaReportes(kReportes);
 
-        w.emplace();
+        w.emplace(dm);
         modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
             auto* perfiles = control<QComboBox>(*d, "cboConexion");
             perfiles->setCurrentIndex(perfiles->findText("Local"));
@@ -168,7 +164,7 @@ protected:
     QString cola;
     erp::CarpetaErp carpeta{dir.filePath("datos")};
     plataforma::UiPrueba ui;
-    sesion::TDM dm;
+    sesion::TDM dm{ui};
     prueba::Modales modales;
     std::optional<TfrmEtiquetado> w;
 };
@@ -184,7 +180,7 @@ TEST_F(CodigoTest, ClaveCompartidaYAgregarConEnter) {
     teclear("7501000000042");
     EXPECT_EQ(edit("edClave")->text(), "7501000000042");
     EXPECT_EQ(edit("edArticulo")->text(), QStringLiteral("Cable eléctrico calibre 12"));
-    EXPECT_EQ(articuloLocalizado().id, 1004);
+    EXPECT_EQ(w->localizado().id, 1004);
     EXPECT_TRUE(agregar()->isEnabled());
     EXPECT_EQ(foco(), "btnAgregar");
 
@@ -227,7 +223,7 @@ TEST_F(CodigoTest, MensajesDeLaBusquedaYDeAgregar) {
     EXPECT_EQ(ui.cajas[0].titulo, "Zelvan Etiquetado");
     EXPECT_EQ(ui.cajas[0].texto, "El artículo no fue encontrado presione F4.");
     EXPECT_FALSE(agregar()->isEnabled());
-    EXPECT_EQ(articuloLocalizado().id, 0);
+    EXPECT_EQ(w->localizado().id, 0);
     EXPECT_EQ(edit("edClave")->selectedText(), "TOR-01");
     EXPECT_EQ(foco(), "edClave");
 
@@ -254,13 +250,13 @@ TEST_F(CodigoTest, MensajesDeLaBusquedaYDeAgregar) {
     // No template selected: nothing is looked up.
     ui.cajas.clear();
     formatos()->setCurrentRow(-1);
-    articuloLocalizado().limpiar();
+    w->localizado().limpiar();
     w->BuscarClave("TOR-014");
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
     EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
     EXPECT_EQ(ui.cajas[0].texto, "Seleccione un formato");
-    EXPECT_EQ(articuloLocalizado().id, 0);
+    EXPECT_EQ(w->localizado().id, 0);
 }
 
 // Enter in the article field needs the whole name; F4 there finds it by a part of it, case and
@@ -295,7 +291,7 @@ TEST_F(CodigoTest, NombreExactoConEnterYParteDelNombreConF4) {
     // The whole name with Enter.
     edit("edArticulo")->setFocus();
     teclear("");  // non-empty field: looked up, not moved on
-    EXPECT_EQ(articuloLocalizado().id, 1001);
+    EXPECT_EQ(w->localizado().id, 1001);
     EXPECT_EQ(foco(), "btnAgregar");
     EXPECT_TRUE(ui.cajas.isEmpty());
 }
@@ -320,7 +316,7 @@ TEST_F(CodigoTest, BlancosYCancelarEnElDialogo) {
     EXPECT_EQ(edit("edClave")->text(), "   ");
     EXPECT_EQ(edit("edArticulo")->text(), QStringLiteral("Tuerca 1/4"));
     EXPECT_FALSE(agregar()->isEnabled());
-    EXPECT_EQ(articuloLocalizado().id, 0);
+    EXPECT_EQ(w->localizado().id, 0);
     EXPECT_TRUE(ui.cajas.isEmpty());
 }
 

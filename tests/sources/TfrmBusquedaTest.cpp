@@ -21,7 +21,6 @@
 #include "support/BaseTemporal.h"
 #include "support/Modales.h"
 
-using fuentes::articuloLocalizado;
 using fuentes::TfrmBusqueda;
 using prueba::control;
 
@@ -46,16 +45,14 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         anterior = QDir::currentPath();
         QDir::setCurrent(carpeta.path());
-        dm.emplace();
+        dm.emplace(ui);
         erp::CarpetaErp erp(carpeta.path());
-        conexion.emplace(prueba::parametrosLocales(erp.crearEmpresa("EMPRESA")));
-        dlg.emplace(*conexion);
-        articuloLocalizado().limpiar();
+        dm->fdConexion.setParametros(prueba::parametrosLocales(erp.crearEmpresa("EMPRESA")));
+        dlg.emplace(*dm, localizado);
     }
     void TearDown() override {
         EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
         dlg.reset();
-        conexion.reset();
         dm.reset();
         QDir::setCurrent(anterior);
     }
@@ -82,7 +79,7 @@ protected:
     QString anterior;
     plataforma::UiPrueba ui;
     std::optional<sesion::TDM> dm;
-    std::optional<fb::Conexion> conexion;
+    fuentes::ArticuloLocalizado localizado;
     std::optional<TfrmBusqueda> dlg;
     prueba::Modales modales;
 };
@@ -198,17 +195,17 @@ TEST_F(Busqueda, ElegirUnaFilaLocalizaElArticulo) {
             EXPECT_EQ(control<QLabel>(*d, "lblDato")->text(), "Clave");
             EXPECT_EQ(d->resultados(), 2);
             EXPECT_EQ(QApplication::focusWidget(), grid());
-            EXPECT_EQ(articuloLocalizado().id, 0);
+            EXPECT_EQ(localizado.id, 0);
             formas[i](d);
             if (d->isVisible()) {  // a way that fails to choose must not hang the run
                 ADD_FAILURE() << "still open";
                 d->reject();
             }
         });
-        articuloLocalizado() = {1001, "TOR-014", kTornillo};
+        localizado = {1001, "TOR-014", kTornillo};
         EXPECT_EQ(dlg->CargarClaves(), 1007);
-        EXPECT_EQ(articuloLocalizado().clave, "7501000000042");
-        EXPECT_EQ(articuloLocalizado().nombre, kMartillo);
+        EXPECT_EQ(localizado.clave, "7501000000042");
+        EXPECT_EQ(localizado.nombre, kMartillo);
         EXPECT_EQ(dlg->dato(), "");
         EXPECT_EQ(dlg->resultados(), 0);
         EXPECT_FALSE(dlg->isVisible());
@@ -229,11 +226,11 @@ TEST_F(Busqueda, CancelarOAceptarSinFilasNoLocalizaNada) {
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        articuloLocalizado() = {1001, "TOR-014", kTornillo};
+        localizado = {1001, "TOR-014", kTornillo};
         dlg->setDato("tor");
         modales.luego<TfrmBusqueda>([&, i](TfrmBusqueda* d) { formas[i](d); });
         EXPECT_EQ(dlg->CargarClaves(), 0);
-        EXPECT_EQ(articuloLocalizado().id, 0);
+        EXPECT_EQ(localizado.id, 0);
         EXPECT_FALSE(dlg->isVisible());
     }
 }
@@ -255,7 +252,7 @@ TEST_F(Busqueda, TecleandoPorNombre) {
         teclear(Qt::Key_Return);
     });
     EXPECT_EQ(dlg->CargarNombre(), 1001);
-    EXPECT_FALSE(articuloLocalizado().clave.isEmpty());
+    EXPECT_FALSE(localizado.clave.isEmpty());
     EXPECT_EQ(dlg->modo(), TfrmBusqueda::Modo::Nombre);
 }
 

@@ -65,8 +65,8 @@ bool tieneFuente(TipoObjeto t) {
 
 }  // namespace
 
-EditorPropiedades::EditorPropiedades(ModeloDisenador* modelo, QWidget* padre)
-    : QWidget(padre), modelo_(modelo) {
+EditorPropiedades::EditorPropiedades(ModeloDisenador* modelo, plataforma::Ui& ui, QWidget* padre)
+    : QWidget(padre), modelo_(modelo), ui_(ui) {
     forma_ = new QFormLayout(this);
     forma_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     lblTipo_ = new QLabel;
@@ -103,7 +103,8 @@ EditorPropiedades::EditorPropiedades(ModeloDisenador* modelo, QWidget* padre)
     connect(edTexto_, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = edTexto_->toPlainText();
         aplicar(
-            QStringLiteral("Texto"), [t](Objeto& o) { o.texto = t; }, 10);
+            QStringLiteral("Texto"), [t](Objeto& o) { o.texto = t; },
+            ModeloDisenador::Fusion::Texto);
     });
 
     cboCampo_ = new QComboBox;
@@ -112,7 +113,8 @@ EditorPropiedades::EditorPropiedades(ModeloDisenador* modelo, QWidget* padre)
     forma_->addRow(QStringLiteral("&Campo:"), cboCampo_);
     connect(cboCampo_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         aplicar(
-            QStringLiteral("Campo"), [t](Objeto& o) { o.campo = t.trimmed(); }, 11);
+            QStringLiteral("Campo"), [t](Objeto& o) { o.campo = t.trimmed(); },
+            ModeloDisenador::Fusion::Campo);
     });
 
     edFormato_ = new QLineEdit;
@@ -121,7 +123,8 @@ EditorPropiedades::EditorPropiedades(ModeloDisenador* modelo, QWidget* padre)
     forma_->addRow(QStringLiteral("&Formato:"), edFormato_);
     connect(edFormato_, &QLineEdit::textChanged, this, [this](const QString& t) {
         aplicar(
-            QStringLiteral("Formato"), [t](Objeto& o) { o.formato = t; }, 12);
+            QStringLiteral("Formato"), [t](Objeto& o) { o.formato = t; },
+            ModeloDisenador::Fusion::Formato);
     });
 
     cboFuente_ = new QFontComboBox;
@@ -268,7 +271,7 @@ void EditorPropiedades::fila(QWidget* campo, bool visible) {
 }
 
 void EditorPropiedades::aplicar(const QString& que, const std::function<void(Objeto&)>& cambio,
-                                int fusion) {
+                                ModeloDisenador::Fusion fusion) {
     if (llenando_ || modelo_->seleccion().isEmpty())
         return;
     modelo_->cambiarObjetos(modelo_->seleccion(), cambio, que, fusion);
@@ -283,14 +286,13 @@ void EditorPropiedades::cambiarNombre() {
         return;
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valido.match(nombre).hasMatch() || modelo_->nombreOcupado(nombre, i)) {
-        plataforma::ui().mensaje(
-            plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
-            modelo_->nombreOcupado(nombre, i)
-                ? QStringLiteral("Ya hay un objeto llamado \"%1\".").arg(nombre)
-                : QStringLiteral("\"%1\" no sirve como nombre: use letras, dígitos y _, "
-                                 "sin empezar por un dígito.")
-                      .arg(nombre),
-            plataforma::Boton::Ok, this);
+        ui_.mensaje(plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
+                    modelo_->nombreOcupado(nombre, i)
+                        ? QStringLiteral("Ya hay un objeto llamado \"%1\".").arg(nombre)
+                        : QStringLiteral("\"%1\" no sirve como nombre: use letras, dígitos y _, "
+                                         "sin empezar por un dígito.")
+                              .arg(nombre),
+                    plataforma::Boton::Ok, this);
         mostrar();
         return;
     }
@@ -299,9 +301,9 @@ void EditorPropiedades::cambiarNombre() {
 }
 
 void EditorPropiedades::elegirImagen() {
-    const QString archivo = plataforma::ui().abrirArchivo(
-        QStringLiteral("Imagen"), {}, QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif)"),
-        this);
+    const QString archivo =
+        ui_.abrirArchivo(QStringLiteral("Imagen"), {},
+                         QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif)"), this);
     if (archivo.isEmpty())
         return;
     QFile f(archivo);
@@ -309,9 +311,9 @@ void EditorPropiedades::elegirImagen() {
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        plataforma::ui().mensaje(plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
-                                 QStringLiteral("No se pudo leer la imagen \"%1\".").arg(archivo),
-                                 plataforma::Boton::Ok, this);
+        ui_.mensaje(plataforma::Icono::Advertencia, QStringLiteral("Etiquetado"),
+                    QStringLiteral("No se pudo leer la imagen \"%1\".").arg(archivo),
+                    plataforma::Boton::Ok, this);
         return;
     }
     aplicar(QStringLiteral("Imagen"), [bytes](Objeto& o) { o.imagen = bytes; });

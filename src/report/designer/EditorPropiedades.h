@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ModeloDisenador.h"
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -13,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace plataforma {
+class Ui;
+}
 
 namespace reporte {
 
@@ -24,7 +30,7 @@ struct Objeto;
 class EditorPropiedades : public QWidget {
     Q_OBJECT
 public:
-    explicit EditorPropiedades(ModeloDisenador* modelo, QWidget* padre = nullptr);
+    EditorPropiedades(ModeloDisenador* modelo, plataforma::Ui& ui, QWidget* padre = nullptr);
 
     // The data view's fields, offered for data objects.
     void setCampos(const QStringList& campos);
@@ -33,11 +39,13 @@ private:
     void mostrar();
     void fila(QWidget* campo, bool visible);
     // Typing in one text merges into one undo step through `fusion`.
-    void aplicar(const QString& que, const std::function<void(Objeto&)>& cambio, int fusion = -1);
+    void aplicar(const QString& que, const std::function<void(Objeto&)>& cambio,
+                 ModeloDisenador::Fusion fusion = ModeloDisenador::Fusion::Ninguna);
     void cambiarNombre();
     void elegirImagen();
 
     ModeloDisenador* modelo_;
+    plataforma::Ui& ui_;
     bool llenando_ = false;
     QFormLayout* forma_;
     QLabel* lblTipo_;

@@ -533,10 +533,11 @@ void Lienzo::keyPressEvent(QKeyEvent* e) {
                 o.caja.setWidth(std::max(0.1, o.caja.width() + dx));
                 o.caja.setHeight(std::max(0.1, o.caja.height() + dy));
             },
-            QStringLiteral("Cambiar tamaño"), 2);
+            QStringLiteral("Cambiar tamaño"), ModeloDisenador::Fusion::CambiarTamano);
     else
         modelo_->cambiarObjetos(
-            sel, [dx, dy](Objeto& o) { o.caja.translate(dx, dy); }, QStringLiteral("Mover"), 1);
+            sel, [dx, dy](Objeto& o) { o.caja.translate(dx, dy); }, QStringLiteral("Mover"),
+            ModeloDisenador::Fusion::Mover);
 }
 
 void Lienzo::wheelEvent(QWheelEvent* e) {

@@ -10,7 +10,7 @@ namespace {
 class CambioObjetos : public QUndoCommand {
 public:
     CambioObjetos(ModeloDisenador* m, QList<int> indices, QVector<Objeto> antes,
-                  QVector<Objeto> despues, const QString& texto, int fusion)
+                  QVector<Objeto> despues, const QString& texto, ModeloDisenador::Fusion fusion)
         : QUndoCommand(texto),
           m_(m),
           indices_(std::move(indices)),
@@ -19,7 +19,7 @@ public:
           fusion_(fusion) {}
     void undo() override { m_->ponerObjetos(indices_, antes_); }
     void redo() override { m_->ponerObjetos(indices_, despues_); }
-    int id() const override { return fusion_; }
+    int id() const override { return static_cast<int>(fusion_); }
     bool mergeWith(const QUndoCommand* otro) override {
         auto* o = static_cast<const CambioObjetos*>(otro);
         if (o->indices_ != indices_)
@@ -32,7 +32,7 @@ private:
     ModeloDisenador* m_;
     QList<int> indices_;
     QVector<Objeto> antes_, despues_;
-    int fusion_;
+    ModeloDisenador::Fusion fusion_;
 };
 
 // Adding and removing are the same step seen from either side.
@@ -59,7 +59,7 @@ private:
 class CambioGenerales : public QUndoCommand {
 public:
     CambioGenerales(ModeloDisenador* m, Generales antes, Generales despues, const QString& texto,
-                    int fusion)
+                    ModeloDisenador::Fusion fusion)
         : QUndoCommand(texto),
           m_(m),
           antes_(std::move(antes)),
@@ -67,7 +67,7 @@ public:
           fusion_(fusion) {}
     void undo() override { m_->ponerGenerales(antes_); }
     void redo() override { m_->ponerGenerales(despues_); }
-    int id() const override { return fusion_; }
+    int id() const override { return static_cast<int>(fusion_); }
     bool mergeWith(const QUndoCommand* otro) override {
         despues_ = static_cast<const CambioGenerales*>(otro)->despues_;
         return true;
@@ -76,7 +76,7 @@ public:
 private:
     ModeloDisenador* m_;
     Generales antes_, despues_;
-    int fusion_;
+    ModeloDisenador::Fusion fusion_;
 };
 
 QString prefijo(TipoObjeto t) {
@@ -174,7 +174,7 @@ void ModeloDisenador::seleccionar(QList<int> indices) {
 
 void ModeloDisenador::cambiarObjetos(const QList<int>& indices,
                                      const std::function<void(Objeto&)>& cambio,
-                                     const QString& texto, int fusion) {
+                                     const QString& texto, ModeloDisenador::Fusion fusion) {
     QVector<Objeto> antes, despues;
     for (int i : indices) {
         antes.append(objetos()[i]);
@@ -205,7 +205,7 @@ void ModeloDisenador::quitarObjetos(QList<int> indices) {
 }
 
 void ModeloDisenador::cambiarGenerales(const std::function<void(Generales&)>& cambio,
-                                       const QString& texto, int fusion) {
+                                       const QString& texto, ModeloDisenador::Fusion fusion) {
     const Generales antes = generales();
     Generales despues = antes;
     cambio(despues);

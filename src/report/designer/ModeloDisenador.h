@@ -44,15 +44,29 @@ public:
     const QList<int>& seleccion() const { return seleccion_; }
     void seleccionar(QList<int> indices);
 
-    // Applies `cambio` to each of `indices` as one undo step. Steps with the same non-negative
-    // `fusion` and the same objects merge (a run of arrow-key moves is one step).
+    // Undo steps of one kind that follow each other merge into one (a run of arrow-key moves,
+    // the keys typed into one text). One value per kind, so two kinds never merge.
+    enum class Fusion {
+        Ninguna = -1,
+        Mover = 1,
+        CambiarTamano,
+        Texto,
+        Campo,
+        Formato,
+        Sql,
+        NombreDatos,
+        Script,
+    };
+
+    // Applies `cambio` to each of `indices` as one undo step. Steps with the same `fusion`
+    // (other than Ninguna) and the same objects merge.
     void cambiarObjetos(const QList<int>& indices, const std::function<void(Objeto&)>& cambio,
-                        const QString& texto, int fusion = -1);
+                        const QString& texto, Fusion fusion = Fusion::Ninguna);
     // Adds `o` (renamed when its name is empty or taken), selects it and returns its index.
     int agregarObjeto(Objeto o);
     void quitarObjetos(QList<int> indices);
     void cambiarGenerales(const std::function<void(Generales&)>& cambio, const QString& texto,
-                          int fusion = -1);
+                          Fusion fusion = Fusion::Ninguna);
 
     // A name no object has, from the kind's prefix ("Texto1", "CodigoBarras2", ...).
     QString nombreLibre(TipoObjeto tipo) const;

@@ -80,15 +80,16 @@ QString textoValor(const QVariant& v) {
 
 }  // namespace
 
-VentanaDisenador::VentanaDisenador(QWidget* padre)
+VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, QWidget* padre)
     : QMainWindow(padre),
+      ui_(ui),
       modelo_(new ModeloDisenador(this)),
       reporte_(std::make_unique<Reporte>()) {
     setObjectName("Editor");
     setWindowTitle(kTitulo);
     lienzo_ = new Lienzo(modelo_);
     lienzo_->setObjectName("lienzo");
-    propiedades_ = new EditorPropiedades(modelo_);
+    propiedades_ = new EditorPropiedades(modelo_, ui_);
     propiedades_->setObjectName("propiedades");
     crearPestanas();
     crearAcciones();
@@ -198,11 +199,12 @@ void VentanaDisenador::crearPestanas() {
             return;
         const QString sql = edSql_->toPlainText();
         modelo_->cambiarGenerales([sql](Generales& g) { g.datos.sql = sql; }, QStringLiteral("SQL"),
-                                  20);
+                                  ModeloDisenador::Fusion::Sql);
     });
     connect(edTuberia_, &QLineEdit::textEdited, this, [this](const QString& t) {
         modelo_->cambiarGenerales([t](Generales& g) { g.datos.tuberia = t.trimmed(); },
-                                  QStringLiteral("Nombre de los datos"), 21);
+                                  QStringLiteral("Nombre de los datos"),
+                                  ModeloDisenador::Fusion::NombreDatos);
     });
     connect(tblParametros_, &QTableWidget::itemChanged, this,
             &VentanaDisenador::guardarParametrosDeTabla);
@@ -226,7 +228,7 @@ void VentanaDisenador::crearPestanas() {
             return;
         const QString s = edScript_->toPlainText();
         modelo_->cambiarGenerales([s](Generales& g) { g.script = s; }, QStringLiteral("Script"),
-                                  22);
+                                  ModeloDisenador::Fusion::Script);
     });
 
     // Preview through the data view's own query.
@@ -508,7 +510,7 @@ void VentanaDisenador::setValorMuestra(const QString& parametro, const QVariant&
 }
 
 void VentanaDisenador::avisar(const QString& texto) {
-    plataforma::ui().mensaje(plataforma::Icono::Error, kTitulo, texto, plataforma::Boton::Ok, this);
+    ui_.mensaje(plataforma::Icono::Error, kTitulo, texto, plataforma::Boton::Ok, this);
 }
 
 bool VentanaDisenador::abrir(const QString& ruta) {
@@ -550,8 +552,8 @@ bool VentanaDisenador::guardar() {
 }
 
 bool VentanaDisenador::guardarComo() {
-    QString ruta = plataforma::ui().guardarArchivo(
-        QStringLiteral("Guardar plantilla"), ruta_.isEmpty() ? referencia_ : ruta_, kFiltro, this);
+    QString ruta = ui_.guardarArchivo(QStringLiteral("Guardar plantilla"),
+                                      ruta_.isEmpty() ? referencia_ : ruta_, kFiltro, this);
     if (ruta.isEmpty())
         return false;
     if (!ruta.endsWith(QStringLiteral(".rtm"), Qt::CaseInsensitive))
@@ -563,7 +565,7 @@ bool VentanaDisenador::confirmarDescarte() {
     if (!modelo_->modificado())
         return true;
     const QString nombre = ruta_.isEmpty() ? QStringLiteral("nueva") : QFileInfo(ruta_).fileName();
-    switch (plataforma::ui().mensaje(
+    switch (ui_.mensaje(
         plataforma::Icono::Pregunta, kTitulo,
         QStringLiteral("La plantilla \"%1\" tiene cambios sin guardar. ¿Desea guardarlos?")
             .arg(nombre),

@@ -22,6 +22,10 @@ class Conexion;
 class Transaccion;
 }  // namespace fb
 
+namespace plataforma {
+class Ui;
+}
+
 namespace reporte {
 
 class EditorPropiedades;
@@ -39,7 +43,7 @@ enum class Alineacion { Izquierda, Derecha, Arriba, Abajo, CentroH, CentroV };
 class VentanaDisenador : public QMainWindow {
     Q_OBJECT
 public:
-    explicit VentanaDisenador(QWidget* padre = nullptr);
+    explicit VentanaDisenador(plataforma::Ui& ui, QWidget* padre = nullptr);
     ~VentanaDisenador() override;
 
     // Reads `ruta`; on failure shows the engine's message and keeps what was open.
@@ -101,6 +105,7 @@ private:
     void guardarPreferencias();
     bool escribir(const QString& ruta);
 
+    plataforma::Ui& ui_;
     ModeloDisenador* modelo_;
     Lienzo* lienzo_;
     EditorPropiedades* propiedades_;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "platform/UiQt.h"
 #include "report/Documento.h"
 #include "report/designer/Lienzo.h"
 #include "report/designer/ModeloDisenador.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     reporte::registrarSustitutosDeFuentes();
-    reporte::VentanaDisenador v;
+    plataforma::UiQt ui;
+    reporte::VentanaDisenador v(ui);
     if (!v.abrir(QString::fromLocal8Bit(argv[1])))
         return 1;
     v.resize(1280, 800);

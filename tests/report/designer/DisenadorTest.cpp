@@ -54,7 +54,7 @@ protected:
         ruta_ = carpeta_.filePath("Etiqueta.rtm");
         ASSERT_TRUE(QFile::copy(kReportes + "/Etiqueta.rtm", ruta_));
         QFile::setPermissions(ruta_, QFile::ReadOwner | QFile::WriteOwner);
-        v_ = std::make_unique<VentanaDisenador>();
+        v_ = std::make_unique<VentanaDisenador>(ui_);
         ASSERT_TRUE(v_->abrir(ruta_));
     }
     ModeloDisenador& m() { return *v_->modelo(); }
@@ -119,7 +119,7 @@ TEST_F(Disenador, EditUndoRedoSaveAndReloadGiveTheSameTemplate) {
     EXPECT_TRUE(QDir(carpeta_.path()).entryList(QDir::Files) == QStringList{"Etiqueta.rtm"})
         << "no temporary file left behind";
 
-    VentanaDisenador otra;
+    VentanaDisenador otra(ui_);
     ASSERT_TRUE(otra.abrir(ruta_));
     EXPECT_EQ(otra.modelo()->plantilla(), editada);
 }
@@ -285,7 +285,7 @@ TEST(DisenadorDesdeCero, PrintsALabelWhoseBarCodeDecodesToTheKey) {
     prueba::BaseEtiquetas base;
     base.agregar({77, 9, "TORN-14", "TORN0001", "Tornillo", "1234.5", "", {}, ""});
 
-    VentanaDisenador v;
+    VentanaDisenador v(ui);
     v.nueva();
     ModeloDisenador& m = *v.modelo();
     m.cambiarGenerales(

@@ -50,7 +50,7 @@ protected:
 
     plataforma::UiPrueba ui_;
     QTemporaryDir carpeta_;
-    TfrmReportes forma_;
+    TfrmReportes forma_{ui_};
     QStringList editados_;
 };
 
@@ -101,13 +101,13 @@ TEST(ModificarEtiqueta, RestartsTheReportTransactionAndOpensTheDesignerMaximised
     ASSERT_TRUE(QFile::copy(kReportes + "/Etiqueta.rtm", ruta));
 
     ui.impresorasFijas = QStringList{};
-    EXPECT_EQ(ModificarEtiqueta(ruta, "Zebra", base.conexion(), base.transaccion(), "NOTA"),
+    EXPECT_EQ(ModificarEtiqueta(ui, ruta, "Zebra", base.conexion(), base.transaccion(), "NOTA"),
               nullptr);
     ui.impresorasFijas = QStringList{"Zebra"};
 
     base.transaccion().start();
-    QPointer<reporte::VentanaDisenador> v =
-        ModificarEtiqueta(ruta, "Zebra", base.conexion(), base.transaccion(), "NOTA DEL ARTICULO");
+    QPointer<reporte::VentanaDisenador> v = ModificarEtiqueta(
+        ui, ruta, "Zebra", base.conexion(), base.transaccion(), "NOTA DEL ARTICULO");
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(base.transaccion().active());
     EXPECT_EQ(v->windowTitle(), "Etiquetado");
