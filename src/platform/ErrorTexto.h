@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace plataforma {
@@ -15,5 +16,13 @@ public:
 private:
     QString texto_;
 };
+
+// The text a failure shows the user: the complete text of our own errors (the engine's own for
+// database errors), what() for anything else. Every error display goes through this.
+inline QString textoError(const std::exception& e) {
+    if (const auto* t = dynamic_cast<const ErrorTexto*>(&e))
+        return t->texto();
+    return QString::fromUtf8(e.what());
+}
 
 }  // namespace plataforma

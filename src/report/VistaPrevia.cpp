@@ -214,7 +214,7 @@ void VentanaVistaPrevia::imprimir() {
     try {
         reporte::imprimir(*d, printer, opcionesImpresion_);
     } catch (const ErrorReporte& e) {
-        QMessageBox::critical(this, windowTitle(), e.mensaje());
+        QMessageBox::critical(this, windowTitle(), plataforma::textoError(e));
     }
 }
 

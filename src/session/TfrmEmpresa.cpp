@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "DM.h"
+#include "MensajeError.h"
 #include "ValoresSesion.h"
 #include "fb/ErrorBD.h"
 #include "platform/Ui.h"
@@ -43,16 +44,13 @@ void TfrmEmpresa::FormShow() {
     } catch (const std::exception& e) {
         dm_.ui().mensaje(Icono::Error, "", "Error al tratar de realizar la conexión", Boton::Ok,
                          this);
-        const auto* bd = dynamic_cast<const fb::ErrorBD*>(&e);
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado",
-                         bd ? bd->mensaje() : QString::fromUtf8(e.what()), Boton::Ok, this);
+        mostrarError(dm_.ui(), e, this);
         return;
     }
     try {
         ui_->LT->setCurrentRow(dm_.ConfigIni_int("Conexion", "Empresa", 0));
     } catch (const std::exception& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()), Boton::Ok,
-                         this);
+        mostrarError(dm_.ui(), e, this);
     }
     ui_->btnAceptar->setFocus();
 }
@@ -104,8 +102,7 @@ void TfrmEmpresa::btnAceptarClick() {
     try {
         dm_.ConfigIni_intW("Conexion", "Empresa", ui_->LT->currentRow());
     } catch (const std::exception& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()), Boton::Ok,
-                         this);
+        mostrarError(dm_.ui(), e, this);
     }
     s.empresaElegida = true;
     accept();

@@ -7,6 +7,7 @@
 #include "ArchivoPerfiles.h"
 #include "DM.h"
 #include "DocumentoXml.h"
+#include "MensajeError.h"
 #include "TfrmNewConexion.h"
 #include "ValoresSesion.h"
 #include "fb/ErrorBD.h"
@@ -61,7 +62,7 @@ void TfrmLogear::FormShow() {
     try {
         ui_->edUsuario->setText(dm_.ConfigIni_str("Conexion", "Usuario", "SYSDBA"));
     } catch (const ErrorXml& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        mostrarError(dm_.ui(), e, this);
     }
     ui_->edPass->setFocus();
 }
@@ -78,7 +79,7 @@ void TfrmLogear::FormActivate() {
     try {
         ui_->cboConexion->setCurrentIndex(dm_.ConfigIni_int("Conexion", "Conexion", 0));
     } catch (const ErrorXml& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        mostrarError(dm_.ui(), e, this);
     }
 }
 
@@ -89,7 +90,7 @@ void TfrmLogear::LeerXML2018(const QString& Archivo) {
         if (e.texto() == ArchivoPerfiles::kSinEstructura)
             dm_.ui().mensaje(Icono::Advertencia, "Zelvan", e.texto(), Boton::Ok, this);
         else
-            dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+            mostrarError(dm_.ui(), e, this);
     }
 }
 
@@ -116,7 +117,7 @@ void TfrmLogear::EstableceConexion() {
     try {
         LeerXmlConexion(ArchivoPerfiles::rutaPredeterminada(), perfil);
     } catch (const ErrorArchivoPerfiles& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        mostrarError(dm_.ui(), e, this);
         return;
     }
     s.usuario = ui_->edUsuario->text().toUpper();
@@ -133,11 +134,10 @@ void TfrmLogear::EstableceConexion() {
         dm_.ConfigIni_strW("Conexion", "Usuario", ui_->edUsuario->text());
         dm_.ConfigIni_intW("Conexion", "Conexion", ui_->cboConexion->currentIndex());
     } catch (const std::invalid_argument& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", QString::fromUtf8(e.what()), Boton::Ok,
-                         this);
+        mostrarError(dm_.ui(), e, this);
         return;
     } catch (const ErrorXml& e) {
-        dm_.ui().mensaje(Icono::Error, "Zelvan Etiquetado", e.texto(), Boton::Ok, this);
+        mostrarError(dm_.ui(), e, this);
         return;
     }
 

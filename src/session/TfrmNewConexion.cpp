@@ -1,5 +1,7 @@
 #include "TfrmNewConexion.h"
 
+#include "MensajeError.h"
+
 #include <QShowEvent>
 
 #include "platform/Ui.h"
@@ -104,7 +106,7 @@ void TfrmNewConexion::FormShow() {
     try {
         LeerXmlConexion(archivo_, ui_->edNombre->text());
     } catch (const ErrorArchivoPerfiles& e) {
-        mostrarError(e.texto());
+        mostrarError(plataforma_, e, this);
     }
 }
 
@@ -124,7 +126,7 @@ void TfrmNewConexion::btnAceptarClick() {
             ModificarConexion(archivo_, ui_->edNombre->text());
         }
     } catch (const ErrorArchivoPerfiles& e) {
-        mostrarError(e.texto());
+        mostrarError(plataforma_, e, this);
         return;
     }
     if (alAceptar)
@@ -136,7 +138,7 @@ void TfrmNewConexion::Button2Click() {
     try {
         EliminarConexion(archivo_, ui_->edNombre->text());
     } catch (const ErrorArchivoPerfiles& e) {
-        mostrarError(e.texto());
+        mostrarError(plataforma_, e, this);
     }
 }
 
@@ -145,11 +147,6 @@ void TfrmNewConexion::showEvent(QShowEvent* evento) {
     // Coming back from minimised is not a new showing.
     if (!evento->spontaneous())
         FormShow();
-}
-
-void TfrmNewConexion::mostrarError(const QString& texto) {
-    plataforma_.mensaje(plataforma::Icono::Error, QStringLiteral("Zelvan Etiquetado"), texto,
-                        plataforma::Boton::Ok, this);
 }
 
 }  // namespace sesion

@@ -63,7 +63,6 @@ protected:
 
 private:
     PerfilErp perfilDeCampos() const;
-    void mostrarError(const QString& texto);
 
     plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmNewConexion> ui_;

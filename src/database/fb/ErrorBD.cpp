@@ -3,8 +3,7 @@
 namespace fb {
 
 ErrorBD::ErrorBD(const QString& mensaje, int sqlCode, QVector<long> gdsCodes, const QString& sql)
-    : std::runtime_error(mensaje.toStdString()),
-      mensaje_(mensaje),
+    : plataforma::ErrorTexto(mensaje),
       sqlCode_(sqlCode),
       gdsCodes_(std::move(gdsCodes)),
       sql_(sql) {}

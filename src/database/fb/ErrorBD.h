@@ -2,19 +2,20 @@
 
 #include <QString>
 #include <QVector>
-#include <stdexcept>
+
+#include "platform/ErrorTexto.h"
 
 namespace fb {
 
 // A failure reported by the database or by this layer. Carries the engine's own text
 // (what the user is shown), its SQL and GDS codes (what code may branch on) and the
 // statement that failed, when there was one.
-class ErrorBD : public std::runtime_error {
+class ErrorBD : public plataforma::ErrorTexto {
 public:
     ErrorBD(const QString& mensaje, int sqlCode = 0, QVector<long> gdsCodes = {},
             const QString& sql = {});
 
-    const QString& mensaje() const { return mensaje_; }
+    const QString& mensaje() const { return texto(); }
     int sqlCode() const { return sqlCode_; }
     // The first GDS code of the status vector (the most general one); 0 for our own errors.
     long gdsCode() const { return gdsCodes_.isEmpty() ? 0 : gdsCodes_.first(); }
@@ -23,7 +24,6 @@ public:
     const QString& sql() const { return sql_; }
 
 private:
-    QString mensaje_;
     int sqlCode_;
     QVector<long> gdsCodes_;
     QString sql_;
