@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Only src/platform/ knows the operating system: the rest of src/ must build with MSVC on
 # Windows as it does here. Fails listing every POSIX-only header or call, fixed Unix path,
-# Unix environment variable or operating-system test found elsewhere in src/.
+# Unix environment variable, operating-system test or GCC extension found elsewhere in src/.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 
@@ -13,6 +13,9 @@ patrones=(
     '"/(tmp|proc|dev|etc|usr|var|run|home|opt)(/|")'
     '\b(XDG_[A-Z_]+|HOME|LD_LIBRARY_PATH|FIREBIRD_LOCK|FIREBIRD_TMP|CUPS_SERVER)\b'
     '\b(Q_OS_[A-Z0-9]+|_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER)\b'
+    # GCC extensions MSVC does not know
+    '\b(__attribute__|__builtin_[a-z_]+|ssize_t|__int128)\b'
+    '#[[:space:]]*include[[:space:]]*<cxxabi\.h>'
 )
 
 hallazgos=$(grep -rnE --include='*.cpp' --include='*.h' --include='*.h.in' --include='*.ui' \

@@ -37,8 +37,9 @@ for f in ./usr/bin/etiquetado \
 done
 dpkg -x "$deb" "$tmp/raiz"
 programa="$tmp/raiz/usr/bin/etiquetado"
-grep -qx "Exec=etiquetado" "$tmp/raiz/usr/share/applications/etiquetado.desktop" ||
-    falla "the desktop entry does not start the program"
+entrada="$tmp/raiz/usr/share/applications/etiquetado.desktop"
+desktop-file-validate "$entrada" || falla "the desktop entry is not valid"
+grep -qx "Exec=etiquetado" "$entrada" || falla "the desktop entry does not start the program"
 
 # --version needs no window system: with a display that does not exist, any window would fail.
 salida=$(env -u WAYLAND_DISPLAY DISPLAY=:987 QT_QPA_PLATFORM=xcb timeout 20 "$programa" --version)
