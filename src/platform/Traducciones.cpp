@@ -7,7 +7,7 @@
 namespace plataforma {
 
 namespace {
-const QString kArchivo = QStringLiteral("qtbase_es");
+const QString kArchivo = QStringLiteral("qt_es");
 }  // namespace
 
 std::unique_ptr<QTranslator> traduccionesQt() {

@@ -69,7 +69,7 @@ TEST(Plataforma, PlantillasJuntoAlProgramaOInstaladas) {
 
 TEST(Plataforma, DialogosDeQtEnEspanol) {
     const auto traducciones = traduccionesQt();
-    ASSERT_TRUE(traducciones) << "qtbase_es.qm not found (Debian package qt6-translations-l10n)";
+    ASSERT_TRUE(traducciones) << "qt_es.qm not found (Debian package qt6-translations-l10n)";
     EXPECT_EQ(traducciones->translate("QPlatformTheme", "Cancel"), "Cancelar");
     QTemporaryDir vacia;
     EXPECT_FALSE(traduccionesQt(vacia.path()));
