@@ -1,13 +1,44 @@
 #include <QFile>
+#include <cstdio>
+#include <cstring>
 
+#include "PrimeraVentana.h"
 #include "TfrmEtiquetado.h"
 #include "platform/Aplicacion.h"
+#include "platform/Sistema.h"
+#include "platform/Traducciones.h"
 #include "platform/UiQt.h"
 #include "session/DM.h"
 
+namespace {
+
+bool hayOpcion(int argc, char* argv[], const char* opcion) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], opcion) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Before any window system is touched: it must answer on a machine without a display.
+    if (hayOpcion(argc, argv, "--version")) {
+        plataforma::usarConsolaDelPadre();
+        std::printf("Zelvan Etiquetado %s\n",
+                    plataforma::textoVersionCompleta().toUtf8().constData());
+        return 0;
+    }
     plataforma::Aplicacion app(argc, argv);
     app.setApplicationName(QStringLiteral("Zelvan Etiquetado"));
+    const std::unique_ptr<QTranslator> traducciones = plataforma::traduccionesQt();
+    if (traducciones)
+        app.installTranslator(traducciones.get());
+    PrimeraVentana primeraVentana;
+    if (hayOpcion(argc, argv, "--primera-ventana")) {
+        plataforma::usarConsolaDelPadre();
+        app.installEventFilter(&primeraVentana);
+    }
     // The program's own look; without it the platform's default look stays.
     QFile estilo(QStringLiteral(":/estilo/Zelvan2025.qss"));
     if (estilo.open(QIODevice::ReadOnly))

@@ -1,11 +1,13 @@
 #include "Sistema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
 #include "VersionPrograma.h"
 
 #ifdef Q_OS_WIN
+#include <cstdio>
 #include <shlobj.h>
 #include <windows.h>
 #endif
@@ -28,6 +30,44 @@ QString carpetaDatosComunes() {
 
 QString textoVersion() {
     return QStringLiteral("%1.%2.%3").arg(kVersionMayor).arg(kVersionMenor).arg(kVersionRevision);
+}
+
+QString textoVersionCompleta() {
+    return textoVersion() + QStringLiteral(".%1").arg(kVersionCompilacion);
+}
+
+QString carpetaReportes() {
+    return carpetaReportes(QCoreApplication::applicationDirPath());
+}
+
+QString carpetaReportes(const QString& carpetaPrograma) {
+    const QString reportes = QStringLiteral("Reportes");
+    const QDir programa(carpetaPrograma);
+    if (programa.exists(reportes))
+        return programa.filePath(reportes);
+    // Relative to the program, so a package unpacked anywhere finds its own data.
+    const QDir instalados(programa.filePath(QStringLiteral(ETIQUETADO_DATOS_RELATIVOS)));
+    if (instalados.exists(reportes))
+        return QDir::cleanPath(instalados.filePath(reportes));
+    return programa.filePath(reportes);
+}
+
+bool tuberiasConNombre() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+void usarConsolaDelPadre() {
+#ifdef Q_OS_WIN
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        FILE* f = nullptr;
+        freopen_s(&f, "CONOUT$", "w", stdout);
+        freopen_s(&f, "CONOUT$", "w", stderr);
+    }
+#endif
 }
 
 }  // namespace plataforma

@@ -11,5 +11,24 @@ QString carpetaDatosComunes();
 
 // Major, minor and release of the program's version joined by "." (3.6.1 for 3.6.1.6).
 QString textoVersion();
+// All four numbers, the build included (3.6.1.6): what installers and packages compare.
+QString textoVersionCompleta();
+
+// The label templates' folder: "Reportes" beside the program when it is there (the program's
+// own layout, and a workstation's edited copies); otherwise the reference templates an
+// installed program finds in its data folder, `<prefix>/share/etiquetado/Reportes` for
+// `<prefix>/bin/etiquetado`. When neither exists, the one beside the program, so that messages
+// name the folder the user is expected to fill.
+QString carpetaReportes();
+QString carpetaReportes(const QString& carpetaPrograma);
+
+// Whether a profile's NetBEUI protocol can reach its server through named pipes; only
+// Windows has them, elsewhere the same server is reached over TCP.
+bool tuberiasConNombre();
+
+// Sends standard output and error to the console the program was started from. A Windows
+// program built for the desktop has none of its own, so "--version" would print nowhere;
+// elsewhere they are already there.
+void usarConsolaDelPadre();
 
 }  // namespace plataforma

@@ -1,9 +1,9 @@
 #include "SalidaEtiquetas.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include "fb/Transaccion.h"
+#include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "report/Plantilla.h"
 #include "report/Salida.h"
@@ -20,7 +20,7 @@ SalidaEtiquetas::~SalidaEtiquetas() {
 }
 
 QString SalidaEtiquetas::carpetaPredeterminada() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Reportes"));
+    return plataforma::carpetaReportes();
 }
 
 QStringList SalidaEtiquetas::formatos() const {

@@ -35,7 +35,7 @@ public:
     SalidaEtiquetas(const SalidaEtiquetas&) = delete;
     SalidaEtiquetas& operator=(const SalidaEtiquetas&) = delete;
 
-    // The folder templates are read from; "Reportes" beside the program unless set.
+    // The folder templates are read from; the platform's template folder unless set.
     static QString carpetaPredeterminada();
     QString carpetaReportes() const { return carpeta_; }
     void setCarpetaReportes(const QString& carpeta) { carpeta_ = carpeta; }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Sistema.h"
+#include "platform/Traducciones.h"
 #include "platform/UiPrueba.h"
 
 using namespace plataforma;
@@ -38,6 +39,7 @@ TEST(Plataforma, ElDobleRegistraCadaCajaYRespondeEnOrden) {
 
 TEST(Plataforma, VersionYCarpetaComun) {
     EXPECT_EQ(textoVersion(), "3.6.1");
+    EXPECT_EQ(textoVersionCompleta(), "3.6.1.6");
 
     QTemporaryDir dir;
     const QByteArray antes = qgetenv("XDG_DATA_HOME");
@@ -46,4 +48,28 @@ TEST(Plataforma, VersionYCarpetaComun) {
     EXPECT_EQ(QDir(carpeta), QDir(dir.path() + "/comun"));
     EXPECT_TRUE(QDir(carpeta).exists());
     qputenv("XDG_DATA_HOME", antes);
+}
+
+TEST(Plataforma, PlantillasJuntoAlProgramaOInstaladas) {
+    QTemporaryDir raiz;
+    const QDir r(raiz.path());
+    const QString bin = r.filePath("bin");
+    const QString instaladas = r.filePath("share/etiquetado/Reportes");
+    ASSERT_TRUE(r.mkpath("bin"));
+    // Neither: the folder beside the program, the one messages should name.
+    EXPECT_EQ(carpetaReportes(bin), bin + "/Reportes");
+    // An installed program: its data folder.
+    ASSERT_TRUE(r.mkpath("share/etiquetado/Reportes"));
+    EXPECT_EQ(carpetaReportes(bin), instaladas);
+    // A folder beside the program wins over the installed one.
+    ASSERT_TRUE(r.mkpath("bin/Reportes"));
+    EXPECT_EQ(carpetaReportes(bin), bin + "/Reportes");
+}
+
+TEST(Plataforma, DialogosDeQtEnEspanol) {
+    const auto traducciones = traduccionesQt();
+    ASSERT_TRUE(traducciones) << "qt_es.qm not found (Debian package qt6-translations-l10n)";
+    EXPECT_EQ(traducciones->translate("QPlatformTheme", "Cancel"), "Cancelar");
+    QTemporaryDir vacia;
+    EXPECT_FALSE(traduccionesQt(vacia.path()));
 }

@@ -1,6 +1,7 @@
 #include "ParametrosConexion.h"
 
 #include "ErrorBD.h"
+#include "platform/Sistema.h"
 
 namespace fb {
 
@@ -46,13 +47,11 @@ QString OpcionesConexion::cadenaConexion() const {
     if (p.isEmpty() || p == "TCPIP")
         return servidor + ":" + baseDatos;
     if (p == "NETBEUI") {
-#ifdef Q_OS_WIN
-        return "\\\\" + servidor + "\\" + baseDatos;
-#else
-        // Named pipes exist only between Windows machines; elsewhere the server listens on
-        // TCP, so a profile saved with NetBEUI still reaches it.
+        // Without named pipes the server listens on TCP, so a profile saved with NetBEUI
+        // still reaches it.
+        if (plataforma::tuberiasConNombre())
+            return "\\\\" + servidor + "\\" + baseDatos;
         return servidor + ":" + baseDatos;
-#endif
     }
     throw ErrorBD(QStringLiteral("El protocolo %1 no está disponible; use TCP/IP.").arg(protocolo));
 }
