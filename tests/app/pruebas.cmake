@@ -1,5 +1,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 etiquetado_pruebas(pruebas_inicio
-    FUENTES app/InicioTest.cpp database/EmpresaInstalada.cpp support/EquipoLocal.cpp
+    FUENTES app/InicioTest.cpp app/FallasTest.cpp database/EmpresaInstalada.cpp
+            support/EquipoLocal.cpp
             support/MainQt.cpp
     LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
