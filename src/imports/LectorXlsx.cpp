@@ -367,8 +367,8 @@ const Relacion* buscarTipo(const QHash<QString, Relacion>& relaciones, QLatin1St
 
 Hoja leerXlsx(const QByteArray& datos) {
     Paquete paquete(datos);
-    const Relacion* documento =
-        buscarTipo(paquete.relaciones(QString()), QLatin1String("/officeDocument"));
+    const QHash<QString, Relacion> delPaquete = paquete.relaciones(QString());
+    const Relacion* documento = buscarTipo(delPaquete, QLatin1String("/officeDocument"));
     const QString parteLibro = documento ? documento->destino : QStringLiteral("xl/workbook.xml");
     if (!paquete.existe(parteLibro))
         throw FallaLibro(FallaLibro::Tipo::Ajeno, QStringLiteral("sin libro"));

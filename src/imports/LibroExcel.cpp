@@ -45,6 +45,8 @@ LibroExcel::LibroExcel(const QLocale& configuracionRegional)
     : texto_(std::make_unique<TextoCelda>(configuracionRegional)) {}
 
 LibroExcel::~LibroExcel() = default;
+LibroExcel::LibroExcel(LibroExcel&&) noexcept = default;
+LibroExcel& LibroExcel::operator=(LibroExcel&&) noexcept = default;
 
 void LibroExcel::abrir(const QString& ruta) {
     cerrar();

@@ -21,8 +21,8 @@ class LibroExcel {
 public:
     explicit LibroExcel(const QLocale& configuracionRegional);
     ~LibroExcel();
-    LibroExcel(const LibroExcel&) = delete;
-    LibroExcel& operator=(const LibroExcel&) = delete;
+    LibroExcel(LibroExcel&&) noexcept;
+    LibroExcel& operator=(LibroExcel&&) noexcept;
 
     // The worksheet read is the one that was active when the workbook was saved.
     void abrir(const QString& ruta);

@@ -118,7 +118,8 @@ QString TextoCelda::fecha(double serie, bool sistema1904) const {
     }
     const QString hora =
         QTime(0, 0).addSecs(static_cast<int>(segundos)).toString(QStringLiteral("HH:mm:ss"));
-    if (serie < 1)
+    // Below 1 the 1900 system holds a time of day alone; the 1904 system's day 0 is a date.
+    if (serie < 1 && !sistema1904)
         return hora;
     const QString dia = configuracionRegional_.toString(QDate(1899, 12, 30).addDays(dias), formatoFecha_);
     return segundos == 0 ? dia : dia + QLatin1Char(' ') + hora;
