@@ -2,9 +2,11 @@
 #include <QFile>
 
 #include "TfrmEtiquetado.h"
+#include "platform/Memoria.h"
 #include "session/DM.h"
 
 int main(int argc, char* argv[]) {
+    plataforma::ajustarMemoria();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zelvan Etiquetado"));
     // The program's own look; without it the platform's default look stays.

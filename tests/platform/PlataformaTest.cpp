@@ -4,9 +4,15 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 
+#include "platform/Memoria.h"
 #include "platform/Sistema.h"
 #include "platform/UiPrueba.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace plataforma;
 
@@ -47,4 +53,22 @@ TEST(Plataforma, VersionYCarpetaComun) {
     EXPECT_EQ(QDir(carpeta), QDir(dir.path() + "/comun"));
     EXPECT_TRUE(QDir(carpeta).exists());
     qputenv("XDG_DATA_HOME", antes);
+}
+
+// A PDF allocates and frees buffers of some megabytes for every page: they must come from the
+// heap and stay there, not be mapped and unmapped each time.
+TEST(Plataforma, LaMemoriaGrandeSeQuedaEnElProceso) {
+#if defined(__GLIBC__)
+    ASSERT_TRUE(ajustarMemoria());
+    const size_t mapeados = mallinfo2().hblks;
+    auto* bloque = static_cast<volatile char*>(std::malloc(16 << 20));
+    ASSERT_NE(bloque, nullptr);
+    bloque[0] = 1;
+    EXPECT_EQ(mallinfo2().hblks, mapeados);
+    const size_t heap = mallinfo2().arena;
+    std::free(const_cast<char*>(bloque));
+    EXPECT_EQ(mallinfo2().arena, heap);
+#else
+    GTEST_SKIP() << "the allocator is not glibc's";
+#endif
 }
