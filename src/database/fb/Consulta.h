@@ -41,6 +41,7 @@ public:
     // row) are fetched whole, so the cursor below never holds the transaction open.
     void open();
     void execSql();
+    // Rows an insert, update or delete changed; for a select, the rows fetched.
     qint64 filasAfectadas() const { return afectadas_; }
 
     // The fetched rows, with a cursor over them in the manner of the ERP's tools.

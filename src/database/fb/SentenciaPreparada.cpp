@@ -439,13 +439,16 @@ void SentenciaPreparada::ejecutar(ITransaction* transaccion, const QVector<QVari
                 cursor->release();
                 throw;
             }
-        } else {
-            const bool conSalida = !firmasSalida_.isEmpty();
-            sentencia_->execute(&st, transaccion, meta, datos, conSalida ? salida_ : nullptr,
-                                conSalida ? bufferSalida_.data() : nullptr);
-            if (conSalida)
-                destino.agregarFila(leerFila(st.get(), transaccion));
+            // Asking the engine would cost a round trip per execution through a server, and a
+            // label's query runs once per label printed.
+            afectadas = destino.filas();
+            return;
         }
+        const bool conSalida = !firmasSalida_.isEmpty();
+        sentencia_->execute(&st, transaccion, meta, datos, conSalida ? salida_ : nullptr,
+                            conSalida ? bufferSalida_.data() : nullptr);
+        if (conSalida)
+            destino.agregarFila(leerFila(st.get(), transaccion));
         afectadas = static_cast<qint64>(sentencia_->getAffectedRecords(&st));
     });
 }
