@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "ArchivoPlantilla.h"
@@ -339,6 +340,7 @@ void Reporte::leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas
         if (!consulta_) {
             consulta_ = std::make_unique<fb::Consulta>(*conexion_, *transaccion_);
             consulta_->setSql(p.datos.sql);
+            consulta_->setLeerBlob([this](const QString& columna) { return usaCampo(columna); });
         }
         try {
             consulta_->close();
@@ -371,6 +373,19 @@ void Reporte::leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas
     if (haySql)
         fallar(QStringLiteral("tiene una consulta de datos y no se le dio conexión"));
     filas->append(QVector<QVariant>());  // no data view: the detail prints once
+}
+
+// A data object bound to the column, or its name anywhere in the script (which sees every
+// field): a column reached otherwise, by a name the script builds, reads as empty if a blob.
+bool Reporte::usaCampo(const QString& columna) const {
+    const Plantilla& p = plantilla();
+    for (const Objeto* o : p.objetos())
+        if (esDatos(o->tipo) && o->campo.compare(columna, Qt::CaseInsensitive) == 0)
+            return true;
+    const QRegularExpression nombre(
+        QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(columna)),
+        QRegularExpression::CaseInsensitiveOption);
+    return p.script.contains(nombre);
 }
 
 std::shared_ptr<const Simbolo> Reporte::simbolo(const Objeto& o, const QString& datos) {

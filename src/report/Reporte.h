@@ -58,7 +58,8 @@ public:
     QVariant parametro(const QString& nombre) const;
 
     // Where the data view's query runs. The transaction is the caller's: the query starts it
-    // when needed and leaves it open.
+    // when needed and leaves it open. Blob columns the template does not use (no data object
+    // shows them and the script never names them) are not read.
     void setConexion(fb::Conexion* conexion, fb::Transaccion* transaccion);
     // Rows given directly (sample data, tests); used when there is no connection, or when
     // the template has no SQL. `columnas` name the fields.
@@ -77,6 +78,7 @@ private:
     void cargarRecursos(std::shared_ptr<RecursosPlantilla> recursos);
     void reiniciarParametros();
     void leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas);
+    bool usaCampo(const QString& columna) const;
     std::shared_ptr<const Simbolo> simbolo(const Objeto& o, const QString& datos);
 
     class Armado;

@@ -153,6 +153,14 @@ unsigned SentenciaPreparada::numeroParametros() const {
     return static_cast<unsigned>(firmasEntrada_.size());
 }
 
+void SentenciaPreparada::setLeerBlob(const std::function<bool(const QString&)>& leer) {
+    blobSinLeer_.fill(false, columnas_.size());
+    if (!leer)
+        return;
+    for (qsizetype i = 0; i < columnas_.size(); ++i)
+        blobSinLeer_[i] = columnas_[i].esBlob && !leer(columnas_[i].nombre);
+}
+
 void SentenciaPreparada::describir(IMessageMetadata* meta, ThrowStatusWrapper* estado,
                                    QVector<Firma>* firmas, QVector<Posicion>* posiciones) {
     ThrowStatusWrapper& st = *estado;
@@ -407,7 +415,8 @@ QVector<QVariant> SentenciaPreparada::leerFila(ThrowStatusWrapper* estado,
                 fila[i] = leer<FB_BOOLEAN>(bufferSalida_, off) != FB_FALSE;
                 break;
             case SQL_BLOB:
-                fila[i] = leerBlob(estado, transaccion, p, f.subtipo == 1, juego);
+                if (!blobSinLeer_.value(i))
+                    fila[i] = leerBlob(estado, transaccion, p, f.subtipo == 1, juego);
                 break;
             case SQL_NULL:
                 break;
