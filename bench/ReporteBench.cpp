@@ -126,10 +126,19 @@ void contadores(benchmark::State& state, int etiquetas, double residentesAntes) 
     state.counters["MB_crecimiento"] = megasResidentes() - residentesAntes;
 }
 
+// The first labels of a process load fonts and fill caches the program keeps while it runs;
+// they are drawn before the clock starts, so the rate is the one a running program sees.
+constexpr int kCalentamiento = 50;
+
 void Pdf(benchmark::State& state, Datos datos) {
     const int n = int(state.range(0));
     Etiquetas etiquetas(datos);
     QTemporaryDir dir;
+    {
+        reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("calentamiento.pdf")));
+        for (int i = 1; i <= kCalentamiento; ++i) pdf.agregar(etiquetas.preparar(i));
+        pdf.terminar();
+    }
     const double antes = megasResidentes();
     for (auto _ : state) {
         reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("etiquetas.pdf")));
@@ -145,6 +154,8 @@ void Imagenes(benchmark::State& state, Datos datos) {
     const int n = int(state.range(0));
     Etiquetas etiquetas(datos);
     QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
+    for (int i = 1; i <= kCalentamiento; ++i)
+        reporte::dibujarEnImagen(imagen, etiquetas.preparar(i), 0);
     const double antes = megasResidentes();
     for (auto _ : state) {
         for (int i = 1; i <= n; ++i) {
