@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 #include "ArchivoPlantilla.h"
@@ -375,17 +374,13 @@ void Reporte::leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas
     filas->append(QVector<QVariant>());  // no data view: the detail prints once
 }
 
-// A data object bound to the column, or its name anywhere in the script (which sees every
-// field): a column reached otherwise, by a name the script builds, reads as empty if a blob.
+// A data object bound to the column, or its name anywhere in the script (see
+// MotorScript::setFila): a blob reached otherwise reads as empty.
 bool Reporte::usaCampo(const QString& columna) const {
-    const Plantilla& p = plantilla();
-    for (const Objeto* o : p.objetos())
+    for (const Objeto* o : plantilla().objetos())
         if (esDatos(o->tipo) && o->campo.compare(columna, Qt::CaseInsensitive) == 0)
             return true;
-    const QRegularExpression nombre(
-        QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(columna)),
-        QRegularExpression::CaseInsensitiveOption);
-    return p.script.contains(nombre);
+    return script_->nombra(columna);
 }
 
 std::shared_ptr<const Simbolo> Reporte::simbolo(const Objeto& o, const QString& datos) {
