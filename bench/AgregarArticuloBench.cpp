@@ -1,49 +1,60 @@
-// How fast the working list takes rows: the add pattern (read the article, its text key and its
-// bar-code key, insert the row) with statements prepared once and re-executed, against the
-// same pattern preparing every statement for each row, and a plain prepared insert as the
-// ceiling. Embedded engine, 10,000 articles. Prints rows/s and the ratios.
+// How fast the working list takes rows: the add pattern as the list issues it (read the
+// article, its text key and its bar-code key, insert the row and read back its id) with
+// statements prepared once and re-executed, against the same pattern preparing every statement
+// for each row, and a plain prepared insert as the ceiling. 10,000 articles, forced writes on
+// as in the ERP's databases; embedded, or through the server with --servidor. Prints rows/s
+// (wall clock) and the ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "apoyo/Destino.h"
+#include "apoyo/Principal.h"
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/Transaccion.h"
 #include "support/BaseErp.h"
-#include "support/BaseTemporal.h"
 
 namespace {
 
 constexpr int kArticulos = 10000;
+constexpr int kFilas = 3000;  // rows added per run
 constexpr int kEstacion = 77;
 
 // One company database for the whole run; each benchmark empties the list first.
 struct Base {
-    QTemporaryDir dir;
-    QString ruta;
+    QStringList parametros;
     std::unique_ptr<fb::Conexion> cx;
 
     Base() {
-        erp::CarpetaErp carpeta(dir.path());
-        ruta = carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
-                                              erp::kPropioLista, erp::kArticulosMasivos});
-        cx = std::make_unique<fb::Conexion>(prueba::parametrosLocales(ruta));
+        erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
+        const QString ruta =
+            carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
+                                           erp::kPropioLista, erp::kArticulosMasivos});
+        parametros = banco::Destino::actual().parametros(ruta);
+        cx = std::make_unique<fb::Conexion>(parametros);
     }
     static Base& una() {
         static Base b;
         return b;
     }
-    void vaciarLista() {
+    // Empties the list and sets forced writes; the change needs the connection closed.
+    void preparar(bool escrituraForzada) {
+        cx->cerrar();
+        banco::escrituraForzada(parametros, escrituraForzada);
         fb::Transaccion t(*cx);
         fb::Consulta q(*cx, t);
         q.setSql("delete from zelvan_etiquetado_det");
         q.execSql();
+        t.commit();
+        // Read once so the deleted rows are collected now, not inside the timed loop.
+        q.setSql("select count(*) from zelvan_etiquetado_det");
+        q.open();
     }
 };
 
@@ -54,10 +65,11 @@ struct Sentencias {
         : articulo(cx, t), claveTexto(cx, t), claveBarras(cx, t), insercion(cx, t) {}
 };
 
-// How the key statement joins the configured role. As the list issues it, the engine may drive
-// the join through an index on the key's role and walk every key of that role; keeping the
-// role column off the index leaves the article's own index to find its two or three keys.
-enum class JoinRol { ComoLista, SinIndiceDeRol };
+// How the key statement joins the configured role. The list joins it as an expression
+// ("+ 0"), which leaves the article's own index to find its two or three keys; joined by the
+// plain column the engine may drive the join through the role's index and walk every key of
+// that role.
+enum class JoinRol { ComoExpresion, PorColumna };
 
 void clave(fb::Consulta& q, const char* rol, int articulo, JoinRol join) {
     q.close();
@@ -65,16 +77,20 @@ void clave(fb::Consulta& q, const char* rol, int articulo, JoinRol join) {
     q.add("SELECT FIRST 1 CL.clave_articulo ");
     q.add("FROM CLAVES_ARTICULOS CL ");
     q.add("INNER JOIN zelvan_etiquetado_conf C ");
-    q.add(join == JoinRol::ComoLista ? "ON C.valor_int = CL.rol_clave_art_id "
-                                     : "ON C.valor_int = CL.rol_clave_art_id + 0 ");
+    q.add(join == JoinRol::PorColumna ? "ON C.valor_int = CL.rol_clave_art_id "
+                                      : "ON C.valor_int = CL.rol_clave_art_id + 0 ");
     q.add(QStringLiteral("AND C.configuracion = '%1' ").arg(rol));
     q.add("WHERE CL.ARTICULO_ID = :v_articulo_id");
     q.setParam("v_articulo_id", articulo);
     q.open();
 }
 
+// With `devolverId` the insert reads back the row's id in the same round trip, as the list's
+// does.
 void insertarFila(fb::Consulta& q, int articulo, const QString& claveTexto,
-                  const QString& claveBarras, const QString& nombre, const QString& unidad) {
+                  const QString& claveBarras, const QString& nombre, const QString& unidad,
+                  bool devolverId) {
+    q.close();
     q.clear();
     q.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ");
     q.add("ID_TRANSACCION, ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, ");
@@ -82,7 +98,9 @@ void insertarFila(fb::Consulta& q, int articulo, const QString& claveTexto,
     q.add("NOTA_MANUAL, SERIE_LOTE, CADUCIDAD, TIPO) ");
     q.add("VALUES (-1, :ID_TRANSACCION, :ARTICULO_ID, :NUM_ETIQUTA, ");
     q.add(":CLAVE_TEXTO, :CLAVE_BARRAS, :NOMBRE_ARTICULO, ");
-    q.add(":UNIDAD_VENTA, :NOTA_MANUAL, :SERIE_LOTE, :CADUCIDAD, :TIPO);");
+    q.add(":UNIDAD_VENTA, :NOTA_MANUAL, :SERIE_LOTE, :CADUCIDAD, :TIPO)");
+    if (devolverId)
+        q.add("RETURNING ZELVAN_ETIQ_DET_ID");
     q.setParam("ID_TRANSACCION", kEstacion);
     q.setParam("ARTICULO_ID", articulo);
     q.setParam("NUM_ETIQUTA", 1);
@@ -95,9 +113,11 @@ void insertarFila(fb::Consulta& q, int articulo, const QString& claveTexto,
     q.setParam("CADUCIDAD", QDate::currentDate());
     q.setParam("TIPO", QString(""));
     q.execSql();
+    if (devolverId)
+        benchmark::DoNotOptimize(q.fieldByName("ZELVAN_ETIQ_DET_ID").toInt());
 }
 
-void agregar(Sentencias& s, int articulo, JoinRol join = JoinRol::ComoLista) {
+void agregar(Sentencias& s, int articulo, JoinRol join = JoinRol::ComoExpresion) {
     s.articulo.close();
     s.articulo.clear();
     s.articulo.add("SELECT NOMBRE, UNIDAD_VENTA FROM ARTICULOS ");
@@ -109,15 +129,15 @@ void agregar(Sentencias& s, int articulo, JoinRol join = JoinRol::ComoLista) {
     insertarFila(s.insercion, articulo, s.claveTexto.fieldByName("CLAVE_ARTICULO").toString(),
                  s.claveBarras.fieldByName("CLAVE_ARTICULO").toString(),
                  s.articulo.fieldByName("NOMBRE").toString(),
-                 s.articulo.fieldByName("UNIDAD_VENTA").toString());
+                 s.articulo.fieldByName("UNIDAD_VENTA").toString(), true);
 }
 
 // Runs `porFila(transaccion, articulo)` once per iteration on an empty list, in one
 // transaction committed at the end, and counts rows.
 template <typename F>
-void medir(benchmark::State& estado, F&& porFila) {
+void medir(benchmark::State& estado, F&& porFila, bool escrituraForzada = true) {
     Base& b = Base::una();
-    b.vaciarLista();
+    b.preparar(escrituraForzada);
     fb::Transaccion t(*b.cx);
     int i = 0;
     for (auto _ : estado) porFila(t, 900000 + i++ % kArticulos);
@@ -125,8 +145,7 @@ void medir(benchmark::State& estado, F&& porFila) {
     estado.SetItemsProcessed(estado.iterations());
 }
 
-void BM_AgregarPreparadoUnaVez(benchmark::State& estado) {
-    const auto join = static_cast<JoinRol>(estado.range(0));
+void BM_AgregarPreparadoUnaVez(benchmark::State& estado, JoinRol join) {
     std::optional<Sentencias> s;
     medir(estado, [&](fb::Transaccion& t, int articulo) {
         if (!s)
@@ -143,15 +162,18 @@ void BM_AgregarPreparadoCadaFila(benchmark::State& estado) {
 }
 
 // The list operation as the program runs it: each add first commits the previous row.
-void BM_AgregarConfirmandoCadaFila(benchmark::State& estado) {
+void BM_AgregarConfirmandoCadaFila(benchmark::State& estado, bool escrituraForzada) {
     std::optional<Sentencias> s;
-    medir(estado, [&](fb::Transaccion& t, int articulo) {
-        if (!s)
-            s.emplace(t.conexion(), t);
-        t.commit();
-        t.start();
-        agregar(*s, articulo);
-    });
+    medir(
+        estado,
+        [&](fb::Transaccion& t, int articulo) {
+            if (!s)
+                s.emplace(t.conexion(), t);
+            t.commit();
+            t.start();
+            agregar(*s, articulo);
+        },
+        escrituraForzada);
 }
 
 // The ceiling: the same insert with the values already at hand, no reads.
@@ -162,18 +184,31 @@ void BM_InsercionSimple(benchmark::State& estado) {
             q.emplace(t.conexion(), t);
         insertarFila(*q, articulo, QStringLiteral("B%1").arg(articulo),
                      QStringLiteral("7501234567890"), QStringLiteral("Artículo de prueba"),
-                     QStringLiteral("PZA"));
+                     QStringLiteral("PZA"), false);
     });
 }
 
-BENCHMARK(BM_AgregarPreparadoUnaVez)
-    ->Arg(static_cast<int>(JoinRol::ComoLista))
-    ->Arg(static_cast<int>(JoinRol::SinIndiceDeRol))
-    ->Iterations(kArticulos)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AgregarPreparadoCadaFila)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AgregarConfirmandoCadaFila)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InsercionSimple)->Iterations(kArticulos)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AgregarPreparadoUnaVez, rol_como_expresion, JoinRol::ComoExpresion)
+    ->Iterations(kFilas)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_AgregarPreparadoUnaVez, rol_por_columna, JoinRol::PorColumna)
+    ->Iterations(kFilas)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_AgregarPreparadoCadaFila)
+    ->Iterations(kFilas)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_AgregarConfirmandoCadaFila, escritura_forzada, true)
+    ->Iterations(kFilas)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_AgregarConfirmandoCadaFila, sin_escritura_forzada, false)
+    ->Iterations(kFilas)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_InsercionSimple)->Iterations(kFilas)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Console output plus the ratios the goals are stated in.
 class Razones : public benchmark::ConsoleReporter {
@@ -194,20 +229,22 @@ public:
                     return valor;
             return 0.0;
         };
-        const double unaVez = v("BM_AgregarPreparadoUnaVez/0");
-        const double sinIndice = v("BM_AgregarPreparadoUnaVez/1");
+        const double unaVez = v("BM_AgregarPreparadoUnaVez/rol_como_expresion");
+        const double porColumna = v("BM_AgregarPreparadoUnaVez/rol_por_columna");
         const double cadaFila = v("BM_AgregarPreparadoCadaFila");
-        const double confirmando = v("BM_AgregarConfirmandoCadaFila");
+        const double confirmando = v("BM_AgregarConfirmandoCadaFila/escritura_forzada");
+        const double sinForzar = v("BM_AgregarConfirmandoCadaFila/sin_escritura_forzada");
         const double techo = v("BM_InsercionSimple");
         std::printf(
-            "\nrows/s  prepared once: %.0f  (role kept off the index: %.0f)  "
-            "prepared per row: %.0f  committing each row: %.0f  single insert: %.0f\n",
-            unaVez, sinIndice, cadaFila, confirmando, techo);
+            "\nrows/s (wall clock)  prepared once: %.0f  (role joined by its column: %.0f)  "
+            "prepared per row: %.0f  committing each row: %.0f (forced writes off: %.0f)  "
+            "single insert: %.0f\n",
+            unaVez, porColumna, cadaFila, confirmando, sinForzar, techo);
         if (cadaFila > 0 && techo > 0)
             std::printf(
                 "ratios  once/per-row: %.2f  once/single-insert: %.2f  "
-                "(role off the index: %.2f and %.2f)\n",
-                unaVez / cadaFila, unaVez / techo, sinIndice / cadaFila, sinIndice / techo);
+                "(role joined by its column: %.2f and %.2f)\n",
+                unaVez / cadaFila, unaVez / techo, porColumna / cadaFila, porColumna / techo);
     }
 
 private:
@@ -217,9 +254,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     Razones reporte;
-    benchmark::RunSpecifiedBenchmarks(&reporte);
-    benchmark::Shutdown();
-    return 0;
+    return banco::correr(argc, argv, [] { Base::una(); }, &reporte);
 }

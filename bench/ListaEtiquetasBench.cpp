@@ -1,26 +1,22 @@
-// The working list at shop scale, through the list object the main window uses: 10,000 calls of
+// The working list at shop scale, through the list object the main window uses: calls of
 // AgregarArtuculoSinCommit (each commits the row before it, so every row costs a commit), a
 // refresh of a 10,000-row list into a shown grid, sorting it by a title and scrolling it page
-// by page. Embedded engine, 10,000 articles with a key in each of two roles.
+// by page. 10,000 articles with a key in each of two roles; embedded, or through the server
+// with --servidor.
 //
-// Commits are what the adds pay for: with forced writes on (the engine's default for a new
-// database) every commit waits for the disk. The adds run both ways; the setting of a shop's
-// database is the shop's, and the program never changes it.
+// Commits are what the adds pay for: with forced writes on, as the ERP's databases run, every
+// commit waits for the disk. The adds also run with forced writes off, labelled so; the
+// setting of a shop's database is the shop's, and the program never changes it.
 
 #include <benchmark/benchmark.h>
-#include <firebird/Interface.h>
 
 #include <QApplication>
 #include <QDate>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
 
+#include "apoyo/Destino.h"
+#include "apoyo/Principal.h"
 #include "fb/Conexion.h"
-#include "fb/Consulta.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
@@ -29,11 +25,11 @@
 #include "labels/VentanaListado.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseErp.h"
-#include "support/BaseTemporal.h"
 
 namespace {
 
 constexpr int kArticulos = 10000;
+constexpr int kAgregadas = 2000;  // adds per run: each waits for a commit
 constexpr int kFilas = 10000;
 constexpr int kEquipo = 77;
 
@@ -64,66 +60,28 @@ struct VentanaNula : etiquetas::VentanaListado {
     void previsualizar(int, const QString&) override {}
 };
 
-void fallar(const char* que, const QString& detalle) {
-    std::fprintf(stderr, "%s: %s\n", que, detalle.toUtf8().constData());
-    std::abort();
-}
-
-// The database file's forced-writes flag, set as the database's owner at attach time; every
-// connection of this process must be closed while it changes.
-void escrituraForzada(const QString& ruta, bool forzada) {
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    IStatus* estado = master->getStatus();
-    ThrowStatusWrapper st(estado);
-    try {
-        IXpbBuilder* dpb =
-            master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertInt(&st, isc_dpb_force_write, forzada ? 1 : 0);
-        IProvider* proveedor = master->getDispatcher();
-        const QByteArray archivo = ruta.toLocal8Bit();
-        IAttachment* a = proveedor->attachDatabase(&st, archivo.constData(),
-                                                   dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        a->detach(&st);
-        dpb->dispose();
-        proveedor->release();
-    } catch (const FbException& e) {
-        char texto[512];
-        master->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
-        fallar("forced writes", texto);
-    }
-    estado->dispose();
-}
-
 // One company database for the whole run.
 struct Base {
-    QTemporaryDir dir;
-    QString ruta;
+    QStringList parametros;
 
     Base() {
-        erp::CarpetaErp carpeta(dir.path());
-        ruta = carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
-                                              erp::kPropioLista, erp::kArticulosMasivos});
+        erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
+        const QString ruta =
+            carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
+                                           erp::kPropioLista, erp::kArticulosMasivos});
+        parametros = banco::Destino::actual().parametros(ruta);
+        banco::escrituraForzada(parametros, true);
     }
     static Base& una() {
         static Base b;
         return b;
     }
     void ejecutar(const char* script) {
-        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Conexion cx(parametros);
         fb::Transaccion t(cx);
         const auto r = fb::ScriptSql::ejecutar(script, t, true);
         if (!r.exito())
-            fallar("script", r.resumen());
-    }
-    bool forzadaActual() {
-        fb::Conexion cx(prueba::parametrosLocales(ruta));
-        fb::Transaccion t(cx);
-        fb::Consulta q(cx, t);
-        q.setSql("select MON$FORCED_WRITES from MON$DATABASE");
-        q.open();
-        return q.fieldByName("MON$FORCED_WRITES").toInt() == 1;
+            banco::fallar("script", r.resumen());
     }
 };
 
@@ -134,22 +92,20 @@ struct Lista {
     etiquetas::Ocupado ocupado;
     fb::Conexion cx;
     etiquetas::ListaEtiquetas lista;
-    explicit Lista(const QString& ruta)
-        : cx(prueba::parametrosLocales(ruta)), lista(cx, ventana, ui, ocupado, kEquipo) {}
+    explicit Lista(const QStringList& parametros)
+        : cx(parametros), lista(cx, ventana, ui, ocupado, kEquipo) {}
 };
 
 void BM_AgregarArtuculoSinCommit(benchmark::State& estado) {
     Base& b = Base::una();
     const bool forzada = estado.range(0) != 0;
-    escrituraForzada(b.ruta, forzada);
-    if (b.forzadaActual() != forzada)
-        fallar("forced writes", "the setting did not change");
+    banco::escrituraForzada(b.parametros, forzada);
     // Starts from an empty list with the previous run's rows already collected, so neither run
     // pays for the other's garbage.
     b.ejecutar("DELETE FROM ZELVAN_ETIQUETADO_DET;");
     b.ejecutar("SELECT COUNT(*) FROM ZELVAN_ETIQUETADO_DET;");
     {
-        Lista l(b.ruta);
+        Lista l(b.parametros);
         const QDate hoy = QDate::currentDate();
         int i = 0;
         for (auto _ : estado) {
@@ -160,7 +116,7 @@ void BM_AgregarArtuculoSinCommit(benchmark::State& estado) {
         l.lista.fdTrans.commit();
         estado.SetItemsProcessed(estado.iterations());
     }
-    escrituraForzada(b.ruta, true);
+    banco::escrituraForzada(b.parametros, true);
     estado.counters["forced_writes"] = forzada ? 1 : 0;
 }
 
@@ -168,7 +124,7 @@ void BM_AgregarArtuculoSinCommit(benchmark::State& estado) {
 void BM_ActualizarListado(benchmark::State& estado) {
     Base& b = Base::una();
     b.ejecutar(kListaLlena);
-    Lista l(b.ruta);
+    Lista l(b.parametros);
     etiquetas::GridEtiquetas grid;
     grid.resize(1200, 600);
     l.lista.setGrid(&grid);
@@ -178,7 +134,7 @@ void BM_ActualizarListado(benchmark::State& estado) {
         QApplication::processEvents();
     }
     if (l.lista.modelo().rowCount() != kFilas)
-        fallar("refresh", QString::number(l.lista.modelo().rowCount()));
+        banco::fallar("refresh", QString::number(l.lista.modelo().rowCount()));
     estado.counters["rows"] = l.lista.modelo().rowCount();
 }
 
@@ -186,7 +142,7 @@ void BM_ActualizarListado(benchmark::State& estado) {
 void BM_OrdenarPorTitulo(benchmark::State& estado) {
     Base& b = Base::una();
     b.ejecutar(kListaLlena);
-    Lista l(b.ruta);
+    Lista l(b.parametros);
     l.lista.ActualizarListado();
     int vez = 0;
     for (auto _ : estado)
@@ -198,7 +154,7 @@ void BM_OrdenarPorTitulo(benchmark::State& estado) {
 void BM_DesplazarGrid(benchmark::State& estado) {
     Base& b = Base::una();
     b.ejecutar(kListaLlena);
-    Lista l(b.ruta);
+    Lista l(b.parametros);
     etiquetas::GridEtiquetas grid;
     grid.resize(1200, 600);
     l.lista.setGrid(&grid);
@@ -221,58 +177,15 @@ BENCHMARK(BM_AgregarArtuculoSinCommit)
     ->ArgName("forced_writes")
     ->Arg(1)
     ->Arg(0)
-    ->Iterations(kArticulos)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ActualizarListado)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrdenarPorTitulo)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DesplazarGrid)->Iterations(500)->Unit(benchmark::kMillisecond);
-
-// Console output plus the figures the goals are stated in.
-class Metas : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& corridas) override {
-        ConsoleReporter::ReportRuns(corridas);
-        for (const Run& r : corridas) {
-            segundos_[r.benchmark_name()] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end())
-                porSegundo_[r.benchmark_name()] = it->second.value;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto de = [](const std::map<std::string, double>& m, const char* n) {
-            for (const auto& [nombre, valor] : m)
-                if (nombre.rfind(n, 0) == 0)
-                    return valor;
-            return 0.0;
-        };
-        std::printf(
-            "\nAgregarArtuculoSinCommit rows/s: %.0f with forced writes, %.0f without "
-            "(goal 20000)\n",
-            de(porSegundo_, "BM_AgregarArtuculoSinCommit/forced_writes:1"),
-            de(porSegundo_, "BM_AgregarArtuculoSinCommit/forced_writes:0"));
-        std::printf("ActualizarListado of %d rows: %.3f s (goal 0.2 s)\n", kFilas,
-                    de(segundos_, "BM_ActualizarListado"));
-        std::printf("sort by a title: %.3f s; one page of scrolling painted: %.1f ms\n",
-                    de(segundos_, "BM_OrdenarPorTitulo"), 1000 * de(segundos_, "BM_DesplazarGrid"));
-    }
-
-private:
-    std::map<std::string, double> segundos_;
-    std::map<std::string, double> porSegundo_;
-};
+    ->Iterations(kAgregadas)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_ActualizarListado)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OrdenarPorTitulo)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesplazarGrid)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Metas reporte;
-    benchmark::RunSpecifiedBenchmarks(&reporte);
-    benchmark::Shutdown();
-    return 0;
+    return banco::correr(argc, argv, [] { Base::una(); });
 }

@@ -1,34 +1,40 @@
 // The reference label template (Reportes/Etiqueta.rtm: two Code 39 symbols, a per-label
-// script, a picture, four texts) run once per list row the way the program prints: the
-// template loaded, its parameters set, its query executed on an embedded database, the script
-// run, the page drawn.
+// script, a picture, four texts) run once per list row the way the program prints, through the
+// output service's own preparation: the template loaded, its parameters set, its query
+// executed (embedded, or through the server with --servidor), the script run, the page drawn.
 // Each row is different (keys, names, lots, prices), so nothing is served from a cache.
 //   Pdf       every label a page of one PDF file
 //   Imagenes  every label drawn into a reused 203-dpi image (a thermal printer's raster)
 //   ...Memoria  the same with the rows given in memory: the engine alone, no query
-// Counters: labels per second, the process's peak resident memory, and how much the resident
-// memory grew during the run (flat memory: the same peak for 1,000 and 4,000 labels).
+// Counters: labels per second of wall-clock time, the process's peak resident memory, and how
+// much the resident memory grew during the run (flat memory: the same peak for 1,000 and 4,000
+// labels).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "BaseEtiquetas.h"
+#include "apoyo/Destino.h"
+#include "apoyo/Principal.h"
 #include "fb/Decimal.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
+#include "platform/UiPrueba.h"
+#include "session/SalidaEtiquetas.h"
 
 namespace {
 
 constexpr int kEstacion = 77;
 constexpr int kMaximo = 4000;
-const QString kPlantilla = QStringLiteral(ETIQUETADO_REPORTES "/Etiqueta.rtm");
+const QString kCarpeta = QStringLiteral(ETIQUETADO_REPORTES);
+const QString kPlantilla = QStringLiteral("Etiqueta.rtm");
 
 prueba::FilaEtiqueta fila(int i) {
     static const char* const kTipos[] = {"S", "L", ""};
@@ -46,10 +52,15 @@ prueba::FilaEtiqueta fila(int i) {
     return f;
 }
 
+// The engine's default forced writes; the runs only read.
 struct Base {
     prueba::BaseEtiquetas base;
-    Base() {
-        for (int i = 1; i <= kMaximo; ++i) base.agregar(fila(i));
+    Base()
+        : base(banco::Destino::actual().parametros(
+              QDir(banco::Destino::actual().carpetaNueva()).filePath("etiquetas.fdb"))) {
+        QVector<prueba::FilaEtiqueta> filas;
+        for (int i = 1; i <= kMaximo; ++i) filas.append(fila(i));
+        base.agregar(filas);
     }
     static Base& una() {
         static Base b;
@@ -90,27 +101,24 @@ enum class Datos { Base, Memoria };
 // Prepares row `i`'s label the way the data comes.
 class Etiquetas {
 public:
-    explicit Etiquetas(Datos datos) : datos_(datos) {
-        reporte_.cargar(kPlantilla);
-        if (datos_ == Datos::Base) {
-            reporte_.setConexion(&Base::una().base.conexion(), &Base::una().base.transaccion());
-            reporte_.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
-        }
+    explicit Etiquetas(Datos datos)
+        : datos_(datos),
+          salida_(Base::una().base.conexion(), Base::una().base.transaccion(), ui_) {
+        salida_.setCarpetaReportes(kCarpeta);
+        reporte_.cargar(QDir(kCarpeta).filePath(kPlantilla));
     }
     reporte::Documento preparar(int i) {
-        if (datos_ == Datos::Base) {
-            reporte_.cargar(kPlantilla);
-            reporte_.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
-            reporte_.setParametro(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), i);
-        } else {
-            static const Memoria m;
-            reporte_.setFilas(m.columnas, {m.filas[i - 1]});
-        }
+        if (datos_ == Datos::Base)
+            return salida_.preparar(reporte_, i, kEstacion, kPlantilla, QString());
+        static const Memoria m;
+        reporte_.setFilas(m.columnas, {m.filas[i - 1]});
         return reporte_.preparar();
     }
 
 private:
     Datos datos_;
+    plataforma::UiPrueba ui_;  // preparing a label asks the desktop nothing
+    sesion::SalidaEtiquetas salida_;
     reporte::Reporte reporte_;
 };
 
@@ -121,10 +129,19 @@ void contadores(benchmark::State& state, int etiquetas, double residentesAntes) 
     state.counters["MB_crecimiento"] = megasResidentes() - residentesAntes;
 }
 
+// The first labels of a process load fonts and fill caches the program keeps while it runs;
+// they are drawn before the clock starts, so the rate is the one a running program sees.
+constexpr int kCalentamiento = 50;
+
 void Pdf(benchmark::State& state, Datos datos) {
     const int n = int(state.range(0));
     Etiquetas etiquetas(datos);
     QTemporaryDir dir;
+    {
+        reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("calentamiento.pdf")));
+        for (int i = 1; i <= kCalentamiento; ++i) pdf.agregar(etiquetas.preparar(i));
+        pdf.terminar();
+    }
     const double antes = megasResidentes();
     for (auto _ : state) {
         reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("etiquetas.pdf")));
@@ -140,6 +157,8 @@ void Imagenes(benchmark::State& state, Datos datos) {
     const int n = int(state.range(0));
     Etiquetas etiquetas(datos);
     QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
+    for (int i = 1; i <= kCalentamiento; ++i)
+        reporte::dibujarEnImagen(imagen, etiquetas.preparar(i), 0);
     const double antes = megasResidentes();
     for (auto _ : state) {
         for (int i = 1; i <= n; ++i) {
@@ -166,29 +185,32 @@ void ImagenesMemoria(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(Pdf_)->Name("Pdf")->Arg(1000)->Arg(kMaximo)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Pdf_)
+    ->Name("Pdf")
+    ->Arg(1000)
+    ->Arg(kMaximo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(Imagenes_)
     ->Name("Imagenes203dpi")
     ->Arg(1000)
     ->Arg(kMaximo)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(PdfMemoria)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(PdfMemoria)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ImagenesMemoria)
     ->Name("Imagenes203dpiMemoria")
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
-    fb::registrarDecimal();
-    benchmark::Initialize(&argc, argv);
-    Base::una();  // the rows go in before anything is timed
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banco::correr(argc, argv, [] {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+        fb::registrarDecimal();
+        Base::una();  // the rows go in before anything is timed
+    });
 }

@@ -2,6 +2,6 @@
 # images, and peak memory.
 add_executable(bench_reporte ReporteBench.cpp ${PROJECT_SOURCE_DIR}/tests/report/BaseEtiquetas.cpp)
 target_include_directories(bench_reporte PRIVATE ${PROJECT_SOURCE_DIR}/tests/report)
-target_link_libraries(bench_reporte PRIVATE reporte apoyo_pruebas benchmark::benchmark)
+target_link_libraries(bench_reporte PRIVATE sesion plataforma_prueba apoyo_banco)
 target_compile_definitions(bench_reporte PRIVATE
     ETIQUETADO_REPORTES="${PROJECT_SOURCE_DIR}/resources/Reportes")

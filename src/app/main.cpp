@@ -5,6 +5,7 @@
 #include "PrimeraVentana.h"
 #include "TfrmEtiquetado.h"
 #include "platform/Aplicacion.h"
+#include "platform/Memoria.h"
 #include "platform/Sistema.h"
 #include "platform/Traducciones.h"
 #include "platform/UiQt.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
                     plataforma::textoVersionCompleta().toUtf8().constData());
         return 0;
     }
+    plataforma::ajustarMemoria();
     plataforma::Aplicacion app(argc, argv);
     app.setApplicationName(QStringLiteral("Zelvan Etiquetado"));
     const std::unique_ptr<QTranslator> traducciones = plataforma::traduccionesQt();

@@ -1,5 +1,7 @@
 #include "CodigoBarras.h"
 
+#include <QVarLengthArray>
+
 #include <zint.h>
 
 #include <QPainter>
@@ -254,15 +256,19 @@ void dibujarLineal(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
             const int arriba = int(std::round(px.top()));
             const int alto = std::max(1, int(std::round(px.bottom())) - arriba);
             const int reduccion = int(std::round(e.reduccionBarras * sx));
-            p.save();
-            p.resetTransform();
-            p.setRenderHint(QPainter::Antialiasing, false);
+            // All bars in one call: a fill per bar costs more than its pixels at label sizes.
+            QVarLengthArray<QRect, 128> barras;
             for (const QRectF& b : s.barras) {
                 const int izq = int(x0 + std::round(b.left() * mpx));
                 const int der = int(x0 + std::round(b.right() * mpx));
-                const int ancho = std::max(1, der - izq - reduccion);
-                p.fillRect(QRect(izq, arriba, ancho, alto), e.color);
+                barras.append(QRect(izq, arriba, std::max(1, der - izq - reduccion), alto));
             }
+            p.save();
+            p.resetTransform();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(e.color);
+            p.drawRects(barras.constData(), int(barras.size()));
             p.restore();
             if (altoTexto > 0)
                 dibujarTextos(p, s, x0 / sx - p.worldTransform().dx() / sx, mpx / sx,

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -179,6 +180,8 @@ void MotorScript::fallar(const QJSValue& error) const {
 void MotorScript::compilar(const QString& script, const QString& nombrePlantilla) {
     nombrePlantilla_ = nombrePlantilla;
     funcion_ = QJSValue();
+    script_ = script;
+    columnas_.clear();
     if (script.trimmed().isEmpty())
         return;
     // The opening line counts as line 0, so the script's own lines keep their numbers.
@@ -230,9 +233,23 @@ QJSValue MotorScript::aJs(const QVariant& v) {
     }
 }
 
+bool MotorScript::nombra(const QString& nombre) const {
+    const QRegularExpression palabra(
+        QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(nombre)),
+        QRegularExpression::CaseInsensitiveOption);
+    return script_.contains(palabra);
+}
+
 void MotorScript::setFila(const QStringList& nombres, const QVector<QVariant>& valores) {
+    if (nombres != columnas_) {
+        columnas_ = nombres;
+        nombradas_.resize(nombres.size());
+        for (qsizetype i = 0; i < nombres.size(); ++i) nombradas_[i] = nombra(nombres[i]);
+    }
     QJSValue global = motor_->globalObject();
     for (qsizetype i = 0; i < nombres.size(); ++i) {
+        if (!nombradas_[i])
+            continue;
         const QJSValue v = aJs(valores.value(i));
         if (!tuberia_.isUndefined())
             tuberia_.setProperty(nombres[i], v);

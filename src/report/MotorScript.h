@@ -110,7 +110,11 @@ public:
 
     void exponer(const QString& nombre, QObject* objeto);
     void setTuberia(const QString& nombre);
+    // The row's fields as globals and in the pipeline object, those the script names only: a
+    // field it never names (outside a name it builds at run time) it cannot read.
     void setFila(const QStringList& nombres, const QVector<QVariant>& valores);
+    // Whether the script's text holds `nombre` as a whole word, in any case.
+    bool nombra(const QString& nombre) const;
     // Runs the script once; throws ErrorReporte naming the template and the line.
     void ejecutar();
 
@@ -125,7 +129,10 @@ private:
     std::unique_ptr<QObject> anfitrion_;
     std::unique_ptr<Vigilante> vigilante_;
     QJSValue funcion_;
+    QString script_;
     QJSValue tuberia_;
+    QStringList columnas_;  // of the last row, and which of them the script names
+    QVector<bool> nombradas_;
     QString nombrePlantilla_;
     QStringList nombresProtegidos_;  // globals a field must not hide
     int limiteMs_;

@@ -12,6 +12,7 @@
 #include "fb/Consulta.h"
 #include "fb/Decimal.h"
 #include "fb/ErrorBD.h"
+#include "platform/SelloArchivo.h"
 
 namespace reporte {
 
@@ -222,11 +223,16 @@ void Reporte::fallar(const QString& que) const {
 }
 
 void Reporte::cargar(const QString& ruta) {
+    // Asked for every label printed: a file with the stamp of the last load is not read again.
+    const plataforma::SelloArchivo sello = plataforma::selloArchivo(ruta);
+    if (recursos_ && ruta == ruta_ && sello.existe() && sello == sello_) {
+        reiniciarParametros();
+        return;
+    }
     QByteArray bytes = leerArchivoPlantilla(ruta);
     if (recursos_ && ruta == ruta_ && bytes == bytes_) {
-        parametros_.clear();
-        for (const Parametro& prm : recursos_->plantilla.parametros)
-            parametros_.insert(prm.nombre.toUpper(), prm.predeterminado);
+        sello_ = sello;
+        reiniciarParametros();
         return;
     }
     auto r = std::make_shared<RecursosPlantilla>();
@@ -237,6 +243,13 @@ void Reporte::cargar(const QString& ruta) {
     cargarRecursos(std::move(r));
     ruta_ = ruta;
     bytes_ = std::move(bytes);
+    sello_ = sello;
+}
+
+void Reporte::reiniciarParametros() {
+    parametros_.clear();
+    for (const Parametro& prm : recursos_->plantilla.parametros)
+        parametros_.insert(prm.nombre.toUpper(), prm.predeterminado);
 }
 
 void Reporte::setPlantilla(Plantilla plantilla) {
@@ -271,10 +284,9 @@ void Reporte::cargarRecursos(std::shared_ptr<RecursosPlantilla> r) {
         objetos_.push_back(std::move(s));
     }
     motor->compilar(p.script, p.nombre.isEmpty() ? QStringLiteral("(sin nombre)") : p.nombre);
-    for (const Parametro& prm : p.parametros)
-        parametros_.insert(prm.nombre.toUpper(), prm.predeterminado);
     script_ = std::move(motor);
     recursos_ = std::move(r);
+    reiniciarParametros();
 }
 
 void Reporte::setParametro(const QString& nombre, const QVariant& valor) {
@@ -327,6 +339,7 @@ void Reporte::leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas
         if (!consulta_) {
             consulta_ = std::make_unique<fb::Consulta>(*conexion_, *transaccion_);
             consulta_->setSql(p.datos.sql);
+            consulta_->setLeerBlob([this](const QString& columna) { return usaCampo(columna); });
         }
         try {
             consulta_->close();
@@ -359,6 +372,15 @@ void Reporte::leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas
     if (haySql)
         fallar(QStringLiteral("tiene una consulta de datos y no se le dio conexión"));
     filas->append(QVector<QVariant>());  // no data view: the detail prints once
+}
+
+// A data object bound to the column, or its name anywhere in the script (see
+// MotorScript::setFila): a blob reached otherwise reads as empty.
+bool Reporte::usaCampo(const QString& columna) const {
+    for (const Objeto* o : plantilla().objetos())
+        if (esDatos(o->tipo) && o->campo.compare(columna, Qt::CaseInsensitive) == 0)
+            return true;
+    return script_->nombra(columna);
 }
 
 std::shared_ptr<const Simbolo> Reporte::simbolo(const Objeto& o, const QString& datos) {

@@ -10,6 +10,7 @@
 
 #include "Documento.h"
 #include "Plantilla.h"
+#include "platform/SelloArchivo.h"
 
 namespace fb {
 class Conexion;
@@ -43,7 +44,8 @@ public:
 
     // Reads the file and compiles its script; parameters go back to their defaults. Loading
     // the same unchanged file again only resets the parameters: the program loads the template
-    // for every row it prints, and the compiled script and prepared statement are kept. On
+    // for every row it prints, and the compiled script and prepared statement are kept. A file
+    // whose stamp (identity, size, times) is that of the last load is not even read. On
     // failure the report is left without a template.
     void cargar(const QString& ruta);
     void setPlantilla(Plantilla plantilla);
@@ -56,7 +58,8 @@ public:
     QVariant parametro(const QString& nombre) const;
 
     // Where the data view's query runs. The transaction is the caller's: the query starts it
-    // when needed and leaves it open.
+    // when needed and leaves it open. Blob columns the template does not use (no data object
+    // shows them and the script never names them) are not read.
     void setConexion(fb::Conexion* conexion, fb::Transaccion* transaccion);
     // Rows given directly (sample data, tests); used when there is no connection, or when
     // the template has no SQL. `columnas` name the fields.
@@ -73,14 +76,17 @@ public:
 private:
     [[noreturn]] void fallar(const QString& que) const;
     void cargarRecursos(std::shared_ptr<RecursosPlantilla> recursos);
+    void reiniciarParametros();
     void leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas);
+    bool usaCampo(const QString& columna) const;
     std::shared_ptr<const Simbolo> simbolo(const Objeto& o, const QString& datos);
 
     class Armado;
 
     std::shared_ptr<const RecursosPlantilla> recursos_;
-    QString ruta_;  // the file loaded last and its bytes, to know when it changed
+    QString ruta_;  // the file loaded last, its bytes and its stamp, to know when it changed
     QByteArray bytes_;
+    plataforma::SelloArchivo sello_;
     std::unique_ptr<MotorScript> script_;
     std::vector<std::unique_ptr<ObjetoScript>> objetos_;
     QHash<const Objeto*, ObjetoScript*> porObjeto_;

@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 
+#include "platform/Memoria.h"
 #include "platform/Sistema.h"
 #include "platform/Traducciones.h"
 #include "platform/UiPrueba.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace plataforma;
 
@@ -72,4 +78,22 @@ TEST(Plataforma, DialogosDeQtEnEspanol) {
     EXPECT_EQ(traducciones->translate("QPlatformTheme", "Cancel"), "Cancelar");
     QTemporaryDir vacia;
     EXPECT_FALSE(traduccionesQt(vacia.path()));
+}
+
+// A PDF allocates and frees buffers of some megabytes for every page: they must come from the
+// heap and stay there, not be mapped and unmapped each time.
+TEST(Plataforma, LaMemoriaGrandeSeQuedaEnElProceso) {
+#if defined(__GLIBC__)
+    ASSERT_TRUE(ajustarMemoria());
+    const size_t mapeados = mallinfo2().hblks;
+    auto* bloque = static_cast<volatile char*>(std::malloc(16 << 20));
+    ASSERT_NE(bloque, nullptr);
+    bloque[0] = 1;
+    EXPECT_EQ(mallinfo2().hblks, mapeados);
+    const size_t heap = mallinfo2().arena;
+    std::free(const_cast<char*>(bloque));
+    EXPECT_EQ(mallinfo2().arena, heap);
+#else
+    GTEST_SKIP() << "the allocator is not glibc's";
+#endif
 }

@@ -55,20 +55,31 @@ SET TERM ; ^
 }  // namespace
 
 BaseEtiquetas::BaseEtiquetas() {
-    conexion_ = std::make_unique<fb::Conexion>(base_.parametros());
+    temporal_.emplace();
+    crearEsquema(temporal_->parametros());
+}
+
+BaseEtiquetas::BaseEtiquetas(const QStringList& parametros) {
+    fb::Conexion::crearBaseDatos(parametros);
+    crearEsquema(parametros);
+}
+
+void BaseEtiquetas::crearEsquema(const QStringList& parametros) {
+    conexion_ = std::make_unique<fb::Conexion>(parametros);
     transaccion_ = std::make_unique<fb::Transaccion>(*conexion_);
     const auto r = fb::ScriptSql::ejecutar(QString::fromUtf8(kEsquema), *transaccion_, true);
     if (!r.exito())
         throw std::runtime_error(r.resumen().toStdString());
 }
 
-void BaseEtiquetas::agregar(const FilaEtiqueta& f) {
-    fb::Consulta q(*conexion_, *transaccion_);
-    q.add("insert into ETIQUETAS_PRUEBA (ID_TRANSACCION, ZELVAN_ETIQ_DET_ID, ARTICULO_ID,");
-    q.add("  CLAVE_TEXTO, CLAVE_BARRAS, NOMBRE_ARTICULO, NOTA_ARTICULO, UNIDAD_VENTA, PRECIO,");
-    q.add("  SERIE_LOTE, CADUCIDAD, TIPO)");
-    q.add("values (:T, :ID, :ID, :CT, :CB, :NOMBRE, 'Nota de venta', 'PZA', :PRECIO, :SL,");
-    q.add("  :CAD, :TIPO)");
+void BaseEtiquetas::insertar(fb::Consulta& q, const FilaEtiqueta& f) {
+    if (q.sql().isEmpty()) {
+        q.add("insert into ETIQUETAS_PRUEBA (ID_TRANSACCION, ZELVAN_ETIQ_DET_ID, ARTICULO_ID,");
+        q.add("  CLAVE_TEXTO, CLAVE_BARRAS, NOMBRE_ARTICULO, NOTA_ARTICULO, UNIDAD_VENTA, PRECIO,");
+        q.add("  SERIE_LOTE, CADUCIDAD, TIPO)");
+        q.add("values (:T, :ID, :ID, :CT, :CB, :NOMBRE, 'Nota de venta', 'PZA', :PRECIO, :SL,");
+        q.add("  :CAD, :TIPO)");
+    }
     q.setParam("T", f.transaccion);
     q.setParam("ID", f.id);
     q.setParam("CT", f.claveTexto);
@@ -79,6 +90,15 @@ void BaseEtiquetas::agregar(const FilaEtiqueta& f) {
     q.setParam("CAD", f.caducidad.isValid() ? QVariant(f.caducidad) : QVariant());
     q.setParam("TIPO", f.tipo.isEmpty() ? QVariant() : QVariant(f.tipo));
     q.execSql();
+}
+
+void BaseEtiquetas::agregar(const FilaEtiqueta& f) {
+    agregar(QVector<FilaEtiqueta>{f});
+}
+
+void BaseEtiquetas::agregar(const QVector<FilaEtiqueta>& filas) {
+    fb::Consulta q(*conexion_, *transaccion_);
+    for (const FilaEtiqueta& f : filas) insertar(q, f);
     transaccion_->commit();
 }
 

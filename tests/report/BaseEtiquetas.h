@@ -2,11 +2,18 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <memory>
+#include <optional>
 
 #include "fb/Conexion.h"
 #include "fb/Transaccion.h"
 #include "support/BaseTemporal.h"
+
+namespace fb {
+class Consulta;
+}
 
 namespace prueba {
 
@@ -28,14 +35,20 @@ struct FilaEtiqueta {
 // runs unchanged against it.
 class BaseEtiquetas {
 public:
-    BaseEtiquetas();
+    BaseEtiquetas();  // a temporary database on the embedded engine
+    // A new database where `parametros` point (a server's folder, for one).
+    explicit BaseEtiquetas(const QStringList& parametros);
 
     void agregar(const FilaEtiqueta& f);  // committed at once
+    void agregar(const QVector<FilaEtiqueta>& filas);  // all in one transaction
     fb::Conexion& conexion() { return *conexion_; }
     fb::Transaccion& transaccion() { return *transaccion_; }
 
 private:
-    BaseTemporal base_;
+    void crearEsquema(const QStringList& parametros);
+    void insertar(fb::Consulta& q, const FilaEtiqueta& f);
+
+    std::optional<BaseTemporal> temporal_;
     std::unique_ptr<fb::Conexion> conexion_;
     std::unique_ptr<fb::Transaccion> transaccion_;
 };

@@ -148,6 +148,51 @@ TEST_F(PlantillaReferencia, LaMismaPlantillaSirveParaVariasFilas) {
     EXPECT_EQ(leyendas[2], QStringLiteral("Serie:"));
 }
 
+// The label query reads a blob only for a template that uses it: bound to a data object, or
+// named in the script.
+TEST_F(PlantillaReferencia, LaNotaDelArticuloLlegaAQuienLaUsa) {
+    struct Caso {
+        const char* campo;
+        const char* script;
+        const char* nombre;  // the object whose text shows the note
+    };
+    const Caso casos[] = {
+        {"NOTA_ARTICULO", "", "dbNota"},
+        {"CLAVE_TEXTO", "lbl.caption = 'Nota: ' + NOTA_ARTICULO;", "lbl"},
+    };
+    const QString esperados[] = {"Nota de venta", "Nota: Nota de venta"};
+    for (int i = 0; i < 2; ++i) {
+        Plantilla p;
+        p.nombre = QStringLiteral("nota.rtm");
+        p.detalle.alto = 10;
+        p.parametros = {{"N_TRANSACCION_ID", TipoParametro::Entero, 0},
+                        {"N_ZELVAN_ETIQ_DET_ID", TipoParametro::Entero, 0},
+                        {"C_NOTA_MANUAL", TipoParametro::Texto, QString()}};
+        p.datos.sql = QStringLiteral("select * from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, "
+                                     ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL)");
+        Objeto dato;
+        dato.nombre = QStringLiteral("dbNota");
+        dato.tipo = TipoObjeto::MemoDatos;
+        dato.campo = QString::fromLatin1(casos[i].campo);
+        dato.caja = QRectF(0, 0, 40, 5);
+        Objeto lbl;
+        lbl.nombre = QStringLiteral("lbl");
+        lbl.caja = QRectF(0, 5, 40, 5);
+        p.detalle.objetos = {dato, lbl};
+        p.script = QString::fromLatin1(casos[i].script);
+
+        Reporte r;
+        r.setPlantilla(p);
+        r.setConexion(&base_->conexion(), &base_->transaccion());
+        r.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
+        r.setParametro(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), 1);
+        const Documento d = r.preparar();
+        const Elemento* e = elemento(d, QString::fromLatin1(casos[i].nombre));
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(e->texto, esperados[i]) << i;
+    }
+}
+
 TEST_F(PlantillaReferencia, ParametrosDeLaConsulta) {
     Plantilla p = leerPlantilla(kReportes + QStringLiteral("/Etiqueta.rtm"));
     // One name twice is bound twice; the note arrives as NOTA_MANUAL.

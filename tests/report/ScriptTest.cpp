@@ -80,6 +80,16 @@ TEST(Script, VeLosCamposDeLaFilaYLosObjetosPorNombre) {
                                        "lblLeyenda=Pija/3/ varTotal=$3,000.75"}));
 }
 
+// A query returns some twenty columns and a script reads two or three: only the fields its
+// text names reach it, in the pipeline object as well; a name in a comment counts.
+TEST(Script, SoloRecibeLosCamposQueNombra) {
+    Reporte r;
+    r.setPlantilla(plantilla(QStringLiteral("// also PRECIO\n"
+                                            "lblLeyenda.caption = Object.keys(locDatos).join();")));
+    r.setFilas({"NOMBRE", "PRECIO", "CANTIDAD"}, {{QStringLiteral("Clavo"), 1.5, 2}});
+    EXPECT_EQ(paginas(r), QStringList({"lblLeyenda=PRECIO dbNombre=Clavo varTotal="}));
+}
+
 TEST(Script, LosCambiosDelScriptNoPasanDeUnaCorridaALaSiguiente) {
     Reporte r;
     r.setPlantilla(

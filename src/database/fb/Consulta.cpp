@@ -78,6 +78,12 @@ QStringList Consulta::nombresParametros() {
     return unicos;
 }
 
+void Consulta::setLeerBlob(std::function<bool(const QString&)> leer) {
+    leerBlob_ = std::move(leer);
+    if (sentencia_)
+        sentencia_->setLeerBlob(leerBlob_);
+}
+
 void Consulta::setParam(const QString& nombre, const QVariant& valor) {
     const QString n = normalizarNombre(nombre);
     if (!analizado().nombres.contains(n))
@@ -112,6 +118,7 @@ void Consulta::ejecutar() {
         sentencia_ =
             std::make_unique<SentenciaPreparada>(conexion_->attachment(), transaccion_->handle(),
                                                  a.sql, conexion_->juego(), conexion_->dialecto());
+        sentencia_->setLeerBlob(leerBlob_);
     }
     QVector<QVariant> valores;
     valores.reserve(a.nombres.size());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "ConjuntoFilas.h"
@@ -37,10 +38,17 @@ public:
     void setParam(const QString& nombre, const QVariant& valor);
     QStringList nombresParametros();
 
+    // Which blob columns to read, asked once per column when the text is prepared; the others
+    // read as NULL. Each blob read costs the engine an open and a read, a round trip apiece
+    // through a server, so a caller that knows the columns it shows can skip the rest. Empty:
+    // every blob is read.
+    void setLeerBlob(std::function<bool(const QString& columna)> leer);
+
     // Both run the statement; rows it returns (a select's, an executable procedure's output
     // row) are fetched whole, so the cursor below never holds the transaction open.
     void open();
     void execSql();
+    // Rows an insert, update or delete changed; for a select, the rows fetched.
     qint64 filasAfectadas() const { return afectadas_; }
 
     // The fetched rows, with a cursor over them in the manner of the ERP's tools.
@@ -72,6 +80,7 @@ private:
     QString textoAnalizado_;
     std::optional<SqlParametros> analizado_;
     QHash<QString, QVariant> valores_;
+    std::function<bool(const QString&)> leerBlob_;
     std::unique_ptr<SentenciaPreparada> sentencia_;
     ConjuntoFilas filas_;
     int fila_ = 0;

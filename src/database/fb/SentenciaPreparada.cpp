@@ -153,6 +153,14 @@ unsigned SentenciaPreparada::numeroParametros() const {
     return static_cast<unsigned>(firmasEntrada_.size());
 }
 
+void SentenciaPreparada::setLeerBlob(const std::function<bool(const QString&)>& leer) {
+    blobSinLeer_.fill(false, columnas_.size());
+    if (!leer)
+        return;
+    for (qsizetype i = 0; i < columnas_.size(); ++i)
+        blobSinLeer_[i] = columnas_[i].esBlob && !leer(columnas_[i].nombre);
+}
+
 void SentenciaPreparada::describir(IMessageMetadata* meta, ThrowStatusWrapper* estado,
                                    QVector<Firma>* firmas, QVector<Posicion>* posiciones) {
     ThrowStatusWrapper& st = *estado;
@@ -407,7 +415,8 @@ QVector<QVariant> SentenciaPreparada::leerFila(ThrowStatusWrapper* estado,
                 fila[i] = leer<FB_BOOLEAN>(bufferSalida_, off) != FB_FALSE;
                 break;
             case SQL_BLOB:
-                fila[i] = leerBlob(estado, transaccion, p, f.subtipo == 1, juego);
+                if (!blobSinLeer_.value(i))
+                    fila[i] = leerBlob(estado, transaccion, p, f.subtipo == 1, juego);
                 break;
             case SQL_NULL:
                 break;
@@ -439,13 +448,16 @@ void SentenciaPreparada::ejecutar(ITransaction* transaccion, const QVector<QVari
                 cursor->release();
                 throw;
             }
-        } else {
-            const bool conSalida = !firmasSalida_.isEmpty();
-            sentencia_->execute(&st, transaccion, meta, datos, conSalida ? salida_ : nullptr,
-                                conSalida ? bufferSalida_.data() : nullptr);
-            if (conSalida)
-                destino.agregarFila(leerFila(st.get(), transaccion));
+            // Asking the engine would cost a round trip per execution through a server, and a
+            // label's query runs once per label printed.
+            afectadas = destino.filas();
+            return;
         }
+        const bool conSalida = !firmasSalida_.isEmpty();
+        sentencia_->execute(&st, transaccion, meta, datos, conSalida ? salida_ : nullptr,
+                            conSalida ? bufferSalida_.data() : nullptr);
+        if (conSalida)
+            destino.agregarFila(leerFila(st.get(), transaccion));
         afectadas = static_cast<qint64>(sentencia_->getAffectedRecords(&st));
     });
 }

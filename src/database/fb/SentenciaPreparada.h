@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 #include "ConjuntoFilas.h"
@@ -30,6 +31,9 @@ public:
 
     const QString& sql() const { return sql_; }
     unsigned numeroParametros() const;
+
+    // Blob columns for which `leer` says no are fetched as NULL (see Consulta::setLeerBlob).
+    void setLeerBlob(const std::function<bool(const QString&)>& leer);
 
     // Runs with `valores` in the order of the "?" marks. Rows the statement returns (a
     // select's, or an executable procedure's single output row) go to `destino`.
@@ -73,6 +77,7 @@ private:
     QVector<Posicion> posicionesSalida_;
     std::vector<unsigned char> bufferSalida_;
     QVector<Columna> columnas_;
+    QVector<bool> blobSinLeer_;  // by column
 
     // The input message of the last execution; reused while the values keep their types.
     Firebird::IMessageMetadata* ligada_ = nullptr;

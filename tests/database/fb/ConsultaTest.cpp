@@ -130,6 +130,24 @@ TEST_F(ConsultaTest, CadaTipoVaYVuelveSinPerdida) {
     EXPECT_THROW(q.fieldByName("NO_EXISTE"), ErrorBD);
 }
 
+// A caller that knows which blobs it shows skips the others: they read as NULL, set before the
+// text is prepared or after.
+TEST_F(ConsultaTest, LosBlobsQueNoSePidenLeenNulo) {
+    insertar({1, {}, {}, QStringLiteral("uno"), {}, {}, {}, {}, {}, {}, QStringLiteral("nota"), {}});
+    Consulta q(cx, t);
+    q.setSql("select nombre, nota, nota as otra from tipos");
+    q.setLeerBlob([](const QString& columna) { return columna == "OTRA"; });
+    q.open();
+    EXPECT_EQ(q.fieldByName("NOMBRE").toString(), "uno");
+    EXPECT_FALSE(q.fieldByName("NOTA").isValid());
+    EXPECT_EQ(q.fieldByName("OTRA").toString(), "nota");
+
+    q.setLeerBlob({});
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName("NOTA").toString(), "nota");
+}
+
 TEST_F(ConsultaTest, TextoFueraDeIso8859_1SeRechazaSinGuardar) {
     EXPECT_THROW(insertar({1, {}, {}, QStringLiteral("Precio en €")}), ErrorBD);
     EXPECT_THROW(insertar({2, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("emoji 😀")}),
