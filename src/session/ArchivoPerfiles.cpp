@@ -39,6 +39,14 @@ void fijarDeclaracion(QDomDocument& doc) {
         doc.insertBefore(nueva, primero);
 }
 
+// The profile element called `guardado`; null when there is none. An empty name matches
+// nothing: the DOM's lookup by an empty name would return the first element of any name.
+QDomElement elementoPerfil(const QDomElement& conexiones, const QString& guardado) {
+    if (guardado.isEmpty())
+        return {};
+    return conexiones.firstChildElement(guardado);
+}
+
 void fijarCampos(QDomDocument& doc, QDomElement perfil, const PerfilErp& p) {
     const QString valores[] = {p.tipoAcceso, p.servidor, p.protocolo, p.carpetaDatos};
     for (int i = 0; i < kCampos.size(); ++i) {
@@ -104,7 +112,7 @@ QStringList ArchivoPerfiles::listar() const {
 }
 
 PerfilErp ArchivoPerfiles::leer(const QString& nombre) const {
-    const QDomElement perfil = conexiones(cargar()).firstChildElement(nombreGuardado(nombre));
+    const QDomElement perfil = elementoPerfil(conexiones(cargar()), nombreGuardado(nombre));
     auto texto = [&](const QString& campo) { return perfil.firstChildElement(campo).text(); };
     return {texto(kCampos[0]), texto(kCampos[1]), texto(kCampos[2]), texto(kCampos[3])};
 }
@@ -124,7 +132,7 @@ void ArchivoPerfiles::agregar(const QString& nombre, const PerfilErp& perfil) co
     if (c.isNull())
         throw ErrorArchivoPerfiles(kSinEstructura);
     const QString guardado = nombreGuardado(nombre);
-    QDomElement e = c.firstChildElement(guardado);
+    QDomElement e = elementoPerfil(c, guardado);
     if (e.isNull()) {
         // XML element names have rules of their own; a name that breaks them would make a
         // file neither the ERP nor this program can read again.
@@ -143,9 +151,10 @@ void ArchivoPerfiles::agregar(const QString& nombre, const PerfilErp& perfil) co
 
 void ArchivoPerfiles::modificar(const QString& nombre, const PerfilErp& perfil) const {
     QDomDocument doc = cargar();
-    QDomElement e = conexiones(doc).firstChildElement(nombreGuardado(nombre));
-    if (!e.isNull())
-        fijarCampos(doc, e, perfil);
+    QDomElement e = elementoPerfil(conexiones(doc), nombreGuardado(nombre));
+    if (e.isNull())
+        return;  // no such profile: the shared file stays as it is
+    fijarCampos(doc, e, perfil);
     guardar(doc);
 }
 
@@ -153,10 +162,14 @@ void ArchivoPerfiles::eliminar(const QString& nombre) const {
     QDomDocument doc = cargar();
     QDomElement c = conexiones(doc);
     const QString guardado = nombreGuardado(nombre);
-    for (QDomElement e = c.firstChildElement(guardado); !e.isNull();
-         e = c.firstChildElement(guardado))
+    bool quitado = false;
+    for (QDomElement e = elementoPerfil(c, guardado); !e.isNull();
+         e = elementoPerfil(c, guardado)) {
         c.removeChild(e);
-    guardar(doc);
+        quitado = true;
+    }
+    if (quitado)
+        guardar(doc);
 }
 
 void ArchivoPerfiles::guardar(const QDomDocument& doc) const {

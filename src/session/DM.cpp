@@ -74,9 +74,8 @@ int TDM::GenerarID(const QString& Generado) {
     fdOnLine.open();
     const int q = fdOnLine.fieldByName("VALOR").toInt();
     fdOnLine.close();
-    fdOnLine.clear();
-    fdOnLine.add("ALTER SEQUENCE " + Generado + " RESTART WITH " + QString::number(q + 1));
-    fdOnLine.execSql();
+    // The generator is left where gen_id leaves it: moving it by hand could hand a number out
+    // twice when another workstation draws meanwhile, and needs rights a cashier lacks.
     fdTransOnLine.commit();
     if (estabaActiva)
         fdTransOnLine.start();

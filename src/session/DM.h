@@ -44,7 +44,7 @@ public:
     // The printer the template designer works with (Impresora/Predeterminada).
     QString GetImpresora() const;
 
-    // Draws an identifier from the ERP generator `Generado` and restarts it one above.
+    // Draws an identifier from the ERP generator `Generado`.
     int GenerarID(const QString& Generado);
 
     void setBarraEstado(BarraEstado* barra) { barra_ = barra; }

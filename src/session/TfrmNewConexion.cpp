@@ -1,6 +1,7 @@
 #include "TfrmNewConexion.h"
 
 #include "MensajeError.h"
+#include "Textos.h"
 
 #include <QShowEvent>
 
@@ -117,6 +118,11 @@ void TfrmNewConexion::TipoConexionChange(int indice) {
 }
 
 void TfrmNewConexion::btnAceptarClick() {
+    if (ui_->edNombre->text().trimmed().isEmpty()) {
+        plataforma_.mensaje(plataforma::Icono::Advertencia, kTituloPrograma, kSinNombre,
+                            plataforma::Boton::Ok, this);
+        return;
+    }
     try {
         if (ui_->edNombre->isEnabled()) {
             if (!ArchivoPerfiles(archivo_).existe())
@@ -135,6 +141,11 @@ void TfrmNewConexion::btnAceptarClick() {
 }
 
 void TfrmNewConexion::Button2Click() {
+    if (ui_->edNombre->text().trimmed().isEmpty()) {
+        plataforma_.mensaje(plataforma::Icono::Advertencia, kTituloPrograma, kSinNombre,
+                            plataforma::Boton::Ok, this);
+        return;
+    }
     try {
         EliminarConexion(archivo_, ui_->edNombre->text());
     } catch (const ErrorArchivoPerfiles& e) {

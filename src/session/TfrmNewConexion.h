@@ -55,6 +55,9 @@ public:
 
     void FormShow();
     void TipoConexionChange(int indice);
+    // Without a profile name "Aceptar" and "Eliminar" refuse and touch nothing.
+    static inline const QString kSinNombre =
+        QStringLiteral("Escriba o elija el nombre de la conexión.");
     void btnAceptarClick();
     void Button2Click();
 

@@ -288,16 +288,41 @@ TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
     EXPECT_TRUE(dm.fdConexion.parametros().isEmpty());
 }
 
-TEST_F(IngresoTest, GenerarIdAvanzaYReiniciaUnoArriba) {
+// The workstation number is drawn from the ERP's document generator like any document number:
+// the generator only moves forward, and a cashier without rights to alter it gets one.
+TEST_F(IngresoTest, GenerarIdSoloAvanzaElGenerador) {
     carpetaLocal();
+    {
+        // As the ERP has it: its users may draw document numbers.
+        fb::Conexion cx(prueba::parametrosLocales(carpeta->rutaEmpresa("EMPRESA_A")));
+        fb::Transaccion t(cx);
+        fb::Consulta q(cx, t);
+        q.setSql("GRANT USAGE ON SEQUENCE ID_DOCTOS TO ROLE USUARIO_MICROSIP");
+        q.execSql();
+        t.commit();
+    }
+    struct Caso {
+        const char* usuario;
+        int esperado;  // the fixture leaves the generator at 100
+    };
+    for (const Caso& c : {Caso{"SYSDBA", 101}, Caso{"CAJERO", 102}}) {
+        SCOPED_TRACE(c.usuario);
+        TDM otro(ui);
+        otro.sesion.usuario = c.usuario;
+        otro.sesion.tipoAcceso = "1";
+        otro.sesion.carpetaDatos = carpeta->carpetaDatos();
+        otro.sesion.empresa = "EMPRESA_A";
+        otro.Conexion();
+        EXPECT_EQ(otro.GenerarID("ID_DOCTOS"), c.esperado);
+        EXPECT_EQ(valor(otro.fdConexion, "select gen_id(ID_DOCTOS, 0) from rdb$database").toInt(),
+                  c.esperado);
+        EXPECT_FALSE(otro.fdTransOnLine.active());
+    }
     dm.sesion.usuario = "SYSDBA";
     dm.sesion.tipoAcceso = "1";
     dm.sesion.carpetaDatos = carpeta->carpetaDatos();
     dm.sesion.empresa = "EMPRESA_A";
     dm.Conexion();
-    EXPECT_EQ(dm.GenerarID("ID_DOCTOS"), 101);  // the fixture leaves it at 100
-    EXPECT_EQ(valor(dm.fdConexion, "select gen_id(ID_DOCTOS, 0) from rdb$database").toInt(), 102);
-    EXPECT_FALSE(dm.fdTransOnLine.active());
     EXPECT_THROW(dm.GenerarID("NO_EXISTE"), fb::ErrorBD);
     EXPECT_THROW(dm.GenerarID("ID_DOCTOS,1) from rdb$database --"), fb::ErrorBD);
 }

@@ -244,6 +244,47 @@ TEST_F(PerfilesEnDialogo, EliminarUnPerfilQueNoExisteDejaElMismoContenido) {
     EXPECT_EQ(listasRellenadas, 0);
 }
 
+// Without a name neither "Aceptar" nor "Eliminar" touches the shared file: an empty name must
+// not fall on the first profile of any name.
+TEST_F(PerfilesEnDialogo, SinNombreNadaCambiaEnElArchivo) {
+    archivoCon("Servidor Central", {"0", "srv", "1", "C:\\"});
+    ArchivoPerfiles(ruta).agregar("Sucursal", {"1", "", "0", "D:\\"});
+    const QByteArray antes = contenido(ruta);
+    struct Caso {
+        const char* nombre;
+        bool nueva;  // "Nueva Conexión", else "Abrir Conexión" with nothing shown
+        const char* boton;
+    };
+    const Caso casos[] = {
+        {"nueva, Eliminar", true, "Button2"},
+        {"nueva, Aceptar", true, "btnAceptar"},
+        {"abierta sin nombre, Eliminar", false, "Button2"},
+        {"abierta sin nombre, Aceptar", false, "btnAceptar"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui.cajas.clear();
+        dlg.hide();
+        if (c.nueva)
+            dlg.prepararNueva();
+        else
+            dlg.prepararExistente("");
+        dlg.show();
+        pulsar(dlg, c.boton);
+        EXPECT_EQ(contenido(ruta), antes);
+        ASSERT_EQ(ui.cajas.size(), 1);
+        EXPECT_EQ(ui.cajas[0].texto, TfrmNewConexion::kSinNombre);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    // The file's own operations: an empty name is no profile.
+    ArchivoPerfiles archivo(ruta);
+    archivo.eliminar("");
+    archivo.modificar("", {"0", "otro", "0", "E:\\"});
+    EXPECT_EQ(contenido(ruta), antes);
+    EXPECT_EQ(archivo.leer("").carpetaDatos, "");
+    EXPECT_EQ(listasRellenadas, 0);
+}
+
 // A value that is not a number stops the filling where it is met; an empty one is a profile
 // the ERP wrote without that element.
 TEST_F(PerfilesEnDialogo, LlenarDesdeElArchivoConValoresNoNumericos) {
