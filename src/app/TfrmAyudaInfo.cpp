@@ -6,9 +6,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Recursos.h"
 #include "platform/Ui.h"
 
 TfrmAyudaInfo::Datos TfrmAyudaInfo::datos() {
+    registrarRecursos();
     QSettings ini(QStringLiteral(":/acerca/acerca.ini"), QSettings::IniFormat);
     auto valor = [&](const char* clave) {
         return ini.value(QString::fromLatin1(clave)).toString();

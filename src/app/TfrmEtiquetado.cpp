@@ -99,6 +99,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         }
     wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
     ui_->layoutListado->addWidget(wdgDatos_);
+    ui_->layoutListado->addWidget(wdgDatos_->pie());
     lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
     lista_->setGrid(wdgDatos_);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
@@ -287,6 +288,9 @@ void TfrmEtiquetado::FormShow() {
         if (!aplicarPermisosDeUsuario())
             return terminar();
         ocupado_.limpiar();
+        // The rows this workstation left in the database are what "Imprimir" would print:
+        // they show from the start.
+        lista_->ActualizarListado();
         listo_ = true;
     } catch (const std::exception& e) {
         sesion::mostrarError(dm_.ui(), e, this);

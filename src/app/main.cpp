@@ -1,8 +1,8 @@
-#include <QFile>
 #include <cstdio>
 #include <cstring>
 
 #include "PrimeraVentana.h"
+#include "Recursos.h"
 #include "TfrmEtiquetado.h"
 #include "platform/Aplicacion.h"
 #include "platform/Memoria.h"
@@ -41,10 +41,7 @@ int main(int argc, char* argv[]) {
         plataforma::usarConsolaDelPadre();
         app.installEventFilter(&primeraVentana);
     }
-    // The program's own look; without it the platform's default look stays.
-    QFile estilo(QStringLiteral(":/estilo/Zelvan2025.qss"));
-    if (estilo.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(estilo.readAll()));
+    app.setStyleSheet(hojaDeEstilo());
     // The composition root: the desktop port and the data module live as long as the window.
     plataforma::UiQt ui;
     sesion::TDM dm(ui);

@@ -27,12 +27,15 @@ bool dentroDe(const QWidget* w, const QWidget* contenedor) {
 }  // namespace
 
 // The footer row: one cell per visible column, aligned with the columns above it as they are
-// resized or scrolled sideways.
+// resized or scrolled sideways. It is a widget of its own, placed right under the grid by
+// whoever lays the grid out: inside the grid it would have to share the viewport's margins,
+// which the table view resets to make room for its headers.
 class PieGrid : public QWidget {
 public:
-    explicit PieGrid(GridEtiquetas* grid) : QWidget(grid), grid_(grid) {}
-
-    int alto() const { return fontMetrics().height() + 6; }
+    explicit PieGrid(GridEtiquetas* grid) : grid_(grid) {
+        setObjectName(QStringLiteral("pieListado"));
+        setFixedHeight(fontMetrics().height() + 6);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -44,7 +47,8 @@ protected:
         for (int c = 0; m && c < m->columnCount(); ++c) {
             if (h->isSectionHidden(c))
                 continue;
-            const QRect celda(h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+            const QRect celda(grid_->viewport()->x() + h->sectionViewportPosition(c), 0,
+                              h->sectionSize(c), height());
             p.setPen(pal.color(QPalette::Mid));
             p.drawLine(celda.topRight(), celda.bottomRight());
             p.setPen(pal.color(QPalette::ButtonText));
@@ -153,7 +157,15 @@ GridEtiquetas::GridEtiquetas(QWidget* padre) : QTableView(padre), pie_(new PieGr
         if (ahora && !dentroDe(ahora, this))
             dentro_ = false;
     });
-    setViewportMargins(0, 0, 0, pie_->alto());
+}
+
+GridEtiquetas::~GridEtiquetas() {
+    // It paints from the grid: it goes with it, wherever it was laid out.
+    delete pie_.data();
+}
+
+QWidget* GridEtiquetas::pie() const {
+    return pie_;
 }
 
 void GridEtiquetas::setModel(QAbstractItemModel* modelo) {
@@ -224,12 +236,6 @@ void GridEtiquetas::focusInEvent(QFocusEvent* e) {
     // that brought the focus has by then made its cell the current one.
     if (entra)
         QMetaObject::invokeMethod(this, &GridEtiquetas::entrando, Qt::QueuedConnection);
-}
-
-void GridEtiquetas::updateGeometries() {
-    QTableView::updateGeometries();
-    const QRect v = viewport()->geometry();
-    pie_->setGeometry(v.left(), v.bottom() + 1, v.width(), pie_->alto());
 }
 
 }  // namespace etiquetas

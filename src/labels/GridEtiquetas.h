@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -30,10 +31,13 @@ class GridEtiquetas : public QTableView {
     Q_OBJECT
 public:
     explicit GridEtiquetas(QWidget* padre = nullptr);
+    ~GridEtiquetas() override;
 
     void setModel(QAbstractItemModel* modelo) override;
 
-    // The footer cell of a column, as shown.
+    // The footer row ("Reg." and the row count under the first column), to be laid out right
+    // under the grid; and the text of a column's footer cell, as shown.
+    QWidget* pie() const;
     QString textoPie(int columna) const;
     // TIPO, SERIE_LOTE and CADUCIDAD.
     void mostrarColumnasLotes(bool mostrar);
@@ -50,12 +54,11 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
-    void updateGeometries() override;
 
 private:
     void aplicarAnchos();
 
-    PieGrid* pie_;
+    QPointer<PieGrid> pie_;
     bool dentro_ = false;
 };
 

@@ -166,7 +166,28 @@ void ListaEtiquetas::leerListado(bool abrir) {
     modelo_.terminarLectura();
 }
 
+void ListaEtiquetas::guardarEdiciones() {
+    if (grid_)
+        grid_->confirmarEdicion();
+    if (!abierto_)
+        return;
+    const QVector<fb::ActualizadorCache::FilaNoAplicada> noAplicadas =
+        fb::ActualizadorCache::aplicar(fdListado.filas(), fdTrans);
+    if (noAplicadas.isEmpty())
+        return;
+    QStringList lineas{kCambiosNoGuardados};
+    const int clave = fdListado.filas().indiceColumna(QStringLiteral("CLAVE_TEXTO"));
+    const int nombre = fdListado.filas().indiceColumna(QStringLiteral("NOMBRE_ARTICULO"));
+    for (const auto& f : noAplicadas)
+        lineas << QStringLiteral("%1 %2: %3")
+                      .arg(fdListado.filas().valor(f.fila, clave).toString(),
+                           fdListado.filas().valor(f.fila, nombre).toString(), f.motivo);
+    ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, lineas.join('\n'));
+}
+
 void ListaEtiquetas::ActualizarListado() {
+    // What was typed in the grid is written first: a refresh never drops it.
+    guardarEdiciones();
     reiniciarTransaccion();
     leerListado(true);
     // The footer follows the row count; a count of zero leaves the output buttons as they were.
@@ -220,6 +241,8 @@ void ListaEtiquetas::aplicarATodas(const QString& pregunta, const QString& campo
     if (ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, pregunta, Boton::Si | Boton::No) !=
         Boton::Si)
         return;
+    // Before the change for all: an edit written after it would no longer find its row.
+    guardarEdiciones();
     // `campo` is one of the two column names above, never text from the user.
     fdVarios.close();
     fdVarios.clear();
@@ -234,13 +257,6 @@ void ListaEtiquetas::aplicarATodas(const QString& pregunta, const QString& campo
 }
 
 void ListaEtiquetas::GuardarCambios() {
-    if (grid_)
-        grid_->confirmarEdicion();
-    // Rows somebody else changed since they were read are left as that person left them; the
-    // other edits are written all the same.
-    if (abierto_)
-        fb::ActualizadorCache::aplicar(fdListado.filas(), fdTrans);
-    fdTrans.commit();
     ActualizarListado();
 }
 

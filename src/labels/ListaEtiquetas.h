@@ -53,7 +53,7 @@ public:
                                  const QString& SerieLote, const QString& Tipo,
                                  const QDate& Caducidad);
 
-    // Re-reads the list into the grid, dropping edits not yet saved.
+    // Writes the grid's pending edits, commits and re-reads the list into the grid.
     void ActualizarListado();
     // Deletes the whole list. Only when idle.
     void LimpiarLista();
@@ -62,8 +62,9 @@ public:
     void btnEtiquetaTodosClick();
     void btnObservacionTodosClick();
     // Writes the grid edits (each matched by every value its row had when read; a row changed
-    // meanwhile by someone else keeps their change), commits and refreshes. The first step of
-    // every output command; those check the busy flags themselves.
+    // meanwhile by someone else keeps their change; every edit is attempted, and the ones that
+    // could not be written are named in one warning), commits and refreshes. The first step of
+    // every output command; those check the busy flags themselves. Every refresh does the same.
     void GuardarCambios();
     // The grid received the focus: preview its current row. Only when idle.
     void wdgDatosEnter();
@@ -84,6 +85,8 @@ public:
         QStringLiteral("El artículo no se encuentro.");
     static inline const QString kConfirmaNumEtiquetas =
         QStringLiteral("¿Confirma aplicar el numero de etiquetas a todo el listado?");
+    static inline const QString kCambiosNoGuardados =
+        QStringLiteral("No se pudieron guardar estos cambios del listado:");
     static inline const QString kConfirmaObservacion =
         QStringLiteral("¿Confirma aplicar Observación a todo el listado?");
     // What a number field that holds no whole number says.
@@ -116,6 +119,7 @@ private:
     int agregar(int articuloId, int numEtiq, const QString& nota, const QString& serieLote,
                 const QString& tipo, const QDate& caducidad);
     void reiniciarTransaccion();
+    void guardarEdiciones();
     void leerListado(bool abrir);
     void aplicarATodas(const QString& pregunta, const QString& campo, const QVariant& valor);
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "Recursos.h"
 #include "TfrmAyudaInfo.h"
 #include "TfrmEtiquetado.h"
 #include "admin/TfrmConfigModulo.h"
@@ -275,6 +276,36 @@ TEST_F(InicioTest, LaListaTrabajaEnLaVentana) {
     auto* grid = prueba::control<etiquetas::GridEtiquetas>(w, "wdgDatos");
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->textoPie(0), "Reg.1");
+    // The footer shows right under the grid, inside the window.
+    w.resize(1000, 700);
+    w.show();
+    auto* pie = prueba::control<QWidget>(w, "pieListado");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(pie->isVisible());
+    EXPECT_GT(pie->height(), 5);
+    const QRect enVentana(pie->mapTo(&w, QPoint(0, 0)), pie->size());
+    const QRect delGrid(grid->mapTo(&w, QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(w.rect().contains(enVentana)) << enVentana.y() << " " << w.height();
+    EXPECT_GE(enVentana.top(), delGrid.bottom());
+    EXPECT_LE(enVentana.top() - delGrid.bottom(), 10);
+}
+
+// The rows left from the last run are in the grid before anything is printed.
+TEST_F(InicioTest, LaListaGuardadaSeMuestraAlIniciar) {
+    empresaInstalada();
+    {
+        Programa p(ui);
+        iniciar(p.w);
+        ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+        ASSERT_GT(p.w.lista().AgregarArticulo(1001, 3, "", "", "", QDate::currentDate()), 0);
+    }
+    Programa p(ui);
+    iniciar(p.w);
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    auto* grid = prueba::control<etiquetas::GridEtiquetas>(p.w, "wdgDatos");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->textoPie(0), "Reg.1");
+    EXPECT_TRUE(prueba::control<QPushButton>(p.w, "btnImprimirCod")->isEnabled());
 }
 
 TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {
@@ -292,6 +323,14 @@ TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {
     }
     EXPECT_EQ(config.leerEntero("Conexion", "idImpresora", 9), 1);
     EXPECT_EQ(config.leerEntero("Conexion", "Formato", 9), -1);
+}
+
+// The look and the maker's details travel inside the program.
+TEST(Recursos, HojaDeEstiloYDatosDelFabricanteEstanEnElPrograma) {
+    EXPECT_TRUE(hojaDeEstilo().contains("QMainWindow")) << hojaDeEstilo().left(200).toStdString();
+    const TfrmAyudaInfo::Datos d = TfrmAyudaInfo::datos();
+    EXPECT_FALSE(d.fabricante.isEmpty());
+    EXPECT_FALSE(d.soporteRemoto.isEmpty());
 }
 
 TEST_F(InicioTest, AcercaDeSeCierraConUnClicYAbreElEnlace) {

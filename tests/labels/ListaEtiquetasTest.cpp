@@ -297,7 +297,7 @@ TEST_F(ListaEtiquetasTest, CambiarObservacionDeTodasAunVacia) {
 
 // An edit typed into the grid reaches the row when the output saves; a refresh before that
 // (another add) drops it.
-TEST_F(ListaEtiquetasTest, UnaEdicionDelGridSeGuardaAlSalirYSePierdeAlRefrescar) {
+TEST_F(ListaEtiquetasTest, UnaEdicionDelGridSeGuardaAlRefrescarYAlSalir) {
     listaDeTres();
     grid.show();
     const int id = lista->modelo().idFila(1);
@@ -306,11 +306,12 @@ TEST_F(ListaEtiquetasTest, UnaEdicionDelGridSeGuardaAlSalirYSePierdeAlRefrescar)
                             "ZELVAN_ETIQUETADO_DET where ZELVAN_ETIQ_DET_ID = %1")
                             .arg(id);
 
+    // Another article added (a scan, say) refreshes the list: the count typed stays.
     ASSERT_TRUE(lista->modelo().setData(celda(1, ModeloListado::NumEtiquta), 5));
     lista->AgregarArticulo(1005, 1, "", "", "", QDate(2025, 1, 2));
     lista->ActualizarListado();
-    EXPECT_EQ(leer(sql), (QVector<QVariantList>{{1, ""}}));
-    EXPECT_EQ(lista->modelo().numEtiquetas(1), 1);
+    EXPECT_EQ(leer(sql), (QVector<QVariantList>{{5, ""}}));
+    EXPECT_EQ(lista->modelo().numEtiquetas(1), 5);
 
     // Typed into the open editors; the last one is still open when the output saves.
     grid.setCurrentIndex(celda(1, ModeloListado::NumEtiquta));
@@ -358,7 +359,36 @@ TEST_F(ListaEtiquetasTest, UnaFilaCambiadaPorElColectorConservaSuCambio) {
     EXPECT_EQ(fila(idA), (QVector<QVariantList>{{9, ""}}));
     EXPECT_EQ(fila(idB), (QVector<QVariantList>{{6, ""}}));
     EXPECT_EQ(lista->modelo().rowCount(), 4);
-    EXPECT_TRUE(ui.cajas.isEmpty());
+    // The edit that could not be written is named, not dropped in silence.
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_TRUE(ui.cajas[0].texto.startsWith(ListaEtiquetas::kCambiosNoGuardados));
+    EXPECT_TRUE(ui.cajas[0].texto.contains("Tornillo 1/4")) << ui.cajas[0].texto.toStdString();
+}
+
+// A row another workstation holds locked cannot be written; every other edit still is.
+TEST_F(ListaEtiquetasTest, UnaFilaBloqueadaNoDetieneLasDemasEdiciones) {
+    listaDeTres();
+    const int idA = lista->modelo().idFila(0), idC = lista->modelo().idFila(2);
+    fb::Conexion otra(prueba::parametrosLocales(ruta));
+    fb::Transaccion t(otra);
+    fb::Consulta q(otra, t);
+    q.setSql(QStringLiteral("update ZELVAN_ETIQUETADO_DET set NOTA_MANUAL = 'ocupada' "
+                            "where ZELVAN_ETIQ_DET_ID = %1")
+                 .arg(idC));
+    q.execSql();  // held, not committed
+
+    lista->modelo().setData(celda(0, ModeloListado::NumEtiquta), 7);
+    lista->modelo().setData(celda(2, ModeloListado::NumEtiquta), 8);
+    lista->GuardarCambios();
+    t.rollback();
+
+    EXPECT_EQ(columna(QStringLiteral("select NUM_ETIQUTA from ZELVAN_ETIQUETADO_DET where "
+                                     "ZELVAN_ETIQ_DET_ID = %1")
+                          .arg(idA)),
+              QVariantList{7});
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_TRUE(ui.cajas[0].texto.startsWith(ListaEtiquetas::kCambiosNoGuardados));
 }
 
 // While a load, a print or a cancel holds its flag, the list commands do nothing and say

@@ -79,7 +79,14 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
             q->setSql(sql);
         }
         for (const auto& [nombre, valor] : valores) q->setParam(nombre, valor);
-        q->execSql();
+        // A row another workstation holds locked fails alone: the engine undoes just that
+        // statement, and the edits after it are still attempted.
+        try {
+            q->execSql();
+        } catch (const ErrorBD& e) {
+            noAplicadas.append({fila, e.mensaje()});
+            continue;
+        }
         if (q->filasAfectadas() == 1) {
             filas.confirmar(fila);
         } else {

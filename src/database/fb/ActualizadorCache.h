@@ -20,8 +20,9 @@ public:
     };
 
     // Applies every edited and deleted row in `transaccion` (not committed here). Rows that
-    // reached the database are confirmed in `filas` (deleted ones removed); the others keep
-    // their edits and are returned.
+    // reached the database are confirmed in `filas` (deleted ones removed); the others (changed
+    // meanwhile, or refused by the engine, say locked by another workstation) keep their edits
+    // and are returned with the reason; a refusal does not stop the rows after it.
     static QVector<FilaNoAplicada> aplicar(ConjuntoFilas& filas, Transaccion& transaccion);
 };
 

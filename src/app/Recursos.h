@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The program's own look and the about box's details are resources compiled into the main
+// window's library; a static library's resources are registered only when asked, so everything
+// that reads them asks through here first.
+void registrarRecursos();
+
+// The program's style sheet; empty if it is missing from the build.
+QString hojaDeEstilo();
