@@ -1,40 +1,36 @@
 #include "TfrmReportes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "fb/Transaccion.h"
 #include "platform/Ui.h"
 #include "report/designer/VentanaDisenador.h"
+#include "session/SalidaEtiquetas.h"
 #include "ui_TfrmReportes.h"
 
 namespace {
 const QString kMascara = QStringLiteral("*.rtm");
-const QString kCarpeta = QStringLiteral("Reportes");
 }  // namespace
 
 TfrmReportes::TfrmReportes(plataforma::Ui& ui, QWidget* padre)
     : QDialog(padre),
       plataforma_(ui),
       ui_(std::make_unique<Ui::TfrmReportes>()),
-      carpetaPrograma_(QCoreApplication::applicationDirPath()) {
+      carpeta_(sesion::SalidaEtiquetas::carpetaPredeterminada()) {
     ui_->setupUi(this);
     connect(ui_->btnActualizar, &QPushButton::clicked, this, &TfrmReportes::Actualizar);
     connect(ui_->btnModificar, &QPushButton::clicked, this, &TfrmReportes::Modificar);
     connect(ui_->ListaArchivos, &QListWidget::itemDoubleClicked, this, &TfrmReportes::Modificar);
-    // Until the first "Actualizar", the list shows the working folder's templates.
-    listar(QDir::current().filePath(kCarpeta));
+    Actualizar();
+}
+
+void TfrmReportes::setCarpetaReportes(const QString& carpeta) {
+    carpeta_ = carpeta;
+    Actualizar();
 }
 
 TfrmReportes::~TfrmReportes() = default;
-
-void TfrmReportes::listar(const QString& carpeta) {
-    ui_->ListaArchivos->clear();
-    const QStringList nombres =
-        QDir(carpeta).entryList({kMascara}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    ui_->ListaArchivos->addItems(nombres);
-}
 
 QStringList TfrmReportes::archivos() const {
     QStringList lista;
@@ -44,7 +40,9 @@ QStringList TfrmReportes::archivos() const {
 }
 
 void TfrmReportes::Actualizar() {
-    listar(QDir(carpetaPrograma_).filePath(kCarpeta));
+    ui_->ListaArchivos->clear();
+    ui_->ListaArchivos->addItems(
+        QDir(carpeta_).entryList({kMascara}, QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
 void TfrmReportes::Modificar() {

@@ -24,8 +24,9 @@ namespace Ui {
 class TfrmReportes;
 }
 
-// The template list ("Reportes"): the *.rtm files of the template folder beside the program,
-// and the command that opens one in the designer.
+// The template list ("Reportes"): the *.rtm files of the folder the output loads templates from
+// (the main window's template list shows the same), and the command that opens one in the
+// designer.
 class TfrmReportes : public QDialog {
     Q_OBJECT
 public:
@@ -35,9 +36,8 @@ public:
     explicit TfrmReportes(plataforma::Ui& ui, QWidget* padre = nullptr);
     ~TfrmReportes() override;
 
-    // The program's folder, whose "Reportes" folder "Actualizar" lists (by default the
-    // executable's).
-    void setCarpetaPrograma(const QString& carpeta) { carpetaPrograma_ = carpeta; }
+    // The template folder listed (by default the output's), listed at once.
+    void setCarpetaReportes(const QString& carpeta);
     void setEditor(Editor editor) { editor_ = std::move(editor); }
 
     // The files listed, sorted by name.
@@ -48,11 +48,9 @@ public slots:
     void Modificar();
 
 private:
-    void listar(const QString& carpeta);
-
     plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmReportes> ui_;
-    QString carpetaPrograma_;
+    QString carpeta_;
     Editor editor_;
 };
 

@@ -186,9 +186,11 @@ QString TfrmEtiquetado::formatoSeleccionado() const {
 }
 
 void TfrmEtiquetado::listarFormatos(const QStringList& nombres) {
+    // The template chosen stays chosen, found by its name, as long as it is still there.
+    const QString elegido = formatoSeleccionado();
     ui_->fReportes->clear();
     ui_->fReportes->addItems(nombres);
-    ui_->fReportes->setCurrentRow(-1);
+    ui_->fReportes->setCurrentRow(elegido.isEmpty() ? -1 : nombres.indexOf(elegido));
 }
 
 bool TfrmEtiquetado::impresoraSeleccionada() const {
@@ -441,15 +443,20 @@ void TfrmEtiquetado::Menos1Click() {
 void TfrmEtiquetado::Configuracin1Click() {
     if (!permisos_ || !permisos_->GetPermiso("Modificar formatos"))
         return;
-    TfrmReportes reportes(dm_.ui(), this);
-    reportes.setCarpetaPrograma(QFileInfo(dm_.salida().carpetaReportes()).absolutePath());
-    reportes.setEditor([this](const QString& nombre, const QString& nota) {
-        ModificarEtiqueta(dm_.ui(), QDir(dm_.salida().carpetaReportes()).filePath(nombre),
-                          dm_.GetImpresora(), dm_.fdConexion, dm_.fdTrans, nota, this);
-    });
-    reportes.exec();
-    // Templates added or renamed in the dialog show up.
-    recargarFormatos();
+    // Not modal: the designer it opens must take input while the list stays open.
+    if (!reportes_) {
+        reportes_ = std::make_unique<TfrmReportes>(dm_.ui(), this);
+        reportes_->setEditor([this](const QString& nombre, const QString& nota) {
+            ModificarEtiqueta(dm_.ui(), QDir(dm_.salida().carpetaReportes()).filePath(nombre),
+                              dm_.GetImpresora(), dm_.fdConexion, dm_.fdTrans, nota, this);
+        });
+        // Templates added or renamed meanwhile show up once it closes.
+        connect(reportes_.get(), &QDialog::finished, this, &TfrmEtiquetado::recargarFormatos);
+    }
+    reportes_->setCarpetaReportes(dm_.salida().carpetaReportes());
+    reportes_->show();
+    reportes_->raise();
+    reportes_->activateWindow();
 }
 
 void TfrmEtiquetado::ConfiguracinPrecios1Click() {

@@ -31,6 +31,7 @@ class Permisos;
 }  // namespace sesion
 
 class QLabel;
+class TfrmReportes;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
@@ -89,7 +90,7 @@ public:
     void setMaximoProgreso(int maximo) override;
     void setPosicionProgreso(int posicion) override;
     QWidget* ventana() override { return this; }
-    // Lists the templates "Reportes/*.rtm" beside the program again, nothing selected.
+    // Lists the template folder's templates again, keeping the one chosen.
     void recargarFormatos();
 
     // The default error display: a command that ended on an error shows the engine's or the
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<sesion::TfrmLogear> frmLogear_;
     std::unique_ptr<sesion::TfrmEmpresa> frmEmpresa_;
     std::unique_ptr<sesion::Permisos> permisos_;
+    std::unique_ptr<TfrmReportes> reportes_;
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;

@@ -15,7 +15,7 @@ public:
 
     // The selected entry of the template list; empty when none is selected.
     virtual QString formatoSeleccionado() const = 0;
-    // Empties the template list and shows these names, nothing selected.
+    // Fills the template list with these names again; the chosen one stays chosen if listed.
     virtual void listarFormatos(const QStringList& nombres) = 0;
 
     // The printer drop-down: whether one of its entries is chosen, and its text.

@@ -32,7 +32,7 @@ protected:
         QFile otro(carpeta_.filePath("Reportes/notas.txt"));
         ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
         ui_.impresorasFijas = QStringList{"Zebra"};
-        forma_.setCarpetaPrograma(carpeta_.path());
+        forma_.setCarpetaReportes(carpeta_.filePath("Reportes"));
         forma_.setEditor([this](const QString& nombre, const QString& nota) {
             editados_.append(nombre + "|" + nota);
         });

@@ -13,10 +13,14 @@
 #include <QTimer>
 #include <functional>
 
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include "Recursos.h"
 #include "TfrmAyudaInfo.h"
 #include "TfrmEtiquetado.h"
 #include "admin/TfrmConfigModulo.h"
+#include "admin/TfrmReportes.h"
 #include "database/EmpresaInstalada.h"
 #include "fb/Conexion.h"
 #include "fb/ScriptSql.h"
@@ -25,8 +29,10 @@
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "platform/UiPrueba.h"
+#include "report/designer/VentanaDisenador.h"
 #include "session/ArchivoConfig.h"
 #include "session/DM.h"
+#include "session/SalidaEtiquetas.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
@@ -306,6 +312,51 @@ TEST_F(InicioTest, LaListaGuardadaSeMuestraAlIniciar) {
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->textoPie(0), "Reg.1");
     EXPECT_TRUE(prueba::control<QPushButton>(p.w, "btnImprimirCod")->isEnabled());
+}
+
+// "Editar Formatos de etiqueta" opens the template list without blocking the window, and the
+// designer it opens comes up in front and takes input while the list stays open; the list
+// shows the folder the output loads from, and the template chosen stays chosen.
+TEST_F(InicioTest, ElDisenadorTomaLaEntradaConLaListaDePlantillasAbierta) {
+    empresaInstalada();
+    QDir().mkpath("Reportes");
+    for (const char* n : {"Etiqueta.rtm", "EtiquetaSencilla.rtm"})
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ETIQUETADO_REPORTES "/") + n, QString("Reportes/") + n));
+    Programa p(ui);
+    p.dm.salida().setCarpetaReportes(QDir::current().filePath("Reportes"));
+    iniciar(p.w);
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    p.w.show();
+    auto* formatos = prueba::control<QListWidget>(p.w, "fReportes");
+    p.w.recargarFormatos();
+    formatos->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.w));
+
+    QMenuBar* barra = p.w.menuBar();
+    auto* archivo = p.w.findChild<QMenu*>("Archivo1");
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->actionGeometry(archivo->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([archivo] { return archivo->isVisible(); }, 5000));
+    QTest::mouseClick(archivo, Qt::LeftButton, {},
+                      archivo->actionGeometry(p.w.findChild<QAction*>("Configuracin1")).center());
+    auto* reportes = p.w.findChild<TfrmReportes*>();
+    ASSERT_NE(reportes, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([reportes] { return reportes->isVisible(); }, 5000));
+    EXPECT_EQ(reportes->archivos(), (QStringList{"Etiqueta.rtm", "EtiquetaSencilla.rtm"}));
+    auto* lista = prueba::control<QListWidget>(*reportes, "ListaArchivos");
+    lista->setCurrentRow(0);
+    QTest::mouseClick(prueba::control<QPushButton>(*reportes, "btnModificar"), Qt::LeftButton);
+
+    auto* disenador = p.w.findChild<reporte::VentanaDisenador*>();
+    ASSERT_NE(disenador, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(disenador));
+    disenador->close();
+    reportes->close();
+    // Relisted on closing, the chosen template still chosen.
+    EXPECT_EQ(formatos->currentItem() ? formatos->currentItem()->text() : QString(),
+              "EtiquetaSencilla.rtm");
 }
 
 TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {

@@ -4,3 +4,5 @@ etiquetado_pruebas(pruebas_inicio
             support/EquipoLocal.cpp
             support/MainQt.cpp
     LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
+target_compile_definitions(pruebas_inicio PRIVATE
+    ETIQUETADO_REPORTES="${PROJECT_SOURCE_DIR}/resources/Reportes")
