@@ -12,7 +12,7 @@ FB_ETC=/etc/firebird/3.0
 
 fb_puerto_libre() {
     local p
-    for p in 3050 3051 3052 3053 3054 3055 3056 3057 3058 3059; do
+    for p in $(seq 3050 3099); do
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
             echo "$p"
             return 0

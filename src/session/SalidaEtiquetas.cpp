@@ -1,6 +1,7 @@
 #include "SalidaEtiquetas.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include "fb/Transaccion.h"
 #include "platform/Sistema.h"
@@ -62,8 +63,6 @@ void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransI
 
 void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                                   const QString& Impresora, const QString& Nota) {
-    if (!hayImpresoras())
-        return;
     reiniciarTransaccion();
     auto d = std::make_shared<const reporte::Documento>(
         preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
@@ -78,14 +77,20 @@ void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString&
 void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                           const QString& Impresora, const QString& Nota) {
     Q_UNUSED(Impresora);  // the PDF device has no printer; the name only travels with the call
-    if (!hayImpresoras())
-        return;
+    // Neither the preview window nor a PDF needs a printer: a workstation without one can
+    // still see and save its labels.
     reiniciarTransaccion();
     const reporte::Documento d = preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
     const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
     if (elegido.isEmpty())
         return;
-    reporte::escribirPdf(d, nombrePdf(elegido));
+    const QString ruta = nombrePdf(elegido);
+    reporte::escribirPdf(d, ruta);
+    // Where it went, and the way to it.
+    if (ui_.mensaje(plataforma::Icono::Informacion, kTituloDialogo,
+                    kPdfGuardado.arg(QDir::toNativeSeparators(ruta)),
+                    plataforma::Boton::Si | plataforma::Boton::No, padre_) == plataforma::Boton::Si)
+        ui_.abrirEnlace(QUrl::fromLocalFile(ruta));
 }
 
 QString SalidaEtiquetas::nombrePdf(const QString& elegido) {

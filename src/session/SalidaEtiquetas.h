@@ -67,6 +67,8 @@ public:
                                                    QStringLiteral("C_NOTA_MANUAL")};
     static inline const QString kTituloDialogo = QStringLiteral("Etiquetado");
     static inline const QString kFiltroPdf = QStringLiteral("Archivo PDF (*.pdf)");
+    static inline const QString kPdfGuardado =
+        QStringLiteral("Se guardó el archivo PDF en:\n%1\n\n¿Desea abrirlo?");
 
 private:
     bool hayImpresoras() const;

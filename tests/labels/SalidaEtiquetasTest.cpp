@@ -227,7 +227,12 @@ TEST_F(SalidaTest, PdfDeLaPrimeraFilaConLaPlantillaDeReferencia) {
 
     salida->btnPDFClick();
 
-    EXPECT_TRUE(ui.cajas.isEmpty());
+    // Where it went is said, with the offer to open it (taken: the first button).
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].texto,
+              sesion::SalidaEtiquetas::kPdfGuardado.arg(QDir::toNativeSeparators(pdf)));
+    EXPECT_EQ(ui.enlaces, QVector<QUrl>{QUrl::fromLocalFile(pdf)});
+    ui.cajas.clear();
     EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ui.titulosDialogo, QVector<QString>{"Etiquetado"});
     EXPECT_EQ(pdfsEn(dir.path()), QStringList{"etiqueta.pdf"});
@@ -257,7 +262,7 @@ TEST_F(SalidaTest, PrecioNegativoEnLaVarianteSencilla) {
     const QString pdf = dir.filePath(QStringLiteral("sencilla.pdf"));
     ui.archivos.enqueue(pdf);
     salida->btnPDFClick();
-    ASSERT_TRUE(ui.cajas.isEmpty());
+    ASSERT_EQ(ui.cajas.size(), 1);  // where it went
     EXPECT_TRUE(prueba::textoPdf(pdf).contains(QStringLiteral("-$3.00")))
         << prueba::textoPdf(pdf).toStdString();
 }
@@ -323,7 +328,7 @@ TEST_F(SalidaTest, NombreDelPdfYDialogoCancelado) {
     salida->btnPDFClick();  // the dialog is cancelled: the queue is empty
     EXPECT_EQ(ui.titulosDialogo.size(), 5);
     EXPECT_EQ(pdfsEn(dir.path()), antes);
-    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_EQ(ui.cajas.size(), 4);  // one "where it went" per file written
     EXPECT_TRUE(ocupado.Idle());
 }
 
@@ -456,21 +461,28 @@ TEST_F(SalidaTest, MensajesDeLosComandos) {
 
 // Without an installed printer printing, the preview window and PDF do nothing and say
 // nothing; only the preview pane says so.
-TEST_F(SalidaTest, SinImpresorasSoloElPanelAvisa) {
+// Without printers "Vista previa" and "PDF" still work (neither needs one); printing does
+// nothing and the pane says what is missing.
+TEST_F(SalidaTest, SinImpresorasVistaPreviaYPdfFuncionan) {
     listaDeTres();
     ventana.formato = QStringLiteral("Etiqueta.rtm");
     const int antes = cola.isEmpty() ? 0 : ultimoTrabajo(cola);
     ui.impresorasFijas = QStringList{};
-    ui.archivos.enqueue(dir.filePath(QStringLiteral("nunca.pdf")));
+    const QString pdf = dir.filePath(QStringLiteral("sin-impresora.pdf"));
+    ui.archivos.enqueue(pdf);
+    ui.respuestas.enqueue(plataforma::Boton::No);  // "¿Desea abrirlo?"
 
     salida->btnVistaPreviaClick();
+    EXPECT_NE(dm->salida().ventanaVistaPrevia(), nullptr);
     salida->btnPDFClick();
-    dm->Imprimir(1, lista->modelo().idFila(0), kEquipo, ventana.formato, ventana.impresora, "");
-    EXPECT_TRUE(ui.cajas.isEmpty());
-    EXPECT_TRUE(ui.titulosDialogo.isEmpty());
-    EXPECT_EQ(dm->salida().ventanaVistaPrevia(), nullptr);
-    EXPECT_TRUE(pdfsEn(dir.path()).isEmpty());
+    EXPECT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].texto,
+              sesion::SalidaEtiquetas::kPdfGuardado.arg(QDir::toNativeSeparators(pdf)));
+    EXPECT_TRUE(ui.enlaces.isEmpty());
+    ui.cajas.clear();
 
+    dm->Imprimir(1, lista->modelo().idFila(0), kEquipo, ventana.formato, ventana.impresora, "");
     salida->fReportesClick();
     salida->ppVieweClick();
     const auto aviso =
