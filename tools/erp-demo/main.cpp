@@ -1,30 +1,67 @@
-// Builds the demo ERP data folder (system database and the company DEMO) and registers it in
-// the ERP profile file as the profile "Demo", leaving every other profile as it was.
+// Builds the demo ERP data folder (system database and the company DEMO, with the label
+// program's own tables installed and its users registered) and registers it in the ERP profile
+// file as the profile "Demo", leaving every other profile as it was. Data already there is kept,
+// so the program can be tried again and again, unless --nuevo asks to start over.
 //
-//   erp-demo <data folder>
+//   erp-demo <data folder> [--nuevo]
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
+#include "database/EsquemaPropio.h"
+#include "fb/Conexion.h"
+#include "fb/ScriptSql.h"
+#include "fb/Transaccion.h"
 #include "session/ArchivoPerfiles.h"
 #include "support/BaseErp.h"
+#include "support/BaseTemporal.h"
+
+namespace {
+
+// The program's own tables as its first start by SYSDBA installs them, and the demo's users.
+void instalarPrograma(const QString& empresa) {
+    fb::Conexion cx(prueba::parametrosLocales(empresa));
+    fb::Transaccion t(cx);
+    bd::EsquemaPropio esquema;
+    const QString texto = esquema.validarMetadatos(t, QStringLiteral("SYSDBA"));
+    if (texto != bd::EsquemaPropio::kInstalado)
+        throw std::runtime_error(("installing the program's tables: " + texto).toStdString());
+    QFile f(QStringLiteral(":/demo/demo_usuarios.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("demo_usuarios.sql is missing from the build");
+    t.start();
+    const auto r = fb::ScriptSql::ejecutar(QString::fromUtf8(f.readAll()), t, true);
+    if (!r.exito())
+        throw std::runtime_error(r.resumen().toStdString());
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool nuevo = args.removeAll(QStringLiteral("--nuevo")) > 0;
     if (args.size() != 2) {
-        std::fprintf(stderr, "use: erp-demo <data folder>\n");
+        std::fprintf(stderr, "use: erp-demo <data folder> [--nuevo]\n");
         return 2;
     }
     const QString carpeta = QFileInfo(args[1]).absoluteFilePath();
     try {
-        QDir().mkpath(carpeta);
+        if (nuevo)
+            QDir(carpeta).removeRecursively();
         erp::CarpetaErp datos(carpeta);
-        datos.crearSistema({erp::kEsquemaSistema, ":/demo/demo_system_datos.sql"});
-        datos.crearEmpresa(
-            "DEMO", {erp::kEsquemaEmpresa, erp::kVendedoresConf, ":/demo/demo_company_datos.sql"});
+        if (QFileInfo::exists(datos.rutaEmpresa("DEMO"))) {
+            std::printf("demo data kept (--nuevo starts over)\n");
+        } else {
+            QDir().mkpath(carpeta);
+            datos.crearSistema({erp::kEsquemaSistema, ":/demo/demo_system_datos.sql"});
+            datos.crearEmpresa("DEMO", {erp::kEsquemaEmpresa, erp::kVendedoresConf,
+                                        ":/demo/demo_company_datos.sql"});
+            instalarPrograma(datos.rutaEmpresa("DEMO"));
+        }
 
         sesion::ArchivoPerfiles perfiles(sesion::ArchivoPerfiles::rutaPredeterminada());
         if (!perfiles.existe())
