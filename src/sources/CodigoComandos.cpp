@@ -180,6 +180,12 @@ void CodigoComandos::agregarDelCodigo() {
 }
 
 void CodigoComandos::imprimir(int etiqDetId) {
+    // Without a printer chosen the engine could only fail with a text of its own.
+    if (!ventana_.impresoraSeleccionada()) {
+        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneImpresora,
+                         Boton::Ok, ventana_.ventana());
+        return;
+    }
     dm_.Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
                  ventana_.textoImpresora(), QString());
 }

@@ -419,6 +419,18 @@ TEST_F(CodigoTest, SiLaEtiquetaNoSeImprimeLaListaSeVaciaIgual) {
     EXPECT_EQ(edit("edClaveF")->selectedText(), "E001");
 }
 
+// With no printer chosen, a scan to print says so in the program's words; the list is emptied
+// as after any print.
+TEST_F(CodigoTest, SinImpresoraElegidaLoDice) {
+    control<QComboBox>(*w, "cbImpresora")->setCurrentIndex(-1);
+    mostrar("CodigoFast");
+    teclear("E001");
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_EQ(ui.cajas[0].texto, "Seleccione una impresora.");
+    EXPECT_EQ(filasGuardadas(), 0);
+}
+
 // F4 on "Código" adds the chosen article and prints that row by its id, without refreshing or
 // clearing the list; the next scan still prints its own label.
 TEST_F(CodigoTest, F4EnCodigoAgregaEImprimeLaFilaNueva) {
