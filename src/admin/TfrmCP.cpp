@@ -257,7 +257,8 @@ void TfrmCP::btnCopiarPermisosClick() {
 }
 
 void TfrmCP::btnCopiarClick() {
-    if (ui->dbOtroUsuario->currentIndex() < 0 || modelo_->rowCount() == 0)
+    if (ui->dbOtroUsuario->currentIndex() < 0 || modelo_->rowCount() == 0 ||
+        !usuariosGuardados())
         return;
     const int destino = usuarioActual();
     prepararConsulta({QStringLiteral("DELETE FROM ZELVAN_ETIQUETADO_USER_PRIV "),

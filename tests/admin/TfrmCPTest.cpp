@@ -248,10 +248,16 @@ TEST_F(TfrmCPTest, UsuariosDelGridEnMayusculasSinRepetirYAlGuardar) {
     EXPECT_TRUE(ui.cajas[1].texto.startsWith("Hay cambios en los usuarios sin guardar."));
     EXPECT_EQ(g->model()->rowCount(), 3);
 
+    elegirUsuario("CAJERO");
+    g->edit(g->currentIndex());
+    editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("caja");  // left open: saving takes it all the same
+
     pulsar("btnGuardarUsuarios");
     EXPECT_EQ(leer("select usuario_id || ' ' || nombre from zelvan_etiquetado_user "
                    "order by nombre"),
-              (QStringList{"5000 ALMACEN", "900 CAJERO"}));
+              (QStringList{"5000 ALMACEN", "900 CAJA"}));
     EXPECT_EQ(g->model()->rowCount(), 2);
     EXPECT_EQ(grants(901), (QStringList{"8", "15"}));  // a deleted user's grants stay
     EXPECT_EQ(ui.cajas.size(), 2);
