@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "TfrmAyudaInfo.h"
+#include "admin/TfrmCP.h"
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
 #include "database/EsquemaPropio.h"
@@ -467,9 +468,11 @@ void TfrmEtiquetado::ConfiguracinPrecios1Click() {
 }
 
 void TfrmEtiquetado::Usuarios1Click() {
-    if (!permisos_)
+    if (!permisos_ || !permisos_->GetPermiso("Configuración de Usuarios"))
         return;
-    permisos_->GetPermiso("Configuración de Usuarios");
+    admin::TfrmCP permisos(permisos_->fdTrans, dm_.ui(),
+                           [this] { return dm_.GenerarID("ID_CATALOGOS"); }, this);
+    permisos.exec();
 }
 
 void TfrmEtiquetado::Salir1Click() {

@@ -124,7 +124,7 @@ void DelegadoListado::setModelData(QWidget* editor, QAbstractItemModel* modelo,
     }
 }
 
-GridEtiquetas::GridEtiquetas(QWidget* padre) : QTableView(padre), pie_(new PieGrid(this)) {
+GridEtiquetas::GridEtiquetas(QWidget* padre) : TablaEditable(padre), pie_(new PieGrid(this)) {
     setObjectName(QStringLiteral("wdgDatos"));
     setItemDelegate(new DelegadoListado(this));
     // The editor opens on whatever editable cell becomes current.
@@ -212,16 +212,6 @@ bool GridEtiquetas::columnasLotesVisibles() const {
 int GridEtiquetas::filaActual() const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.row() : -1;
-}
-
-void GridEtiquetas::confirmarEdicion() {
-    const QModelIndex i = currentIndex();
-    if (!i.isValid())
-        return;
-    if (QWidget* editor = indexWidget(i)) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
 }
 
 void GridEtiquetas::focusInEvent(QFocusEvent* e) {

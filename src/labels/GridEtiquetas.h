@@ -2,7 +2,7 @@
 
 #include <QPointer>
 #include <QStyledItemDelegate>
-#include <QTableView>
+#include "platform/TablaEditable.h"
 
 namespace etiquetas {
 
@@ -27,7 +27,7 @@ public:
 // widths, the editor opening on the current editable cell, Tab moving between cells, a click
 // on a title sorting by that column (again for the other direction), and a footer row under
 // the cells.
-class GridEtiquetas : public QTableView {
+class GridEtiquetas : public plataforma::TablaEditable {
     Q_OBJECT
 public:
     explicit GridEtiquetas(QWidget* padre = nullptr);
@@ -44,8 +44,6 @@ public:
     bool columnasLotesVisibles() const;
     // The grid row of the current cell; -1 when none.
     int filaActual() const;
-    // Hands an open editor's text to the model, as leaving the cell would.
-    void confirmarEdicion();
 
 signals:
     // The focus came into the grid from another control (not back from a message box or from

@@ -26,6 +26,7 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/Menus.h"
 #include "support/Modales.h"
 #include "support/ServidorPropio.h"
 
@@ -36,18 +37,6 @@ using prueba::control;
 // or the file's own text, and the window takes the next command.
 
 namespace {
-
-// A menu item chosen with the mouse, as a person chooses it.
-void elegirMenu(QMainWindow& w, const char* menu, const char* accion) {
-    QMenuBar* barra = w.menuBar();
-    auto* m = w.findChild<QMenu*>(menu);
-    ASSERT_NE(m, nullptr) << menu;
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(m->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 5000));
-    auto* a = w.findChild<QAction*>(accion);
-    ASSERT_NE(a, nullptr) << accion;
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
-}
 
 // The working folder made read-only underneath the program, as a locked share would be; root
 // ignores permission bits, so it takes a read-only bind mount. The process enters the folder
@@ -169,7 +158,7 @@ TEST_F(FallasTest, ConexionPerdidaEnUnMenuMuestraElErrorDelMotorYSigue) {
     ASSERT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
 
     servidor.detener();
-    elegirMenu(p.w, "Archivo1", "Usuarios1");
+    prueba::elegirMenu(p.w, "Archivo1", "Usuarios1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.cajas.isEmpty(); }, 10000));
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Error);

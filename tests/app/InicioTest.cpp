@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "Recursos.h"
 #include "TfrmAyudaInfo.h"
 #include "TfrmEtiquetado.h"
+#include "admin/TfrmCP.h"
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
 #include "database/EmpresaInstalada.h"
@@ -40,6 +43,7 @@
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
 #include "support/ImpresionQt.h"
+#include "support/Menus.h"
 #include "support/Modales.h"
 
 using plataforma::Boton;
@@ -222,6 +226,59 @@ TEST_F(InicioTest, LasPestanasSiguenLosPermisos) {
     EXPECT_EQ(tabsVisibles(w, "Paginas").size(), 11);
     EXPECT_FALSE(tabsVisibles(w, "Paginas").contains("Ruta"));
     EXPECT_EQ(tabsVisibles(w, "Principal").size(), 3);
+}
+
+// SYSDBA reaches "Usuarios" without being on the list, adds a user in lower case and grants it
+// "Venta" (its group "Etiquetas" comes along and shows nothing); that user then starts the
+// program with only the "Ventas" source tab.
+TEST_F(InicioTest, UnUsuarioDadoDeAltaEnPermisosEntraConSusPestanas) {
+    empresaInstalada();
+    {
+        Programa p(ui);
+        iniciar(p.w);
+        ASSERT_FALSE(p.w.terminado());
+        p.w.show();
+        bool atendido = false;
+        modales.luego<admin::TfrmCP>([&](admin::TfrmCP* d) {
+            auto* grid = prueba::control<QTableView>(*d, "wdbUsuario");
+            ASSERT_EQ(grid->model()->rowCount(), 0);
+            QTest::keyClick(grid, Qt::Key_Insert);
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, "gerente");
+            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnGuardarUsuarios"),
+                              Qt::LeftButton);
+            auto* arbol = prueba::control<QTreeWidget>(*d, "tvPermisos");
+            arbol->setCurrentItem(arbol->findItems("Venta", Qt::MatchExactly | Qt::MatchRecursive)
+                                      .value(0));
+            QTest::keyClick(arbol, Qt::Key_Space);
+            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnGrabarPermisos"),
+                              Qt::LeftButton);
+            atendido = true;
+            d->reject();
+        });
+        prueba::elegirMenu(p.w, "Archivo1", "Usuarios1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return atendido; }, 10000));
+        EXPECT_TRUE(ui.cajas.isEmpty()) << textos().join('|').toStdString();
+    }
+    fb::Conexion cx(prueba::parametrosLocales(empresa()));
+    fb::Transaccion t(cx);
+    fb::Consulta q(cx, t);
+    q.setSql(
+        "select u.nombre, p.id_permiso, u.usuario_id from zelvan_etiquetado_user u "
+        "join zelvan_etiquetado_user_priv p on p.usuario_id = u.usuario_id order by 2");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName("NOMBRE"), "GERENTE");
+    EXPECT_GT(q.fieldByName("USUARIO_ID").toInt(), 0);  // drawn from ID_CATALOGOS
+    q.close();
+    cx.cerrar();
+
+    Programa p(ui);
+    iniciar(p.w, "gerente");
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    EXPECT_EQ(tabsVisibles(p.w, "Paginas"), (QStringList{"Ventas", "AppColectora"}));
+    EXPECT_EQ(tabsVisibles(p.w, "Principal"), QStringList{"tbEtiqueta"});
 }
 
 TEST_F(InicioTest, ConTablaDeRutasSinPermisoSeAvisa) {

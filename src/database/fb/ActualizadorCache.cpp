@@ -46,6 +46,23 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
 
         QStringList asignaciones, condiciones;
         QVector<std::pair<QString, QVariant>> valores;
+        QString sql;
+        if (estado == ConjuntoFilas::Estado::Nueva) {
+            // Columns left NULL are not named: the table's defaults and triggers fill them.
+            QStringList campos, marcadores;
+            for (int c : propias) {
+                if (filas.valor(fila, c).isNull())
+                    continue;
+                const QString p = QStringLiteral("S%1").arg(c);
+                campos.append(identificador(cols[c].campo));
+                marcadores.append(':' + p);
+                valores.append({p, filas.valor(fila, c)});
+            }
+            if (campos.isEmpty())
+                throw ErrorBD(QStringLiteral("Un registro nuevo no tiene datos; no se puede guardar."));
+            sql = "INSERT INTO " + identificador(tabla) + " (" + campos.join(", ") +
+                  ") VALUES (" + marcadores.join(", ") + ')';
+        }
         if (estado == ConjuntoFilas::Estado::Modificada) {
             for (int c : propias) {
                 if (filas.valor(fila, c) == filas.original(fila, c))
@@ -59,19 +76,21 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
                 continue;
             }
         }
-        for (int c : propias) {
-            if (cols[c].esBlob)
-                continue;  // blobs cannot be compared cheaply; the rest suffices
-            const QString p = QStringLiteral("W%1").arg(c);
-            condiciones.append(identificador(cols[c].campo) + " IS NOT DISTINCT FROM :" + p);
-            valores.append({p, filas.original(fila, c)});
+        if (sql.isEmpty()) {
+            for (int c : propias) {
+                if (cols[c].esBlob)
+                    continue;  // blobs cannot be compared cheaply; the rest suffices
+                const QString p = QStringLiteral("W%1").arg(c);
+                condiciones.append(identificador(cols[c].campo) + " IS NOT DISTINCT FROM :" + p);
+                valores.append({p, filas.original(fila, c)});
+            }
+            sql = estado == ConjuntoFilas::Estado::Borrada
+                      ? "DELETE FROM " + identificador(tabla)
+                      : "UPDATE " + identificador(tabla) + " SET " + asignaciones.join(", ");
+            if (!condiciones.isEmpty())
+                sql += " WHERE " + condiciones.join(" AND ");
+            sql += " ROWS 1";
         }
-        QString sql = estado == ConjuntoFilas::Estado::Borrada
-                          ? "DELETE FROM " + identificador(tabla)
-                          : "UPDATE " + identificador(tabla) + " SET " + asignaciones.join(", ");
-        if (!condiciones.isEmpty())
-            sql += " WHERE " + condiciones.join(" AND ");
-        sql += " ROWS 1";
 
         std::shared_ptr<Consulta>& q = sentencias[sql];
         if (!q) {

@@ -9,7 +9,8 @@ namespace fb {
 
 class Transaccion;
 
-// Writes the edits cached in a fetched row set back to its base table. Each edited row is
+// Writes the edits cached in a fetched row set back to its base table: new rows as inserts,
+// edited and deleted ones as updates and deletes. Each edited or deleted row is
 // found by every value it had when read (NULL-aware), so a row somebody else changed in the
 // meantime is not overwritten: it is left alone and reported, and the caller decides.
 class ActualizadorCache {
@@ -19,7 +20,7 @@ public:
         QString motivo;
     };
 
-    // Applies every edited and deleted row in `transaccion` (not committed here). Rows that
+    // Applies every new, edited and deleted row in `transaccion` (not committed here). Rows that
     // reached the database are confirmed in `filas` (deleted ones removed); the others (changed
     // meanwhile, or refused by the engine, say locked by another workstation) keep their edits
     // and are returned with the reason; a refusal does not stop the rows after it.

@@ -17,6 +17,13 @@ void ConjuntoFilas::agregarFila(QVector<QVariant> valores) {
     estados_.append(Estado::SinCambios);
 }
 
+int ConjuntoFilas::agregarNueva(QVector<QVariant> valores) {
+    originales_.append(QVector<QVariant>(valores.size()));
+    actuales_.append(std::move(valores));
+    estados_.append(Estado::Nueva);
+    return filas() - 1;
+}
+
 int ConjuntoFilas::indiceColumna(const QString& nombre) const {
     for (int i = 0; i < columnas_.size(); ++i)
         if (columnas_[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
@@ -39,11 +46,21 @@ void ConjuntoFilas::setValor(int fila, int columna, const QVariant& v) {
     if (estados_[fila] == Estado::Borrada)
         return;
     actuales_[fila][columna] = v;
-    estados_[fila] = actuales_[fila] == originales_[fila] ? Estado::SinCambios : Estado::Modificada;
+    if (estados_[fila] != Estado::Nueva)
+        estados_[fila] = actuales_[fila] == originales_[fila] ? Estado::SinCambios : Estado::Modificada;
 }
 
 void ConjuntoFilas::borrar(int fila) {
-    estados_[fila] = Estado::Borrada;
+    if (estados_[fila] == Estado::Nueva)
+        quitar(fila);
+    else
+        estados_[fila] = Estado::Borrada;
+}
+
+void ConjuntoFilas::quitar(int fila) {
+    actuales_.removeAt(fila);
+    originales_.removeAt(fila);
+    estados_.removeAt(fila);
 }
 
 bool ConjuntoFilas::hayCambios() const {
@@ -55,9 +72,7 @@ bool ConjuntoFilas::hayCambios() const {
 
 void ConjuntoFilas::confirmar(int fila) {
     if (estados_[fila] == Estado::Borrada) {
-        actuales_.removeAt(fila);
-        originales_.removeAt(fila);
-        estados_.removeAt(fila);
+        quitar(fila);
         return;
     }
     originales_[fila] = actuales_[fila];
@@ -65,6 +80,10 @@ void ConjuntoFilas::confirmar(int fila) {
 }
 
 void ConjuntoFilas::descartar(int fila) {
+    if (estados_[fila] == Estado::Nueva) {
+        quitar(fila);
+        return;
+    }
     actuales_[fila] = originales_[fila];
     estados_[fila] = Estado::SinCambios;
 }

@@ -17,10 +17,13 @@ struct Columna {
 // (see ActualizadorCache). NULL reads as an invalid QVariant.
 class ConjuntoFilas {
 public:
-    enum class Estado { SinCambios, Modificada, Borrada };
+    enum class Estado { SinCambios, Modificada, Borrada, Nueva };
 
     void reiniciar(QVector<Columna> columnas);
     void agregarFila(QVector<QVariant> valores);
+    // A row the user adds: it is written as an insert when the edits are applied. Returns its
+    // index.
+    int agregarNueva(QVector<QVariant> valores);
 
     const QVector<Columna>& columnas() const { return columnas_; }
     int indiceColumna(const QString& nombre) const;             // case-insensitive; -1 when absent
@@ -33,14 +36,17 @@ public:
     Estado estado(int fila) const { return estados_[fila]; }
 
     void setValor(int fila, int columna, const QVariant& v);
+    // A row never written is simply dropped; any other is deleted when the edits are applied.
     void borrar(int fila);
     bool hayCambios() const;
     // After a row's edit reached the database: what was written becomes what was read.
     void confirmar(int fila);
-    // Puts back what was read and drops the edit.
+    // Puts back what was read and drops the edit (a new row goes away).
     void descartar(int fila);
 
 private:
+    void quitar(int fila);
+
     QVector<Columna> columnas_;
     QVector<QVector<QVariant>> actuales_;
     QVector<QVector<QVariant>> originales_;

@@ -81,3 +81,19 @@ TEST_F(ActualizadorCacheTest, UnaFilaCambiadaEntretantoNoSeEscribeYSeInforma) {
     EXPECT_EQ(columna("select num from det order by id"), (QVariantList{9, 1, 1}));
     EXPECT_EQ(columna("select nota from det where id = 2"), (QVariantList{"ajena"}));
 }
+
+TEST_F(ActualizadorCacheTest, LasFilasNuevasSeInsertanYLasBorradasAntesNoLleganALaBase) {
+    ConjuntoFilas& f = lista.filas();
+    const int nueva = f.agregarNueva({4, QVariant(), QVariant(), QVariant()});
+    f.setValor(nueva, f.indiceColumna("NOTA"), "cuatro");  // NUM stays NULL: not named
+    EXPECT_EQ(f.estado(nueva), ConjuntoFilas::Estado::Nueva);
+    f.borrar(f.agregarNueva({5, 1, "cinco", QVariant()}));
+    EXPECT_EQ(f.filas(), 4);
+
+    EXPECT_TRUE(ActualizadorCache::aplicar(f, t).isEmpty());
+    EXPECT_EQ(f.estado(nueva), ConjuntoFilas::Estado::SinCambios);
+    t.commit();
+    EXPECT_EQ(columna("select id from det order by id"), (QVariantList{1, 2, 3, 4}));
+    EXPECT_EQ(columna("select nota from det where id = 4 and num is null"),
+              (QVariantList{"cuatro"}));
+}
