@@ -1,5 +1,7 @@
 #include "CargaPrecios.h"
 
+#include <algorithm>
+
 #include "ArchivoLog.h"
 #include "LibroExcel.h"
 #include "fb/Transaccion.h"
@@ -13,17 +15,18 @@ namespace importaciones {
 namespace {
 
 QString ignorado(int n, const QString& motivo) {
-    return QStringLiteral("IGNORADO,LINEA: %1,%2").arg(n).arg(motivo);
+    return QStringLiteral("IGNORADO,LINEA: %1,%2").arg(QString::number(n), motivo);
 }
 
 QString ignorado(const QString& articulo, int n, const QString& motivo) {
-    return QStringLiteral("IGNORADO,%1,LINEA: %2,%3").arg(articulo).arg(n).arg(motivo);
+    // One substitution pass: a '%' in the article's name stays as it is.
+    return QStringLiteral("IGNORADO,%1,LINEA: %2,%3").arg(articulo, QString::number(n), motivo);
 }
 
 // The engine's texts run over several lines; the log keeps one line per event.
 QString lineaError(int n, const std::exception& e) {
     const QString texto = plataforma::textoError(e).simplified();
-    return n > 0 ? QStringLiteral("ERROR,LINEA: %1,%2").arg(n).arg(texto)
+    return n > 0 ? QStringLiteral("ERROR,LINEA: %1,%2").arg(QString::number(n), texto)
                  : QStringLiteral("ERROR,%1").arg(texto);
 }
 
