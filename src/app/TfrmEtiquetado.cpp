@@ -15,12 +15,15 @@
 #include "admin/TfrmReportes.h"
 #include "database/EsquemaPropio.h"
 #include "fb/ErrorBD.h"
+#include "imports/PreciosComandos.h"
+#include "imports/TabCambioPrecios.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/SalidaComandos.h"
 #include "labels/SalidaFunciones.h"
 #include "platform/Aplicacion.h"
+#include "platform/CarpetaLog.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
@@ -83,12 +86,14 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     }
     auto* tabListado = new fuentes::TabListadoCodigo(ui_->pCodigo);
     auto* tabCodigo = new fuentes::TabCodigo(ui_->CodigoFast);
+    auto* tabPrecios = new importaciones::TabCambioPrecios(ui_->CambioPrecios);
     for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo)}) {
         auto* caja = new QVBoxLayout(tab->parentWidget());
         caja->setContentsMargins(0, 0, 0, 0);
         caja->addWidget(tab);
         caja->addStretch();
     }
+    (new QVBoxLayout(ui_->CambioPrecios))->addWidget(tabPrecios);
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -119,6 +124,9 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             codigo_->CodigoFastShow();
     });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
+    precios_ = std::make_unique<importaciones::PreciosComandos>(
+        *lista_, *this, dm_, ocupado_, *tabPrecios, QLocale(),
+        [] { return plataforma::carpetaLogImportaciones(); });
     dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();
     connect(ui_->btnCancelar, &QPushButton::clicked, c,

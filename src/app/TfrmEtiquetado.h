@@ -23,6 +23,10 @@ namespace fuentes {
 class CodigoComandos;
 }
 
+namespace importaciones {
+class PreciosComandos;
+}
+
 namespace sesion {
 class TDM;
 class TfrmLogear;
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
+    std::unique_ptr<importaciones::PreciosComandos> precios_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

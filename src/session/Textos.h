@@ -13,4 +13,8 @@ inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato"
 inline const QString kSeleccioneFormatoPunto = QStringLiteral("Seleccione un formato.");
 inline const QString kSeleccioneImpresora = QStringLiteral("Seleccione una impresora.");
 
+// The workbook dialog of the imports ("Examinar").
+inline const QString kTituloAbrirLibro = QStringLiteral("Abrir archivo");
+inline const QString kFiltroLibro = QStringLiteral("Excel (*.xls);;Excel 2010 (*.xlsx)");
+
 }  // namespace sesion

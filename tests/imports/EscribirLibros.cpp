@@ -1,10 +1,14 @@
 // escribir_libros CARPETA: writes the workbooks of CasosLibro.h into CARPETA.
 // escribir_libros --grande RUTA: writes the benchmark's 10,000 x 34 workbook.
+// escribir_libros --tabla ENTRADA RUTA: writes the rows of a tab-separated text.
 #include "CasosLibro.h"
 
+#include <QFile>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -47,16 +51,46 @@ void escribirGrande(const QString& ruta) {
     escribirLibro(ruta, {hoja});
 }
 
+// One worksheet from a tab-separated text (UTF-8): a field that reads as a number in C notation
+// becomes a number cell, one that starts with ' the text after it, an empty one no cell.
+void escribirTabla(const QString& entrada, const QString& ruta) {
+    QFile f(entrada);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no se puede leer " + entrada.toStdString());
+    HojaGenerada hoja;
+    const QStringList lineas = QString::fromUtf8(f.readAll()).split('\n');
+    for (int fila = 0; fila < lineas.size(); ++fila) {
+        const QStringList campos = lineas[fila].split('\t');
+        for (int columna = 0; columna < campos.size(); ++columna) {
+            const QString& campo = campos[columna];
+            bool esNumero = false;
+            const double numero = campo.toDouble(&esNumero);
+            if (campo.isEmpty())
+                continue;
+            if (campo.startsWith('\''))
+                hoja.celdas.push_back({fila, columna, campo.mid(1)});
+            else if (esNumero)
+                hoja.celdas.push_back({fila, columna, numero});
+            else
+                hoja.celdas.push_back({fila, columna, campo});
+        }
+    }
+    escribirLibro(ruta, {hoja});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         if (argc == 3 && std::strcmp(argv[1], "--grande") == 0)
             escribirGrande(QString::fromLocal8Bit(argv[2]));
+        else if (argc == 4 && std::strcmp(argv[1], "--tabla") == 0)
+            escribirTabla(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         else if (argc == 2)
             escribirCasos(QString::fromLocal8Bit(argv[1]));
         else {
-            std::fprintf(stderr, "uso: escribir_libros CARPETA | --grande RUTA\n");
+            std::fprintf(stderr,
+                         "uso: escribir_libros CARPETA | --grande RUTA | --tabla ENTRADA RUTA\n");
             return 2;
         }
     } catch (const std::exception& e) {

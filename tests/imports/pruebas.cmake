@@ -8,3 +8,13 @@ add_dependencies(pruebas_libro escribir_libros)
 target_compile_definitions(pruebas_libro PRIVATE
     ETIQUETADO_LIBROS="${CMAKE_CURRENT_SOURCE_DIR}/imports/fixtures"
     ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
+
+# "Cambio de Precios": the run on a real company database, and the tab inside the main window.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+etiquetado_pruebas(pruebas_precios
+    FUENTES imports/CargaPreciosTest.cpp imports/PreciosVentanaTest.cpp imports/LibroTabla.cpp
+            database/EmpresaInstalada.cpp support/EquipoLocal.cpp support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
+add_dependencies(pruebas_precios escribir_libros)
+target_compile_definitions(pruebas_precios PRIVATE
+    ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")

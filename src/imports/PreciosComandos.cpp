@@ -1,0 +1,59 @@
+#include "PreciosComandos.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "CargaPrecios.h"
+#include "TabCambioPrecios.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
+#include "labels/VentanaSalida.h"
+#include "platform/Ui.h"
+#include "session/DM.h"
+#include "session/Textos.h"
+
+namespace importaciones {
+
+PreciosComandos::PreciosComandos(etiquetas::ListaEtiquetas& lista,
+                                 etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
+                                 etiquetas::Ocupado& ocupado, TabCambioPrecios& tab,
+                                 const QLocale& configuracionRegional,
+                                 std::function<QString()> carpetaLog, QObject* padre)
+    : QObject(padre),
+      ventana_(ventana),
+      dm_(dm),
+      ocupado_(ocupado),
+      tab_(tab),
+      carpetaLog_(std::move(carpetaLog)),
+      carga_(std::make_unique<CargaPrecios>(lista.fdTrans, dm.ui(), ocupado, ventana,
+                                            configuracionRegional)) {
+    connect(tab_.btnExaminaPrecios(), &QPushButton::clicked, this,
+            &PreciosComandos::btnExaminaPreciosClick);
+    connect(tab_.btnCambiarPrecio(), &QPushButton::clicked, this,
+            &PreciosComandos::btnCambiarPrecioClick);
+}
+
+PreciosComandos::~PreciosComandos() = default;
+
+// A cancelled dialog leaves the path as it was.
+void PreciosComandos::btnExaminaPreciosClick() {
+    const QString archivo = dm_.ui().abrirArchivo(sesion::kTituloAbrirLibro, {},
+                                                  sesion::kFiltroLibro, ventana_.ventana());
+    if (!archivo.isEmpty())
+        tab_.edRutaPrecios()->setText(QDir::toNativeSeparators(archivo));
+}
+
+void PreciosComandos::btnCambiarPrecioClick() {
+    if (!ocupado_.Idle())
+        return;
+    QPlainTextEdit* log = tab_.mLogPrecios();
+    log->clear();
+    carga_->ejecutar(tab_.edRutaPrecios()->text(), QDir(carpetaLog_()).filePath(kArchivoLog),
+                     [log](const QString& linea) { log->appendPlainText(linea); });
+    dm_.ui().mensaje(plataforma::Icono::Informacion, kTituloFin, CargaPrecios::kTerminado,
+                     plataforma::Boton::Ok, ventana_.ventana());
+}
+
+}  // namespace importaciones

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace etiquetas {
+class ListaEtiquetas;
+class Ocupado;
+class VentanaSalida;
+}  // namespace etiquetas
+
+namespace sesion {
+class TDM;
+}
+
+namespace importaciones {
+
+class CargaPrecios;
+class TabCambioPrecios;
+
+// The commands of "Cambio de Precios": "Examinar" and "Cargar Precios". A run writes on the
+// working list's transaction, so it is refused, like the list's own commands, while another
+// loop holds the window busy; errors reach the window's error display after the log shows them.
+class PreciosComandos : public QObject {
+    Q_OBJECT
+
+public:
+    // `carpetaLog` says where LOG_precio.TXT goes, asked at the end of each run.
+    PreciosComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                    sesion::TDM& dm, etiquetas::Ocupado& ocupado, TabCambioPrecios& tab,
+                    const QLocale& configuracionRegional, std::function<QString()> carpetaLog,
+                    QObject* padre = nullptr);
+    ~PreciosComandos() override;
+
+    void btnExaminaPreciosClick();
+    void btnCambiarPrecioClick();
+
+    static inline const QString kArchivoLog = QStringLiteral("LOG_precio.TXT");
+    static inline const QString kTituloFin = QStringLiteral("EXPORTACION");
+
+private:
+    etiquetas::VentanaSalida& ventana_;
+    sesion::TDM& dm_;
+    etiquetas::Ocupado& ocupado_;
+    TabCambioPrecios& tab_;
+    std::function<QString()> carpetaLog_;
+    std::unique_ptr<CargaPrecios> carga_;
+};
+
+}  // namespace importaciones
