@@ -13,4 +13,8 @@ inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato"
 inline const QString kSeleccioneFormatoPunto = QStringLiteral("Seleccione un formato.");
 inline const QString kSeleccioneImpresora = QStringLiteral("Seleccione una impresora.");
 
+// The end of the long loops that read a workbook.
+inline const QString kCanceladoPorUsuario = QStringLiteral("CANCELADO POR EL USUARIO");
+inline const QString kProcesoTerminado = QStringLiteral("Proceso terminado");
+
 }  // namespace sesion

@@ -1,8 +1,12 @@
 // escribir_libros CARPETA: writes the workbooks of CasosLibro.h into CARPETA.
 // escribir_libros --grande RUTA: writes the benchmark's 10,000 x 34 workbook.
+// escribir_libros --personalizadas CARPETA: the custom-label workbooks of CasosPersonalizados.h.
+// escribir_libros --personalizadas-grande RUTA FILAS: a custom-label workbook of FILAS rows.
 #include "CasosLibro.h"
+#include "CasosPersonalizados.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -53,10 +57,17 @@ int main(int argc, char** argv) {
     try {
         if (argc == 3 && std::strcmp(argv[1], "--grande") == 0)
             escribirGrande(QString::fromLocal8Bit(argv[2]));
+        else if (argc == 3 && std::strcmp(argv[1], "--personalizadas") == 0)
+            for (const auto& [nombre, hoja] : librosPersonalizados())
+                escribirLibro(QString::fromLocal8Bit(argv[2]) + "/" + nombre, {hoja});
+        else if (argc == 4 && std::strcmp(argv[1], "--personalizadas-grande") == 0)
+            escribirLibro(QString::fromLocal8Bit(argv[2]), {personalizadasGrande(std::atoi(argv[3]))});
         else if (argc == 2)
             escribirCasos(QString::fromLocal8Bit(argv[1]));
         else {
-            std::fprintf(stderr, "uso: escribir_libros CARPETA | --grande RUTA\n");
+            std::fprintf(stderr,
+                         "uso: escribir_libros CARPETA | --grande RUTA | --personalizadas CARPETA"
+                         " | --personalizadas-grande RUTA FILAS\n");
             return 2;
         }
     } catch (const std::exception& e) {
