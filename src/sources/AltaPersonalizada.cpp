@@ -7,18 +7,11 @@ namespace fuentes {
 AltaPersonalizada::AltaPersonalizada(etiquetas::ListaEtiquetas& lista)
     : lista_(lista),
       porNumero_(lista.fdTrans.conexion(), lista.fdTrans),
-      porTriple_(lista.fdTrans.conexion(), lista.fdTrans),
       insertar_(lista.fdTrans.conexion(), lista.fdTrans) {
     porNumero_.add("SELECT * FROM ZELVAN_ETIQUETADO_DET ");
     porNumero_.add("WHERE ID_TRANSACCION = :ID_TRANSACCION ");
     porNumero_.add("and NOMBRE_ARTICULO = :NOMBRE_ARTICULO ");
     porNumero_.add("and ARTICULO_ID = :n_articulo_id ");
-
-    porTriple_.add("SELECT * FROM ZELVAN_ETIQUETADO_DET ");
-    porTriple_.add("WHERE ID_TRANSACCION = :ID_TRANSACCION ");
-    porTriple_.add("and CLAVE_TEXTO = :CLAVE_TEXTO ");
-    porTriple_.add("and CLAVE_BARRAS = :CLAVE_BARRAS ");
-    porTriple_.add("and NOMBRE_ARTICULO = :NOMBRE_ARTICULO ");
 
     // -1 lets the insert trigger number the row.
     insertar_.add("INSERT INTO ZELVAN_ETIQUETADO_DET ");
@@ -28,28 +21,15 @@ AltaPersonalizada::AltaPersonalizada(etiquetas::ListaEtiquetas& lista)
     insertar_.add(":C_CLAVE_TEXTO, :C_CLAVE_BARRAS, :NOMBRE_ARTICULO, :UNIDAD_VENTA, ''); ");
 }
 
-bool AltaPersonalizada::hayFilas(fb::Consulta& q) {
-    q.setParam("ID_TRANSACCION", lista_.idEquipo());
-    q.open();
-    const bool hay = !q.isEmpty();
-    q.close();
-    return hay;
-}
-
 bool AltaPersonalizada::existeNumero(const QString& descripcion, int articuloId) {
     porNumero_.close();
     porNumero_.setParam("NOMBRE_ARTICULO", descripcion);
     porNumero_.setParam("n_articulo_id", articuloId);
-    return hayFilas(porNumero_);
-}
-
-bool AltaPersonalizada::existeTriple(const QString& claveTexto, const QString& claveBarras,
-                                     const QString& descripcion) {
-    porTriple_.close();
-    porTriple_.setParam("CLAVE_TEXTO", claveTexto);
-    porTriple_.setParam("CLAVE_BARRAS", claveBarras);
-    porTriple_.setParam("NOMBRE_ARTICULO", descripcion);
-    return hayFilas(porTriple_);
+    porNumero_.setParam("ID_TRANSACCION", lista_.idEquipo());
+    porNumero_.open();
+    const bool hay = !porNumero_.isEmpty();
+    porNumero_.close();
+    return hay;
 }
 
 void AltaPersonalizada::insertar(int articuloId, const QString& claveTexto,

@@ -19,10 +19,6 @@ public:
 
     // A row of this workstation with the same description and number.
     bool existeNumero(const QString& descripcion, int articuloId);
-    // A row of this workstation with the same three texts, the uncommitted rows of the running
-    // transaction included.
-    bool existeTriple(const QString& claveTexto, const QString& claveBarras,
-                      const QString& descripcion);
     void insertar(int articuloId, const QString& claveTexto, const QString& claveBarras,
                   const QString& descripcion);
 
@@ -30,11 +26,8 @@ public:
         QStringLiteral("Los datos se han agrego previamente.");
 
 private:
-    bool hayFilas(fb::Consulta& q);
-
     etiquetas::ListaEtiquetas& lista_;
     fb::Consulta porNumero_;
-    fb::Consulta porTriple_;
     fb::Consulta insertar_;
 };
 

@@ -1,5 +1,7 @@
 #include "ImportacionPersonalizada.h"
 
+#include <QSet>
+
 #include "imports/LibroExcel.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -30,6 +32,19 @@ private:
     libro::LibroExcel& libro_;
     etiquetas::VentanaSalida& ventana_;
 };
+
+// The three texts as the list's columns compare them: the engine compares texts as if padded
+// with spaces, so "A" and "A " are the same.
+QString tripleComoLaBase(const QString& claveTexto, const QString& claveBarras,
+                         const QString& descripcion) {
+    QString triple;
+    for (QString s : {claveTexto, claveBarras, descripcion}) {
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        triple += s + QChar(0);
+    }
+    return triple;
+}
 
 }  // namespace
 
@@ -71,6 +86,12 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
         ventana_.setPosicionProgreso(0);
         ventana_.mostrarProgreso(true);
         vaciarLista();
+        // The list holds nothing but what this import writes: it was emptied above and every
+        // other list command is refused until the import ends. So the repeated triples are
+        // found here rather than by a lookup per row, which on a table without an index on
+        // these columns reads the whole list each time (130 rows/s at 10,000 rows through a
+        // server).
+        QSet<QString> leidas;
         for (int i = 1; i <= filas; ++i) {
             const QString n = QString::number(i);
             QString claveTexto = libro.texto("a" + n);
@@ -84,12 +105,15 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
                 break;
             // A row without either key is left out without a word.
             if (!claveTexto.isEmpty()) {
-                if (alta_.existeTriple(claveTexto, claveBarras, descripcion))
+                const QString triple = tripleComoLaBase(claveTexto, claveBarras, descripcion);
+                if (leidas.contains(triple)) {
                     ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma,
                                 AltaPersonalizada::kAgregadoPreviamente, Boton::Ok,
                                 ventana_.ventana());
-                else
+                } else {
                     alta_.insertar(i, claveTexto, claveBarras, descripcion);
+                    leidas.insert(triple);
+                }
             }
             ventana_.setPosicionProgreso(i);
             ui_.procesarEventos();

@@ -39,7 +39,7 @@ inline std::vector<std::pair<QString, HojaGenerada>> librosPersonalizados() {
                             {"T1", "750001", "Tornillo"},
                             {"", "750002", "Solo barras"},
                             {"", "", "Sin claves"},
-                            {"T1", "750001", "Tornillo"},
+                            {"T1", "750001", "Tornillo "},
                             {"T6", "", "Sólo texto"},
                             {"T7", "750007", ""},
                             {"T8", "750008", "Después del fin"}})},

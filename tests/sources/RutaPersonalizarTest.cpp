@@ -32,6 +32,7 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/ImpresionQt.h"
 #include "support/IngresoLocal.h"
 #include "support/Modales.h"
 
@@ -256,9 +257,9 @@ TEST_F(RutaPersonalizarTest, AgregarPideDescripcionYClaveDeBarras) {
 }
 
 // Row 1 is data even when it holds titles; a lone bar code is the text key too; a row without
-// keys is skipped silently; a repeated triple is reported at its second occurrence; the first
-// row without description ends the import. A cancelled dialog imports the same file again,
-// replacing the list.
+// keys is skipped silently; a repeated triple (trailing spaces aside, as the engine compares) is
+// reported at its second occurrence; the first row without description ends the import. A
+// cancelled dialog imports the same file again, replacing the list.
 TEST_F(RutaPersonalizarTest, ImportarReemplazaLaListaConLasFilasDelLibro) {
     iniciar(false);
     mostrar("tPersonalizar");
