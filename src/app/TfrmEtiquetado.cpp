@@ -35,8 +35,12 @@
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
 #include "sources/CodigoComandos.h"
+#include "sources/PersonalizarComandos.h"
+#include "sources/RutaComandos.h"
 #include "sources/TabCodigo.h"
 #include "sources/TabListadoCodigo.h"
+#include "sources/TabPersonalizar.h"
+#include "sources/TabRuta.h"
 #include "ui_TfrmEtiquetado.h"
 
 using plataforma::Boton;
@@ -74,7 +78,10 @@ void mostrarTab(QTabWidget* tabs, QWidget* pagina, bool visible) {
 }  // namespace
 
 TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
-    : QMainWindow(parent), dm_(dm), ui_(std::make_unique<Ui::TfrmEtiquetado>()) {
+    : QMainWindow(parent),
+      dm_(dm),
+      ui_(std::make_unique<Ui::TfrmEtiquetado>()),
+      sAbrir_(dm.ui(), this) {
     ui_->setupUi(this);
     const int anchos[] = {451, 120, 151};
     for (int i = 0; i < 3; ++i) {
@@ -87,7 +94,10 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     auto* tabListado = new fuentes::TabListadoCodigo(ui_->pCodigo);
     auto* tabCodigo = new fuentes::TabCodigo(ui_->CodigoFast);
     auto* tabPrecios = new importaciones::TabCambioPrecios(ui_->CambioPrecios);
-    for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo)}) {
+    auto* tabRuta = new fuentes::TabRuta(ui_->Ruta);
+    auto* tabPersonalizar = new fuentes::TabPersonalizar(ui_->tPersonalizar);
+    for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo),
+                         static_cast<QWidget*>(tabRuta), static_cast<QWidget*>(tabPersonalizar)}) {
         auto* caja = new QVBoxLayout(tab->parentWidget());
         caja->setContentsMargins(0, 0, 0, 0);
         caja->addWidget(tab);
@@ -116,12 +126,19 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         *lista_, *this, dm_, ocupado_, localizado_, *tabListado, *tabCodigo,
         fuentes::CodigoComandos::Mostrados{[this] { return paginaMostrada(ui_->pCodigo); },
                                            [this] { return paginaMostrada(ui_->CodigoFast); }});
+    ruta_ = std::make_unique<fuentes::RutaComandos>(*lista_, *this, dm_.ui(), ocupado_, *tabRuta);
+    personalizar_ = std::make_unique<fuentes::PersonalizarComandos>(
+        *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPersonalizar);
     // Tied to the commands object, so the tabs going away with the window call nothing.
     connect(ui_->Paginas, &QTabWidget::currentChanged, codigo_.get(), [this] {
         if (ui_->Paginas->currentWidget() == ui_->pCodigo)
             codigo_->pCodigoShow();
         else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
             codigo_->CodigoFastShow();
+        else if (ui_->Paginas->currentWidget() == ui_->Ruta)
+            ruta_->RutaShow();
+        else if (ui_->Paginas->currentWidget() == ui_->tPersonalizar)
+            personalizar_->tPersonalizarShow();
     });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
     precios_ = std::make_unique<importaciones::PreciosComandos>(

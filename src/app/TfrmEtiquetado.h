@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "imports/DialogoAbrir.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
@@ -21,7 +22,9 @@ class SalidaComandos;
 
 namespace fuentes {
 class CodigoComandos;
-}
+class RutaComandos;
+class PersonalizarComandos;
+}  // namespace fuentes
 
 namespace importaciones {
 class PreciosComandos;
@@ -144,6 +147,10 @@ private:
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
     std::unique_ptr<importaciones::PreciosComandos> precios_;
+    // The workbook dialog, with the file taken last, for every import.
+    importaciones::DialogoAbrir sAbrir_;
+    std::unique_ptr<fuentes::RutaComandos> ruta_;
+    std::unique_ptr<fuentes::PersonalizarComandos> personalizar_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

@@ -156,11 +156,18 @@ QVariant ModeloListado::headerData(int seccion, Qt::Orientation orientacion, int
     if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= kColumnas)
         return {};
     if (rol == Qt::DisplayRole)
-        return kDefiniciones[seccion].titulo;
+        return titulos_[seccion].isEmpty() ? kDefiniciones[seccion].titulo : titulos_[seccion];
     if (rol == kRolPie)
         return seccion == ClaveTexto ? QVariant(QStringLiteral("Reg.%1").arg(rowCount()))
                                      : QVariant();
     return {};
+}
+
+void ModeloListado::setTitulo(int columna, const QString& titulo) {
+    if (columna < 0 || columna >= kColumnas || titulos_[columna] == titulo)
+        return;
+    titulos_[columna] = titulo;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
 }
 
 void ModeloListado::sort(int columna, Qt::SortOrder orden) {

@@ -56,6 +56,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion,
                         int rol = Qt::DisplayRole) const override;
+    // A title other than the column's own (the route tab calls its names "Clientes"); an empty
+    // text puts the own title back.
+    void setTitulo(int columna, const QString& titulo);
+
     // Column -1 puts back the order the rows were read in.
     void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
 
@@ -73,6 +77,7 @@ private:
     fb::ConjuntoFilas& filas_;
     QVector<int> orden_;  // grid row -> fetched row
     std::array<int, kColumnas> indices_{};
+    std::array<QString, kColumnas> titulos_;  // empty: the definition's
     int columnaOrden_ = -1;
     Qt::SortOrder sentido_ = Qt::AscendingOrder;
 };

@@ -9,10 +9,13 @@ class Ocupado {
 public:
     bool cargando = false;     // a catalogue, stock, document or route load; the preview pane
     bool imprimiendo = false;  // the print loop, a PDF, the collector poll's printing
+    bool importando = false;   // the custom-label import reading its workbook
     bool cancelar = false;     // set by "Cancelar"; the loop that sees it clears it
 
-    bool Idle() const { return !cargando && !imprimiendo && !cancelar; }
-    void limpiar() { cargando = imprimiendo = cancelar = false; }
+    bool Idle() const { return !cargando && !imprimiendo && !importando && !cancelar; }
+    void limpiar() { cargando = imprimiendo = importando = cancelar = false; }
+    // Whether a loop that honours "Cancelar" is running.
+    bool enCurso() const { return cargando || imprimiendo || importando; }
 
     // For loops that honour "Cancelar", after each row: true when it was pressed, and the
     // request is then used up.

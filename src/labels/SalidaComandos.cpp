@@ -216,7 +216,7 @@ void SalidaComandos::cbImpresoraCloseUp() {
 void SalidaComandos::btnCancelarClick() {
     // Only a loop that tests the flag clears it: pressed with nothing running it would leave
     // every command refused.
-    if (ocupado_.imprimiendo || ocupado_.cargando)
+    if (ocupado_.enCurso())
         ocupado_.cancelar = true;
 }
 

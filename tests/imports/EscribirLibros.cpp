@@ -1,11 +1,15 @@
 // escribir_libros CARPETA: writes the workbooks of CasosLibro.h into CARPETA.
 // escribir_libros --grande RUTA: writes the benchmark's 10,000 x 34 workbook.
 // escribir_libros --tabla ENTRADA RUTA: writes the rows of a tab-separated text.
+// escribir_libros --personalizadas CARPETA: the custom-label workbooks of CasosPersonalizados.h.
+// escribir_libros --personalizadas-grande RUTA FILAS: a custom-label workbook of FILAS rows.
 #include "CasosLibro.h"
+#include "CasosPersonalizados.h"
 
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -86,11 +90,17 @@ int main(int argc, char** argv) {
             escribirGrande(QString::fromLocal8Bit(argv[2]));
         else if (argc == 4 && std::strcmp(argv[1], "--tabla") == 0)
             escribirTabla(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        else if (argc == 3 && std::strcmp(argv[1], "--personalizadas") == 0)
+            for (const auto& [nombre, hoja] : librosPersonalizados())
+                escribirLibro(QString::fromLocal8Bit(argv[2]) + "/" + nombre, {hoja});
+        else if (argc == 4 && std::strcmp(argv[1], "--personalizadas-grande") == 0)
+            escribirLibro(QString::fromLocal8Bit(argv[2]), {personalizadasGrande(std::atoi(argv[3]))});
         else if (argc == 2)
             escribirCasos(QString::fromLocal8Bit(argv[1]));
         else {
             std::fprintf(stderr,
-                         "uso: escribir_libros CARPETA | --grande RUTA | --tabla ENTRADA RUTA\n");
+                         "uso: escribir_libros CARPETA | --grande RUTA | --tabla ENTRADA RUTA"
+                         " | --personalizadas CARPETA | --personalizadas-grande RUTA FILAS\n");
             return 2;
         }
     } catch (const std::exception& e) {

@@ -37,6 +37,7 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/IngresoLocal.h"
 #include "support/Modales.h"
 
 using fuentes::CodigoComandos;
@@ -86,15 +87,7 @@ protected:
         dm.salida().setCarpetaReportes(kReportes);
 
         w.emplace(dm);
-        modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText("Local"));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            control<QListWidget>(*d, "LT")->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
+        prueba::ingresarLocal(modales);
         // Shown as the program shows it, which runs the start-up sequence.
         w->show();
         ASSERT_TRUE(QTest::qWaitFor(

@@ -7,3 +7,13 @@ etiquetado_pruebas(pruebas_codigo
     LIBRERIAS principal base_erp plataforma_prueba apoyo_reporte Qt6::Test)
 target_compile_definitions(pruebas_codigo PRIVATE
     ETIQUETADO_REPORTES="${PROJECT_SOURCE_DIR}/resources/Reportes")
+
+# The "Ruta" and "Personalizar" tabs inside the main window, with workbooks from escribir_libros.
+include(imports/escribir_libros.cmake)
+etiquetado_pruebas(pruebas_ruta
+    FUENTES sources/RutaPersonalizarTest.cpp database/EmpresaInstalada.cpp
+            support/EquipoLocal.cpp support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
+add_dependencies(pruebas_ruta escribir_libros)
+target_compile_definitions(pruebas_ruta PRIVATE
+    ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")

@@ -1,0 +1,14 @@
+#include "DialogoAbrir.h"
+
+#include "platform/Ui.h"
+
+namespace importaciones {
+
+QString DialogoAbrir::Execute() {
+    const QString elegido = ui_.abrirArchivo(kTitulo, ultimo_, kFiltro, padre_);
+    if (!elegido.isEmpty())
+        ultimo_ = elegido;
+    return ultimo_;
+}
+
+}  // namespace importaciones

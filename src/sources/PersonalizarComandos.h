@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QRandomGenerator>
+
+#include "AltaPersonalizada.h"
+#include "ImportacionPersonalizada.h"
+
+namespace importaciones {
+class DialogoAbrir;
+}
+
+namespace fuentes {
+
+class TabPersonalizar;
+
+// The commands of the "Personalizar" tab: "Agregar" one typed label, "Importar" a workbook of
+// them, "Limpiar listado", and what showing the tab does.
+class PersonalizarComandos : public QObject {
+    Q_OBJECT
+
+public:
+    PersonalizarComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                         plataforma::Ui& ui, etiquetas::Ocupado& ocupado,
+                         importaciones::DialogoAbrir& sAbrir, TabPersonalizar& tab,
+                         QObject* padre = nullptr);
+
+    void tPersonalizarShow();
+    void btnPersonalizarAddClick();
+    void btnImportarPClick();
+
+    static inline const QString kFaltaDescripcion =
+        QStringLiteral("Es necesario escribir una descripción.");
+    static inline const QString kFaltaClaveBarras =
+        QStringLiteral("Es necesario escribir una clave de barras.");
+    static inline const QString kConfirmaImportar =
+        QStringLiteral("El archivo debe ser en Excel, con el siguiente formato.\n"
+                       "Clave Texto, Clave Barras, Descripcion\n"
+                       "¿Confirma continuar?");
+
+private:
+    void advertir(const QString& titulo, const QString& texto);
+
+    etiquetas::ListaEtiquetas& lista_;
+    etiquetas::VentanaSalida& ventana_;
+    plataforma::Ui& ui_;
+    etiquetas::Ocupado& ocupado_;
+    importaciones::DialogoAbrir& sAbrir_;
+    TabPersonalizar& tab_;
+    AltaPersonalizada alta_;
+    ImportacionPersonalizada importacion_;
+    // Seeded once, when the window is built; each "Agregar" draws the next number.
+    QRandomGenerator aleatorio_{QRandomGenerator::securelySeeded()};
+};
+
+}  // namespace fuentes

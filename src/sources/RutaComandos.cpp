@@ -1,0 +1,196 @@
+#include "RutaComandos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "TabRuta.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
+#include "labels/VentanaSalida.h"
+#include "platform/Ui.h"
+#include "session/Textos.h"
+#include "ui_TabRuta.h"
+
+namespace fuentes {
+
+using etiquetas::ModeloListado;
+using plataforma::Boton;
+using plataforma::Icono;
+
+namespace {
+
+// Salesmen with a route (registered by the routes add-on).
+const QStringList kVendedores = {
+    QStringLiteral("select v.nombre Dato, v.vendedor_id id  from vendedores v  "),
+    QStringLiteral("inner join zelvan_vendedores_conf vc "),
+    QStringLiteral("on vc.zelvan_vendedor_id = v.vendedor_id  "),
+    QStringLiteral("order by v.nombre ")};
+
+// Customers in status 'B' are never offered nor loaded.
+const QStringList kClientes = {
+    QStringLiteral("select C.nombre Dato, c.cliente_id id  from clientes c "),
+    QStringLiteral("where c.estatus <> 'B' "), QStringLiteral("order by c.nombre")};
+
+const QStringList kClientesVendedor = {
+    QStringLiteral("select C.nombre Dato, c.cliente_id id  from clientes c "),
+    QStringLiteral("where c.estatus <> 'B' "), QStringLiteral("and c.vendedor_id = :n_vendedor "),
+    QStringLiteral("order by c.nombre")};
+
+}  // namespace
+
+RutaComandos::RutaComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                           plataforma::Ui& ui, etiquetas::Ocupado& ocupado, TabRuta& tab,
+                           QObject* padre)
+    : QObject(padre),
+      lista_(lista),
+      ventana_(ventana),
+      ui_(ui),
+      ocupado_(ocupado),
+      tab_(tab),
+      fdDatosRuta(lista.fdTrans.conexion(), lista.fdTransCat),
+      existente_(lista.fdTrans.conexion(), lista.fdTrans),
+      insertar_(lista.fdTrans.conexion(), lista.fdTrans) {
+    existente_.add("SELECT * FROM ZELVAN_ETIQUETADO_DET ");
+    existente_.add("WHERE ARTICULO_ID = :N_CLIENTE_ID");
+    existente_.add("and ID_TRANSACCION = :ID_TRANSACCION");
+
+    // The bar-code key is an outer join: a customer without one still gets its row, one with
+    // two gets two. -1 lets the insert trigger number the rows.
+    insertar_.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ");
+    insertar_.add("ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, CLAVE_BARRAS, ");
+    insertar_.add("NOMBRE_ARTICULO, UNIDAD_VENTA, NOTA_MANUAL) ");
+    insertar_.add("select -1, CAST(:ID_TRANSACCION AS INTEGER), C.cliente_id AS articulo_id, ");
+    insertar_.add("CAST(:n_unida AS INTEGER), ");
+    insertar_.add("(SELECT FIRST 1 CLA.clave_cliente FROM CLAVES_CLIENTES CLA ");
+    insertar_.add("WHERE CLA.cliente_id = C.cliente_id ");
+    insertar_.add("AND CLA.rol_clave_cli_id = 3) AS clave_texto, ");
+    insertar_.add("CL.clave_cliente AS clave_barras, C.nombre nombre_articulo, ");
+    insertar_.add("'RUTA' AS unidad_venta,'ZELVAN RUTA' AS nota_manual ");
+    insertar_.add("from CLIENTES C ");
+    insertar_.add("LEFT JOIN CLAVES_CLIENTES CL ON CL.cliente_id = C.cliente_id ");
+    insertar_.add("AND CL.rol_clave_cli_id = 2 ");
+    insertar_.add("where C.cliente_id = :N_CLIENTE_ID ");
+
+    const Ui::TabRuta& c = tab_.controles();
+    // Clicks only: selecting "Vendedor" when the tab shows must not fill the list twice.
+    connect(c.rVendedor, &QRadioButton::clicked, this, &RutaComandos::rVendedorClick);
+    connect(c.rCliente, &QRadioButton::clicked, this, &RutaComandos::rClienteClick);
+    connect(c.btnRuta, &QPushButton::clicked, this, &RutaComandos::btnRutaClick);
+    connect(c.btnLimpiarListadoR, &QPushButton::clicked, this, [this] { lista_.LimpiarLista(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (antes && ahora && tab_.isAncestorOf(antes) && !tab_.isAncestorOf(ahora))
+            RutaExit();
+    });
+}
+
+RutaComandos::~RutaComandos() = default;
+
+void RutaComandos::reiniciarCatalogo() {
+    if (lista_.fdTransCat.active())
+        lista_.fdTransCat.commit();
+    lista_.fdTransCat.start();
+}
+
+void RutaComandos::reiniciarLista() {
+    if (lista_.fdTrans.active())
+        lista_.fdTrans.commit();
+    lista_.fdTrans.start();
+}
+
+void RutaComandos::llenarDatos(const QStringList& lineas, const QVariant& vendedor) {
+    QComboBox* dato = tab_.controles().dbRuta;
+    dato->clear();
+    fdDatosRuta.close();
+    fdDatosRuta.clear();
+    for (const QString& l : lineas) fdDatosRuta.add(l);
+    if (vendedor.isValid())
+        fdDatosRuta.setParam("n_vendedor", vendedor);
+    fdDatosRuta.open();
+    for (fdDatosRuta.first(); !fdDatosRuta.eof(); fdDatosRuta.next())
+        dato->addItem(fdDatosRuta.fieldByName("DATO").toString(), fdDatosRuta.fieldByName("ID"));
+    dato->setCurrentIndex(-1);
+}
+
+void RutaComandos::RutaShow() {
+    const Ui::TabRuta& c = tab_.controles();
+    c.rVendedor->setChecked(true);
+    lista_.modelo().setTitulo(ModeloListado::NombreArticulo, kTituloClientes);
+    lista_.LimpiarLista();
+    reiniciarCatalogo();
+    llenarDatos(kVendedores);
+}
+
+void RutaComandos::RutaExit() {
+    lista_.modelo().setTitulo(ModeloListado::NombreArticulo, QString());
+}
+
+void RutaComandos::cambiarModo(const QStringList& lineas) {
+    lista_.LimpiarLista();
+    reiniciarCatalogo();
+    llenarDatos(lineas);
+}
+
+void RutaComandos::rVendedorClick() {
+    cambiarModo(kVendedores);
+}
+
+void RutaComandos::rClienteClick() {
+    cambiarModo(kClientes);
+}
+
+void RutaComandos::insertarCliente(int clienteId) {
+    insertar_.close();
+    insertar_.setParam("ID_TRANSACCION", lista_.idEquipo());
+    insertar_.setParam("n_unida", 1);
+    insertar_.setParam("N_CLIENTE_ID", clienteId);
+    insertar_.execSql();
+}
+
+void RutaComandos::btnRutaClick() {
+    if (!ocupado_.Idle())
+        return;
+    const QComboBox* dato = tab_.controles().dbRuta;
+    if (dato->currentIndex() < 0) {
+        ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, kSeleccioneDato, Boton::Ok,
+                    ventana_.ventana());
+        return;
+    }
+    const QVariant id = dato->currentData();
+    lista_.LimpiarLista();
+    {
+        etiquetas::MarcaOcupado cargando(ocupado_.cargando);
+        if (tab_.controles().rVendedor->isChecked()) {
+            llenarDatos(kClientesVendedor, id.toString());
+            if (fdDatosRuta.isEmpty()) {
+                ui_.mensaje(Icono::Informacion, QString(), kSinInformacion, Boton::Ok,
+                            ventana_.ventana());
+                return;
+            }
+            for (fdDatosRuta.first(); !fdDatosRuta.eof(); fdDatosRuta.next()) {
+                const int cliente = fdDatosRuta.fieldByName("ID").toInt();
+                reiniciarLista();
+                existente_.close();
+                existente_.setParam("N_CLIENTE_ID", cliente);
+                existente_.setParam("ID_TRANSACCION", lista_.idEquipo());
+                existente_.open();
+                const bool previo = !existente_.isEmpty();
+                existente_.close();
+                if (previo)
+                    ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kClientePrevio,
+                                Boton::Ok, ventana_.ventana());
+                else
+                    insertarCliente(cliente);
+                lista_.fdTrans.commit();
+            }
+        } else {
+            reiniciarLista();
+            insertarCliente(id.toInt());
+            lista_.fdTrans.commit();
+        }
+    }
+    lista_.ActualizarListado();
+}
+
+}  // namespace fuentes

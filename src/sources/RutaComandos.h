@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "fb/Consulta.h"
+
+namespace etiquetas {
+class ListaEtiquetas;
+class Ocupado;
+class VentanaSalida;
+}  // namespace etiquetas
+
+namespace plataforma {
+class Ui;
+}
+
+namespace fuentes {
+
+class TabRuta;
+
+// The commands of the "Ruta" tab: route labels, one per customer and bar-code key, for every
+// active customer of a route salesman or for one customer. The rows are copied from the
+// customer inside the database, one statement each.
+class RutaComandos : public QObject {
+    Q_OBJECT
+
+public:
+    RutaComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                 plataforma::Ui& ui, etiquetas::Ocupado& ocupado, TabRuta& tab,
+                 QObject* padre = nullptr);
+    ~RutaComandos() override;
+
+    void RutaShow();
+    // The focus left the tab.
+    void RutaExit();
+    void rVendedorClick();
+    void rClienteClick();
+    void btnRutaClick();
+
+    static inline const QString kSeleccioneDato = QStringLiteral("Seleccione al menos un dato");
+    static inline const QString kSinInformacion =
+        QStringLiteral("No hay información que mostrar.");
+    static inline const QString kClientePrevio =
+        QStringLiteral("El Cliente se agrego previamente.");
+    static inline const QString kTituloClientes = QStringLiteral("Clientes");
+
+private:
+    // Clears the list and fills "Dato" with the rows of `lineas`.
+    void cambiarModo(const QStringList& lineas);
+    void reiniciarCatalogo();
+    // Runs the datos statement and shows its rows in "Dato", nothing chosen.
+    void llenarDatos(const QStringList& lineas, const QVariant& vendedor = {});
+    void cargarVendedor(const QVariant& vendedor);
+    void reiniciarLista();
+    void insertarCliente(int clienteId);
+
+    etiquetas::ListaEtiquetas& lista_;
+    etiquetas::VentanaSalida& ventana_;
+    plataforma::Ui& ui_;
+    etiquetas::Ocupado& ocupado_;
+    TabRuta& tab_;
+    fb::Consulta fdDatosRuta;
+    fb::Consulta existente_;
+    fb::Consulta insertar_;
+};
+
+}  // namespace fuentes
