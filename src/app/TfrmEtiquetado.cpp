@@ -30,6 +30,8 @@
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
+#include "imports/AltaComandos.h"
+#include "imports/TabAlta.h"
 #include "sources/CodigoComandos.h"
 #include "sources/TabCodigo.h"
 #include "sources/TabListadoCodigo.h"
@@ -88,6 +90,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         caja->addWidget(tab);
         caja->addStretch();
     }
+    auto* tabAlta = new importaciones::TabAlta(ui_->tbAlta);
+    (new QVBoxLayout(ui_->tbAlta))->addWidget(tabAlta);
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -116,6 +120,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
             codigo_->CodigoFastShow();
     });
+    alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_, ocupado_,
+                                                          plataforma::carpetaBitacoras());
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
     dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();

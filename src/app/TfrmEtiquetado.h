@@ -23,6 +23,10 @@ namespace fuentes {
 class CodigoComandos;
 }
 
+namespace importaciones {
+class AltaComandos;
+}
+
 namespace sesion {
 class TDM;
 class TfrmLogear;
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
+    std::unique_ptr<importaciones::AltaComandos> alta_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

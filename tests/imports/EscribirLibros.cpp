@@ -1,10 +1,14 @@
 // escribir_libros CARPETA: writes the workbooks of CasosLibro.h into CARPETA.
 // escribir_libros --grande RUTA: writes the benchmark's 10,000 x 34 workbook.
+// escribir_libros --texto ENTRADA RUTA: writes the rows of a UTF-8 text, cells split by tabs,
+// as text cells of one sheet; an empty cell stays blank.
 #include "CasosLibro.h"
 
 #include <cstdio>
 #include <cstring>
+#include <QFile>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -47,16 +51,33 @@ void escribirGrande(const QString& ruta) {
     escribirLibro(ruta, {hoja});
 }
 
+void escribirTexto(const QString& entrada, const QString& ruta) {
+    QFile archivo(entrada);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no se pudo leer " + entrada.toStdString());
+    const QStringList filas = QString::fromUtf8(archivo.readAll()).split('\n');
+    HojaGenerada hoja;
+    for (int f = 0; f < filas.size(); ++f) {
+        const QStringList celdas = filas[f].split('\t');
+        for (int c = 0; c < celdas.size(); ++c)
+            if (!celdas[c].isEmpty())
+                hoja.celdas.push_back({f, c, celdas[c]});
+    }
+    escribirLibro(ruta, {hoja});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         if (argc == 3 && std::strcmp(argv[1], "--grande") == 0)
             escribirGrande(QString::fromLocal8Bit(argv[2]));
+        else if (argc == 4 && std::strcmp(argv[1], "--texto") == 0)
+            escribirTexto(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         else if (argc == 2)
             escribirCasos(QString::fromLocal8Bit(argv[1]));
         else {
-            std::fprintf(stderr, "uso: escribir_libros CARPETA | --grande RUTA\n");
+            std::fprintf(stderr, "uso: escribir_libros CARPETA | --grande RUTA | --texto ENTRADA RUTA\n");
             return 2;
         }
     } catch (const std::exception& e) {
