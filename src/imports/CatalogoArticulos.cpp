@@ -1,6 +1,7 @@
 #include "CatalogoArticulos.h"
 
 #include "PruebasTexto.h"
+#include "SentenciaGrabar.h"
 #include "database/Utilerias.h"
 #include "fb/ErrorBD.h"
 
@@ -11,68 +12,9 @@ namespace {
 // Identifiers reserved from the generator at a time: one round trip serves many rows.
 constexpr int kBloqueIds = 100;
 
-// One article with all of its rows, in one statement: the engine undoes a statement that fails
-// as a whole, so a refused row takes its article's other rows with it and nothing else.
-const QString kGrabarArticulo = QStringLiteral(R"(EXECUTE BLOCK (
-  ARTICULO_ID INTEGER = :ARTICULO_ID, NOMBRE VARCHAR(1000) = :NOMBRE,
-  ES_ALMACENABLE VARCHAR(1) = :ES_ALMACENABLE, ES_JUEGO VARCHAR(1) = :ES_JUEGO,
-  ESTATUS VARCHAR(1000) = :ESTATUS, FECHA_SUSP DATE = :FECHA_SUSP,
-  CAUSA_SUSP VARCHAR(1000) = :CAUSA_SUSP, LINEA_ARTICULO_ID INTEGER = :LINEA_ARTICULO_ID,
-  UNIDAD_VENTA VARCHAR(1000) = :UNIDAD_VENTA, UNIDAD_COMPRA VARCHAR(1000) = :UNIDAD_COMPRA,
-  CONTENIDO DOUBLE PRECISION = :CONTENIDO, PESO DOUBLE PRECISION = :PESO,
-  ES_PESO_VARIABLE VARCHAR(1) = :ES_PESO_VARIABLE, SEGUIMIENTO VARCHAR(1000) = :SEGUIMIENTO,
-  DIAS_GARANTIA INTEGER = :DIAS_GARANTIA, ES_IMPORTADO VARCHAR(1) = :ES_IMPORTADO,
-  ES_SIEMPRE_IMPORTADO VARCHAR(1) = :ES_SIEMPRE_IMPORTADO,
-  PCTJE_ARANCEL DOUBLE PRECISION = :PCTJE_ARANCEL,
-  ES_PRECIO_VARIABLE VARCHAR(1) = :ES_PRECIO_VARIABLE,
-  APLICAR_FACTOR_VENTA VARCHAR(1) = :APLICAR_FACTOR_VENTA,
-  FACTOR_VENTA DOUBLE PRECISION = :FACTOR_VENTA,
-  RED_PRECIO_CON_IMPTO VARCHAR(1) = :RED_PRECIO_CON_IMPTO,
-  FACTOR_RED DOUBLE PRECISION = :FACTOR_RED,
-  CLAVE_ID INTEGER = :CLAVE_ID, CLAVE VARCHAR(1000) = :CLAVE,
-  CLAVE2_ID INTEGER = :CLAVE2_ID, CLAVE2 VARCHAR(1000) = :CLAVE2,
-  LISTA_ID INTEGER = :LISTA_ID, LISTA DOUBLE PRECISION = :LISTA,
-  MARGEN DOUBLE PRECISION = :MARGEN, MARKUP DOUBLE PRECISION = :MARKUP,
-  MINIMO_ID INTEGER = :MINIMO_ID, MINIMO DOUBLE PRECISION = :MINIMO,
-  MONEDA_ID INTEGER = :MONEDA_ID,
-  IMPUESTO_ART_ID INTEGER = :IMPUESTO_ART_ID, IMPUESTO_ID INTEGER = :IMPUESTO_ID,
-  NIVEL_ID INTEGER = :NIVEL_ID, LOCALIZACION VARCHAR(1000) = :LOCALIZACION,
-  MAXIMO DOUBLE PRECISION = :MAXIMO, REORDEN DOUBLE PRECISION = :REORDEN,
-  INV_MINIMO DOUBLE PRECISION = :INV_MINIMO, CLAVE_SAT VARCHAR(1000) = :CLAVE_SAT)
-AS
-BEGIN
-  INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, ES_ALMACENABLE, ES_JUEGO, ESTATUS, FECHA_SUSP,
-    CAUSA_SUSP, LINEA_ARTICULO_ID, UNIDAD_VENTA, UNIDAD_COMPRA, CONTENIDO_UNIDAD_COMPRA,
-    PESO_UNITARIO, ES_PESO_VARIABLE, SEGUIMIENTO, DIAS_GARANTIA, ES_IMPORTADO,
-    ES_SIEMPRE_IMPORTADO, PCTJE_ARANCEL, ES_PRECIO_VARIABLE, APLICAR_FACTOR_VENTA, FACTOR_VENTA,
-    RED_PRECIO_CON_IMPTO, FACTOR_RED_PRECIO_CON_IMPTO)
-  VALUES (:ARTICULO_ID, :NOMBRE, :ES_ALMACENABLE, :ES_JUEGO, :ESTATUS, :FECHA_SUSP,
-    :CAUSA_SUSP, :LINEA_ARTICULO_ID, :UNIDAD_VENTA, :UNIDAD_COMPRA, :CONTENIDO,
-    :PESO, :ES_PESO_VARIABLE, :SEGUIMIENTO, :DIAS_GARANTIA, :ES_IMPORTADO,
-    :ES_SIEMPRE_IMPORTADO, :PCTJE_ARANCEL, :ES_PRECIO_VARIABLE, :APLICAR_FACTOR_VENTA,
-    :FACTOR_VENTA, :RED_PRECIO_CON_IMPTO, :FACTOR_RED);
-  INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID,
-    CONTENIDO_EMPAQUE) VALUES (:CLAVE_ID, :CLAVE, :ARTICULO_ID, 17, 1);
-  IF (CLAVE2_ID IS NOT NULL) THEN
-    INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID,
-      ROL_CLAVE_ART_ID, CONTENIDO_EMPAQUE) VALUES (:CLAVE2_ID, :CLAVE2, :ARTICULO_ID, 18, 1);
-  IF (LISTA_ID IS NOT NULL) THEN
-    INSERT INTO PRECIOS_ARTICULOS (PRECIO_ARTICULO_ID, ARTICULO_ID, PRECIO_EMPRESA_ID, PRECIO,
-      MONEDA_ID, MARGEN, MARKUP) VALUES (:LISTA_ID, :ARTICULO_ID, 42, :LISTA, :MONEDA_ID,
-      :MARGEN, :MARKUP);
-  IF (MINIMO_ID IS NOT NULL) THEN
-    INSERT INTO PRECIOS_ARTICULOS (PRECIO_ARTICULO_ID, ARTICULO_ID, PRECIO_EMPRESA_ID, PRECIO,
-      MONEDA_ID, MARGEN, MARKUP) VALUES (:MINIMO_ID, :ARTICULO_ID, 43, :MINIMO, :MONEDA_ID, 0, 0);
-  INSERT INTO IMPUESTOS_ARTICULOS (IMPUESTO_ART_ID, ARTICULO_ID, IMPUESTO_ID, UNIDADES_IMPUESTO,
-    TIPO_SELECCION) VALUES (:IMPUESTO_ART_ID, :ARTICULO_ID, :IMPUESTO_ID, 0, 'T');
-  IF (NIVEL_ID IS NOT NULL) THEN
-    INSERT INTO NIVELES_ARTICULOS (NIVEL_ART_ID, ARTICULO_ID, ALMACEN_ID, LOCALIZACION,
-      INVENTARIO_MAXIMO, PUNTO_REORDEN, INVENTARIO_MINIMO)
-    VALUES (:NIVEL_ID, :ARTICULO_ID, 19, :LOCALIZACION, :MAXIMO, :REORDEN, :INV_MINIMO);
-  IF (CLAVE_SAT IS NOT NULL) THEN
-    INSERT INTO DATOS_ADICIONALES (DATOS_ADICIONALES_ID, NOM_TABLA, ELEM_ID, TIPO_REG, CLAVE,
-      DATOS) VALUES (-1, 'ARTICULOS', :ARTICULO_ID, '2', :CLAVE_SAT, NULL);
-END)");
+// Articles written per round trip when none is refused; the statement text of a group stays
+// well under the 64 KB the engine takes.
+constexpr int kArticulosPorGrupo = 8;
 
 QString bandera(const QString& texto) {
     return texto.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S")
@@ -99,8 +41,10 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
       clave_(conexion, fdArtTrans),
       claveAlterna_(conexion, fdArtTrans),
       nombre_(conexion, fdArtTrans),
+      tomados_(conexion, fdArtTrans),
       ids_(conexion, fdArtTrans),
       articulo_(conexion, fdArtTrans),
+      grupoArticulos_(conexion, fdArtTrans),
       ping_(conexion, fdArtTrans) {
     linea_.add("select * from lineas_articulos l ");
     linea_.add("where UPPER(l.nombre) = UPPER(:c_nombre)");
@@ -127,9 +71,15 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
     clave_.add("where CLAVE_ARTICULO =:CLAVE_ARTICULO");
     claveAlterna_.setSql("SELECT * FROM claves_articulos where CLAVE_ARTICULO = :CLAVE_ARTICULO");
     nombre_.setSql("SELECT * FROM articulos where NOMBRE=:NOMBRE");
+    tomados_.setSql(
+        "SELECT IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :CLAVE), 1, 0) "
+        "AS CLAVE, IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :ALTERNA), "
+        "1, 0) AS ALTERNA, IIF(EXISTS(SELECT * FROM articulos WHERE NOMBRE = :NOMBRE), 1, 0) AS "
+        "NOMBRE FROM RDB$DATABASE");
     ids_.setSql(QStringLiteral("SELECT gen_id(ID_CATALOGOS, %1) AS ULTIMO FROM RDB$DATABASE")
                     .arg(kBloqueIds));
-    articulo_.setSql(kGrabarArticulo);
+    articulo_.setSql(sentenciaGrabar(1));
+    grupoArticulos_.setSql(sentenciaGrabar(kArticulosPorGrupo));
     ping_.setSql("SELECT 1 FROM RDB$DATABASE");
 }
 
@@ -271,6 +221,22 @@ bool CatalogoArticulos::NombreTomado(const QString& nombre) {
     return encuentra(nombre_, "NOMBRE", nombre);
 }
 
+Tomados CatalogoArticulos::TomadosJuntos(const QString& clave, const QString& alterna,
+                                         const QString& nombre) {
+    tomados_.close();
+    tomados_.setParam("CLAVE", clave);
+    tomados_.setParam("ALTERNA", alterna);
+    tomados_.setParam("NOMBRE", nombre);
+    tomados_.open();
+    tomados_.first();
+    Tomados r;
+    r.clave = tomados_.fieldByName("CLAVE").toInt() != 0;
+    if (!alterna.isEmpty())
+        r.alterna = tomados_.fieldByName("ALTERNA").toInt() != 0;
+    r.nombre = tomados_.fieldByName("NOMBRE").toInt() != 0;
+    return r;
+}
+
 void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto,
                                       int moneda) {
     Retenido r{fila.linea, {}};
@@ -355,20 +321,39 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
 
 QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
     QList<Rechazo> rechazos;
-    const QStringList parametros = articulo_.nombresParametros();
-    for (const Retenido& r : std::as_const(retenidos_)) {
-        for (const QString& p : parametros)
-            articulo_.setParam(p, r.valores.value(p));
+    qsizetype i = 0;
+    for (; i + kArticulosPorGrupo <= retenidos_.size(); i += kArticulosPorGrupo) {
+        for (int j = 0; j < kArticulosPorGrupo; ++j)
+            for (const QString& p : parametrosArticulo())
+                grupoArticulos_.setParam(p + QStringLiteral("_%1").arg(j),
+                                  retenidos_[i + j].valores.value(p));
         try {
-            articulo_.execSql();
-        } catch (const fb::ErrorBD& e) {
+            grupoArticulos_.execSql();
+            continue;
+        } catch (const fb::ErrorBD&) {
             comprobarConexion();
-            rechazos.append({r.linea, e.mensaje().simplified()});
         }
+        // Some article of the group was refused: one by one, to store the others and to tell
+        // which it was and why.
+        for (int j = 0; j < kArticulosPorGrupo; ++j)
+            grabarUno(retenidos_[i + j], rechazos);
     }
+    for (; i < retenidos_.size(); ++i)
+        grabarUno(retenidos_[i], rechazos);
     retenidos_.clear();
     fdArtTrans.commit();
     return rechazos;
+}
+
+void CatalogoArticulos::grabarUno(const Retenido& r, QList<Rechazo>& rechazos) {
+    for (const QString& p : parametrosArticulo())
+        articulo_.setParam(p, r.valores.value(p));
+    try {
+        articulo_.execSql();
+    } catch (const fb::ErrorBD& e) {
+        comprobarConexion();
+        rechazos.append({r.linea, e.mensaje().simplified()});
+    }
 }
 
 void CatalogoArticulos::comprobarConexion() {

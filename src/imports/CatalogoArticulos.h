@@ -26,6 +26,13 @@ struct Impuesto {
     double porcentaje = 0;
 };
 
+// The first answers of the three taken tests for one row, asked together; each is used once.
+struct Tomados {
+    std::optional<bool> clave;
+    std::optional<bool> alterna;
+    std::optional<bool> nombre;
+};
+
 // A held article the database refused at the final write, and why.
 struct Rechazo {
     int linea;
@@ -58,6 +65,8 @@ public:
     bool ClaveTomada(const QString& clave);
     bool ClaveAlternaTomada(const QString& clave);
     bool NombreTomado(const QString& nombre);
+    // The three tests above in one round trip (the second key's answer only when it is given).
+    Tomados TomadosJuntos(const QString& clave, const QString& alterna, const QString& nombre);
     // Builds and holds the article's rows; its identifiers are drawn now.
     void CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto, int moneda);
     // Writes every held article as one unit and commits. The refused ones come back.
@@ -80,6 +89,7 @@ private:
     bool encuentra(fb::Consulta& consulta, const QString& parametro, const QVariant& valor);
     int crearGrupo(const QString& nombre);
     int crearLinea(const QString& nombre, int grupo);
+    void grabarUno(const Retenido& r, QList<Rechazo>& rechazos);
     // After a refusal: whether the server still answers, so a lost one ends the run.
     void comprobarConexion();
 
@@ -99,8 +109,10 @@ private:
     fb::Consulta clave_;
     fb::Consulta claveAlterna_;
     fb::Consulta nombre_;
+    fb::Consulta tomados_;
     fb::Consulta ids_;
     fb::Consulta articulo_;
+    fb::Consulta grupoArticulos_;
     fb::Consulta ping_;
 
     QHash<QString, int> lineas_;

@@ -174,7 +174,18 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
         f[A] = recortar(f[A], kLargoClave);
         log("ALERTA\tEL USUARIO ACEPTA CONTINUAR.\t" + f[A] + "\t" + f[A]);
     }
-    while (opciones.claves != Politica::Ninguna && catalogo.ClaveTomada(f[A])) {
+    // Unless a question may still change the second key or the name, the first answer of each
+    // taken test comes in one round trip; the tests after a change ask again.
+    Tomados primeras;
+    if (f[B].size() <= kLargoClave && f[C].size() <= kLargoNombre)
+        primeras = catalogo.TomadosJuntos(f[A], f[B], f[C]);
+    const auto tomado = [](std::optional<bool>& primera, auto preguntar) {
+        const bool r = primera ? *primera : preguntar();
+        primera.reset();
+        return r;
+    };
+    while (opciones.claves != Politica::Ninguna &&
+           tomado(primeras.clave, [&] { return catalogo.ClaveTomada(f[A]); })) {
         if (opciones.claves == Politica::Ignorar) {
             ignorar(f[C] + lineaN + "CLAVE PRINCIPAL EXISTE");
             return false;
@@ -195,7 +206,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
                         "EL USUARIO ACEPTA CONTINUAR,", "LA CLAVE ALTERNA EXCEDE EL NUM. CARACTERES"}))
         return false;
     while (!f[B].isEmpty() && opciones.claves != Politica::Ninguna &&
-           catalogo.ClaveAlternaTomada(f[B])) {
+           tomado(primeras.alterna, [&] { return catalogo.ClaveAlternaTomada(f[B]); })) {
         if (opciones.claves == Politica::Ignorar) {
             ignorar(f[C] + "\t" + lineaN + "CLAVE ALTERNA EXISTE");
             return false;
@@ -226,7 +237,8 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
                         "EL USUARIO ACEPTA CONTINUAR\t",
                         "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
         return false;
-    while (opciones.nombres != Politica::Ninguna && catalogo.NombreTomado(f[C])) {
+    while (opciones.nombres != Politica::Ninguna &&
+           tomado(primeras.nombre, [&] { return catalogo.NombreTomado(f[C]); })) {
         if (opciones.nombres == Politica::Ignorar) {
             ignorar(f[C] + "\t" + lineaN + "NOMBRE DEL ARTICULO EXISTE");
             return false;

@@ -344,19 +344,24 @@ TEST_F(AltaTest, PrecioNoNumericoTerminaSinGuardarNada) {
     EXPECT_FALSE(QFile::exists(archivoBitacora()));
 }
 
-// The database refuses the second of two rows with one key: the first is stored whole, the
-// second not at all, and the log says why.
+// The database refuses the third of ten rows, whose key the first one has: every other article
+// is stored whole, the refused one not at all, and the log says which and why.
 TEST_F(AltaTest, ArticuloRechazadoNoDejaHuerfanos) {
     sql("delete from claves_articulos where clave_articulo_id = 2013;"
         "create unique index ux_clave on claves_articulos (clave_articulo);");
-    const auto log = correr({articulo("D-1", "Primero", {{N, "111"}, {AB, "5"}}),
-                             articulo("D-1", "Segundo", {{N, "222"}, {AB, "6"}, {U, "3"}})});
+    QList<QStringList> filas;
+    for (int i = 1; i <= 10; ++i)
+        filas << articulo(i == 3 ? "D-1" : QStringLiteral("D-%1").arg(i),
+                          QStringLiteral("Doble %1").arg(i),
+                          {{N, QStringLiteral("SAT%1").arg(i)}, {AB, "5"}, {U, "3"}});
+    const auto log = correr(filas);
     ASSERT_EQ(log.size(), 3);
-    EXPECT_TRUE(log[1].startsWith("IGNORADO\tLINEA: 2\tLA BASE DE DATOS NO ACEPTO EL ARTICULO: "))
+    EXPECT_TRUE(log[1].startsWith("IGNORADO\tLINEA: 3\tLA BASE DE DATOS NO ACEPTO EL ARTICULO: "))
         << log[1].toStdString();
     EXPECT_TRUE(log[1].contains("UX_CLAVE", Qt::CaseInsensitive)) << log[1].toStdString();
     terminoBien();
-    EXPECT_EQ(cuenta("select count(*) from articulos where nombre in ('Primero', 'Segundo')"), 1);
+    EXPECT_EQ(cuenta("select count(*) from articulos where nombre starting 'Doble'"), 9);
+    EXPECT_EQ(cuenta("select count(*) from articulos where nombre = 'Doble 3'"), 0);
     for (const char* tabla : {"claves_articulos", "precios_articulos", "impuestos_articulos",
                               "niveles_articulos"})
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1 t where not exists (select 1 "
@@ -364,7 +369,10 @@ TEST_F(AltaTest, ArticuloRechazadoNoDejaHuerfanos) {
                              .arg(tabla)),
                   0)
             << tabla;
-    EXPECT_EQ(cuenta("select count(*) from datos_adicionales where clave in ('111', '222')"), 1);
+    EXPECT_EQ(cuenta("select count(*) from precios_articulos p join articulos a on "
+                     "a.articulo_id = p.articulo_id where a.nombre starting 'Doble'"),
+              18);
+    EXPECT_EQ(cuenta("select count(*) from datos_adicionales where clave starting 'SAT'"), 9);
     EXPECT_EQ(cuenta("select count(*) from datos_adicionales d where d.nom_tabla = 'ARTICULOS' "
                      "and not exists (select 1 from articulos a where a.articulo_id = "
                      "d.elem_id)"),
