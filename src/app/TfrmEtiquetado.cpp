@@ -23,7 +23,6 @@
 #include "labels/SalidaComandos.h"
 #include "labels/SalidaFunciones.h"
 #include "platform/Aplicacion.h"
-#include "platform/CarpetaLog.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
@@ -34,6 +33,8 @@
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
+#include "imports/AltaComandos.h"
+#include "imports/TabAlta.h"
 #include "sources/CodigoComandos.h"
 #include "sources/PersonalizarComandos.h"
 #include "sources/RutaComandos.h"
@@ -104,6 +105,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         caja->addStretch();
     }
     (new QVBoxLayout(ui_->CambioPrecios))->addWidget(tabPrecios);
+    auto* tabAlta = new importaciones::TabAlta(ui_->tbAlta);
+    (new QVBoxLayout(ui_->tbAlta))->addWidget(tabAlta);
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -140,10 +143,12 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         else if (ui_->Paginas->currentWidget() == ui_->tPersonalizar)
             personalizar_->tPersonalizarShow();
     });
+    alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_, ocupado_,
+                                                          plataforma::carpetaBitacoras());
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
     precios_ = std::make_unique<importaciones::PreciosComandos>(
         *lista_, *this, dm_, ocupado_, *tabPrecios, QLocale(),
-        [] { return plataforma::carpetaLogImportaciones(); });
+        [] { return plataforma::carpetaBitacoras(); });
     dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();
     connect(ui_->btnCancelar, &QPushButton::clicked, c,

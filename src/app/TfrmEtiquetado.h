@@ -30,6 +30,10 @@ namespace importaciones {
 class PreciosComandos;
 }
 
+namespace importaciones {
+class AltaComandos;
+}
+
 namespace sesion {
 class TDM;
 class TfrmLogear;
@@ -151,6 +155,7 @@ private:
     importaciones::DialogoAbrir sAbrir_;
     std::unique_ptr<fuentes::RutaComandos> ruta_;
     std::unique_ptr<fuentes::PersonalizarComandos> personalizar_;
+    std::unique_ptr<importaciones::AltaComandos> alta_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "VersionPrograma.h"
 
@@ -50,6 +51,33 @@ QString carpetaReportes(const QString& carpetaPrograma) {
     if (instalados.exists(reportes))
         return QDir::cleanPath(instalados.filePath(reportes));
     return programa.filePath(reportes);
+}
+
+namespace {
+
+// Permission bits and ACLs do not tell it on every system (a Windows folder under Program Files
+// reads as writable and its writes go elsewhere): only creating a file does.
+bool sePuedeEscribir(const QString& carpeta) {
+    if (carpeta.isEmpty() || !QDir(carpeta).exists())
+        return false;
+    QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral("escritura-XXXXXX")));
+    return prueba.open();
+}
+
+}  // namespace
+
+QString carpetaBitacoras() {
+    return carpetaBitacoras(QCoreApplication::applicationDirPath());
+}
+
+QString carpetaBitacoras(const QString& carpetaPrograma) {
+    if (sePuedeEscribir(carpetaPrograma))
+        return carpetaPrograma;
+    const QString propia =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Etiquetado"));
+    QDir().mkpath(propia);
+    return sePuedeEscribir(propia) ? propia : QString();
 }
 
 bool tuberiasConNombre() {

@@ -22,6 +22,14 @@ QString textoVersionCompleta();
 QString carpetaReportes();
 QString carpetaReportes(const QString& carpetaPrograma);
 
+// Where the imports write their logs (LOG_ARTICULOS.TXT, LOG_precio.TXT): the program's own
+// folder when it can be written, as the users expect to find them there; an installed program
+// usually cannot write beside itself, and then they go to the user's data folder for the program
+// ("Etiquetado" under %LOCALAPPDATA% on Windows, under $XDG_DATA_HOME elsewhere), created when
+// missing. Empty when neither can be written.
+QString carpetaBitacoras();
+QString carpetaBitacoras(const QString& carpetaPrograma);
+
 // Whether a profile's NetBEUI protocol can reach its server through named pipes; only
 // Windows has them, elsewhere the same server is reached over TCP.
 bool tuberiasConNombre();

@@ -3,6 +3,7 @@
 // escribir_libros --tabla ENTRADA RUTA: writes the rows of a tab-separated text.
 // escribir_libros --personalizadas CARPETA: the custom-label workbooks of CasosPersonalizados.h.
 // escribir_libros --personalizadas-grande RUTA FILAS: a custom-label workbook of FILAS rows.
+// escribir_libros --texto ENTRADA RUTA: the same, every field a text cell.
 #include "CasosLibro.h"
 #include "CasosPersonalizados.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <QFile>
 #include <exception>
 #include <stdexcept>
 
@@ -56,8 +58,9 @@ void escribirGrande(const QString& ruta) {
 }
 
 // One worksheet from a tab-separated text (UTF-8): a field that reads as a number in C notation
-// becomes a number cell, one that starts with ' the text after it, an empty one no cell.
-void escribirTabla(const QString& entrada, const QString& ruta) {
+// becomes a number cell (unless `soloTexto`), one that starts with ' the text after it, an empty
+// one no cell.
+void escribirTabla(const QString& entrada, const QString& ruta, bool soloTexto) {
     QFile f(entrada);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("no se puede leer " + entrada.toStdString());
@@ -71,9 +74,9 @@ void escribirTabla(const QString& entrada, const QString& ruta) {
             const double numero = campo.toDouble(&esNumero);
             if (campo.isEmpty())
                 continue;
-            if (campo.startsWith('\''))
+            if (campo.startsWith('\'') && !soloTexto)
                 hoja.celdas.push_back({fila, columna, campo.mid(1)});
-            else if (esNumero)
+            else if (esNumero && !soloTexto)
                 hoja.celdas.push_back({fila, columna, numero});
             else
                 hoja.celdas.push_back({fila, columna, campo});
@@ -89,7 +92,9 @@ int main(int argc, char** argv) {
         if (argc == 3 && std::strcmp(argv[1], "--grande") == 0)
             escribirGrande(QString::fromLocal8Bit(argv[2]));
         else if (argc == 4 && std::strcmp(argv[1], "--tabla") == 0)
-            escribirTabla(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+            escribirTabla(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), false);
+        else if (argc == 4 && std::strcmp(argv[1], "--texto") == 0)
+            escribirTabla(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), true);
         else if (argc == 3 && std::strcmp(argv[1], "--personalizadas") == 0)
             for (const auto& [nombre, hoja] : librosPersonalizados())
                 escribirLibro(QString::fromLocal8Bit(argv[2]) + "/" + nombre, {hoja});
@@ -99,7 +104,7 @@ int main(int argc, char** argv) {
             escribirCasos(QString::fromLocal8Bit(argv[1]));
         else {
             std::fprintf(stderr,
-                         "uso: escribir_libros CARPETA | --grande RUTA | --tabla ENTRADA RUTA"
+                         "uso: escribir_libros CARPETA | --grande RUTA | --tabla|--texto ENTRADA RUTA"
                          " | --personalizadas CARPETA | --personalizadas-grande RUTA FILAS\n");
             return 2;
         }

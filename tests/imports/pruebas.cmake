@@ -18,3 +18,13 @@ etiquetado_pruebas(pruebas_precios
 add_dependencies(pruebas_precios escribir_libros)
 target_compile_definitions(pruebas_precios PRIVATE
     ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
+
+# The article import against the stand-in ERP, alone and inside the main window, with workbooks
+# the helper program writes.
+etiquetado_pruebas(pruebas_alta
+    FUENTES imports/AltaTest.cpp imports/AltaVentanaTest.cpp database/EmpresaInstalada.cpp
+            support/EquipoLocal.cpp support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
+add_dependencies(pruebas_alta escribir_libros)
+target_compile_definitions(pruebas_alta PRIVATE
+    ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/Memoria.h"
 #include "platform/Sistema.h"
@@ -70,6 +71,26 @@ TEST(Plataforma, PlantillasJuntoAlProgramaOInstaladas) {
     // A folder beside the program wins over the installed one.
     ASSERT_TRUE(r.mkpath("bin/Reportes"));
     EXPECT_EQ(carpetaReportes(bin), bin + "/Reportes");
+}
+
+TEST(Plataforma, BitacorasJuntoAlProgramaSiSePuedeEscribir) {
+    QTemporaryDir raiz;
+    const QDir r(raiz.path());
+    const QByteArray antes = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", r.filePath("datos").toUtf8());
+    ASSERT_TRUE(r.mkpath("bin"));
+    EXPECT_EQ(carpetaBitacoras(r.filePath("bin")), r.filePath("bin"));
+    // Read-only for its owner and for root alike: a folder that does not exist.
+    EXPECT_EQ(QDir(carpetaBitacoras(r.filePath("no-existe"))), QDir(r.filePath("datos/Etiquetado")));
+    EXPECT_TRUE(QDir(r.filePath("datos/Etiquetado")).exists());
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(r.filePath("bin"), QFileDevice::ReadOwner |
+                                                                  QFileDevice::ExeOwner));
+        EXPECT_EQ(QDir(carpetaBitacoras(r.filePath("bin"))), QDir(r.filePath("datos/Etiquetado")));
+        QFile::setPermissions(r.filePath("bin"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner);
+    }
+    qputenv("XDG_DATA_HOME", antes);
 }
 
 TEST(Plataforma, DialogosDeQtEnEspanol) {

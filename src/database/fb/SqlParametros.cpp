@@ -21,15 +21,10 @@ bool parteNombre(QChar c) {
     return c.isLetterOrNumber() || c == '_' || c == '$';
 }
 
-}  // namespace
 
-SqlParametros SqlParametros::analizar(const QString& texto) {
-    SqlParametros r;
-    if (esCuerpoPsql(texto)) {
-        r.sql = texto;
-        return r;
-    }
-    r.sql.reserve(texto.size());
+// Turns the named parameters of a plain statement text into "?" marks.
+void analizarTramo(const QString& texto, SqlParametros& r) {
+    r.sql.reserve(r.sql.size() + texto.size());
     const qsizetype n = texto.size();
     qsizetype i = 0;
     auto copiarHasta = [&](qsizetype fin) {
@@ -69,6 +64,42 @@ SqlParametros SqlParametros::analizar(const QString& texto) {
             ++i;
         }
     }
+}
+
+// Where the input parameter list of "execute block (...)" ends (its closing parenthesis), or
+// -1 when the block takes none. Its defaults are the statement's parameters; the body's
+// ":x" are PSQL variables.
+qsizetype finEntradasBloque(const QString& texto) {
+    static const QRegularExpression cabecera(QStringLiteral(R"(^\s*execute\s+block\s*\()"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto m = cabecera.match(texto);
+    if (!m.hasMatch())
+        return -1;
+    int profundidad = 1;
+    for (qsizetype i = m.capturedEnd(); i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == '(')
+            ++profundidad;
+        else if (c == ')' && --profundidad == 0)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+SqlParametros SqlParametros::analizar(const QString& texto) {
+    SqlParametros r;
+    if (const qsizetype fin = finEntradasBloque(texto); fin >= 0) {
+        analizarTramo(texto.left(fin), r);
+        r.sql += QStringView(texto).mid(fin);
+        return r;
+    }
+    if (esCuerpoPsql(texto)) {
+        r.sql = texto;
+        return r;
+    }
+    analizarTramo(texto, r);
     return r;
 }
 

@@ -84,6 +84,9 @@ TEST(SqlParametros, NombresFueraDeTextosYComentarios) {
         {"execute block as declare v int; begin v = :v; end",
          "execute block as declare v int; begin v = :v; end",
          {}},
+        {"execute block (a int = :a, b varchar(5) = :B) as declare v int; begin v = :a; end",
+         "execute block (a int = ?, b varchar(5) = ?) as declare v int; begin v = :a; end",
+         {"A", "B"}},
         {"select '12:30' from t", "select '12:30' from t", {}},
     };
     for (const Caso& c : casos) {

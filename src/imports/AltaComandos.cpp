@@ -1,0 +1,44 @@
+#include "AltaComandos.h"
+
+#include <QPushButton>
+
+#include "CorridaAlta.h"
+#include "TabAlta.h"
+#include "labels/Ocupado.h"
+#include "labels/VentanaSalida.h"
+#include "platform/Ui.h"
+#include "session/DM.h"
+
+namespace importaciones {
+
+AltaComandos::AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
+                           etiquetas::Ocupado& ocupado, QString carpetaBitacoras,
+                           QObject* padre)
+    : QObject(padre),
+      tab_(tab),
+      ventana_(ventana),
+      dm_(dm),
+      ocupado_(ocupado),
+      carpetaBitacoras_(std::move(carpetaBitacoras)) {
+    connect(tab_.btnExaminar(), &QPushButton::clicked, this, &AltaComandos::btnExaminarClick);
+    connect(tab_.btnCargarArticulos(), &QPushButton::clicked, this,
+            &AltaComandos::btnCargarArticulosClick);
+}
+
+void AltaComandos::btnExaminarClick() {
+    const QString ruta = dm_.ui().abrirArchivo(kTituloAbrir, {}, kFiltroExcel, ventana_.ventana());
+    if (!ruta.isEmpty())
+        tab_.setRuta(ruta);
+}
+
+void AltaComandos::btnCargarArticulosClick() {
+    // Another run, a load or printing is under way and lets window messages through.
+    if (!ocupado_.Idle())
+        return;
+    tab_.limpiarLog();
+    CorridaAlta corrida(dm_.fdConexion, dm_.ui(), ventana_, ocupado_, carpetaBitacoras_,
+                        [this](const QString& linea) { tab_.agregarLog(linea); });
+    corrida.ejecutar(tab_.opciones());
+}
+
+}  // namespace importaciones

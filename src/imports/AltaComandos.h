@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace etiquetas {
+class Ocupado;
+class VentanaSalida;
+}  // namespace etiquetas
+namespace sesion {
+class TDM;
+}
+
+namespace importaciones {
+
+class TabAlta;
+
+// The commands of "Alta de Artículos": "Examinar" and "Cargar Artículos".
+class AltaComandos : public QObject {
+    Q_OBJECT
+
+public:
+    AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
+                 etiquetas::Ocupado& ocupado, QString carpetaBitacoras,
+                 QObject* padre = nullptr);
+
+    void btnExaminarClick();
+    void btnCargarArticulosClick();
+
+    // The workbook dialog the imports share.
+    static inline const QString kTituloAbrir = QStringLiteral("Abrir archivo");
+    static inline const QString kFiltroExcel = QStringLiteral("Excel (*.xls);;Excel 2010 (*.xlsx)");
+
+private:
+    TabAlta& tab_;
+    etiquetas::VentanaSalida& ventana_;
+    sesion::TDM& dm_;
+    etiquetas::Ocupado& ocupado_;
+    QString carpetaBitacoras_;
+};
+
+}  // namespace importaciones

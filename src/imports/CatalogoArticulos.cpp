@@ -1,0 +1,370 @@
+#include "CatalogoArticulos.h"
+
+#include "PruebasTexto.h"
+#include "SentenciaGrabar.h"
+#include "database/Utilerias.h"
+#include "fb/ErrorBD.h"
+
+namespace importaciones {
+
+namespace {
+
+// Identifiers reserved from the generator at a time: one round trip serves many rows.
+constexpr int kBloqueIds = 100;
+
+// Articles written per round trip when none is refused; the statement text of a group stays
+// well under the 64 KB the engine takes.
+constexpr int kArticulosPorGrupo = 8;
+
+QString bandera(const QString& texto) {
+    return texto.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S")
+                                                         : QStringLiteral("N");
+}
+
+}  // namespace
+
+CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& local,
+                                     Bitacora bitacora)
+    : fdArtTrans(conexion),
+      local_(local),
+      bitacora_(std::move(bitacora)),
+      linea_(conexion, fdArtTrans),
+      grupo_(conexion, fdArtTrans),
+      insGrupo_(conexion, fdArtTrans),
+      insLinea_(conexion, fdArtTrans),
+      moneda_(conexion, fdArtTrans),
+      monedaClave_(conexion, fdArtTrans),
+      impuestoPct_(conexion, fdArtTrans),
+      impuestoNombre_(conexion, fdArtTrans),
+      impuestoClave_(conexion, fdArtTrans),
+      impuestoId_(conexion, fdArtTrans),
+      clave_(conexion, fdArtTrans),
+      claveAlterna_(conexion, fdArtTrans),
+      nombre_(conexion, fdArtTrans),
+      tomados_(conexion, fdArtTrans),
+      ids_(conexion, fdArtTrans),
+      articulo_(conexion, fdArtTrans),
+      grupoArticulos_(conexion, fdArtTrans),
+      ping_(conexion, fdArtTrans) {
+    linea_.add("select * from lineas_articulos l ");
+    linea_.add("where UPPER(l.nombre) = UPPER(:c_nombre)");
+    grupo_.add("select * from grupos_lineas g ");
+    grupo_.add("where UPPER(g.nombre) = UPPER(:c_nombre)");
+    insGrupo_.setSql(
+        "INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE, APLICAR_FACTOR_VENTA, FACTOR_VENTA, "
+        "OCULTO) VALUES (:ID, :NOMBRE, 'N', 0, 'N')");
+    insLinea_.setSql(
+        "INSERT INTO LINEAS_ARTICULOS (LINEA_ARTICULO_ID, NOMBRE, APLICAR_FACTOR_VENTA, OCULTO, "
+        "FACTOR_VENTA, GRUPO_LINEA_ID) VALUES (:ID, :NOMBRE, 'N', 'N', 0, :GRUPO)");
+    moneda_.setSql("SELECT * FROM MONEDAS WHERE NOMBRE = :NOMBRE");
+    monedaClave_.add("SELECT ELEM_ID FROM CLAVES_CAT_SEC ");
+    monedaClave_.add("WHERE NOMBRE_TABLA ='MONEDAS' ");
+    monedaClave_.add("AND CLAVE = :C_CLAVE_IMPTO");
+    impuestoPct_.add("SELECT * FROM IMPUESTOS I WHERE I.pctje_impuesto =:N_PCTJE ");
+    impuestoPct_.add("and I.tipo_impto_id = 44");
+    impuestoNombre_.add("SELECT * FROM IMPUESTOS I WHERE I.nombre =:N_PCTJE ");
+    impuestoNombre_.add("and I.tipo_impto_id = 44");
+    impuestoClave_.add("SELECT ELEM_ID FROM CLAVES_CAT_SEC WHERE NOMBRE_TABLA ='IMPUESTOS' ");
+    impuestoClave_.add("AND CLAVE = :C_CLAVE_IMPTO");
+    impuestoId_.setSql("SELECT * FROM IMPUESTOS I WHERE I.IMPUESTO_ID =:N_IMPUESTO_ID");
+    clave_.add("SELECT * FROM claves_articulos ");
+    clave_.add("where CLAVE_ARTICULO =:CLAVE_ARTICULO");
+    claveAlterna_.setSql("SELECT * FROM claves_articulos where CLAVE_ARTICULO = :CLAVE_ARTICULO");
+    nombre_.setSql("SELECT * FROM articulos where NOMBRE=:NOMBRE");
+    tomados_.setSql(
+        "SELECT IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :CLAVE), 1, 0) "
+        "AS CLAVE, IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :ALTERNA), "
+        "1, 0) AS ALTERNA, IIF(EXISTS(SELECT * FROM articulos WHERE NOMBRE = :NOMBRE), 1, 0) AS "
+        "NOMBRE FROM RDB$DATABASE");
+    ids_.setSql(QStringLiteral("SELECT gen_id(ID_CATALOGOS, %1) AS ULTIMO FROM RDB$DATABASE")
+                    .arg(kBloqueIds));
+    articulo_.setSql(sentenciaGrabar(1));
+    grupoArticulos_.setSql(sentenciaGrabar(kArticulosPorGrupo));
+    ping_.setSql("SELECT 1 FROM RDB$DATABASE");
+}
+
+CatalogoArticulos::~CatalogoArticulos() {
+    // A run that did not reach its commit stores nothing.
+    if (fdArtTrans.active()) {
+        try {
+            fdArtTrans.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void CatalogoArticulos::IniciarCorrida() {
+    if (fdArtTrans.active())
+        fdArtTrans.commit();
+    fdArtTrans.start();
+    retenidos_.clear();
+    lineas_.clear();
+    monedas_.clear();
+    impuestos_.clear();
+}
+
+bool CatalogoArticulos::encuentra(fb::Consulta& consulta, const QString& parametro,
+                                  const QVariant& valor) {
+    consulta.close();
+    consulta.setParam(parametro, valor);
+    consulta.open();
+    consulta.first();
+    return !consulta.isEmpty();
+}
+
+int CatalogoArticulos::nuevoId() {
+    if (siguienteId_ > ultimoId_) {
+        ids_.close();
+        ids_.open();
+        ultimoId_ = ids_.fieldByName("ULTIMO").toInt();
+        siguienteId_ = ultimoId_ - kBloqueIds + 1;
+    }
+    return siguienteId_++;
+}
+
+int CatalogoArticulos::ResolverLinea(QString& L, const QString& M, int n) {
+    if (L.isEmpty())
+        return 0;
+    L = L.toUpper();
+    if (L.size() > kLargoLinea) {
+        bitacora_("ALERTA\t" + L + "\t" +
+                  "NOMBRE ORIGINAL DE LINEA SE MODIFICO POR EXCEDER NUM CARACTERES");
+        L = recortar(L, kLargoLinea);
+    }
+    if (const auto conocida = lineas_.constFind(L); conocida != lineas_.constEnd())
+        return *conocida;
+    int id = 0;
+    if (encuentra(linea_, "c_nombre", L)) {
+        id = linea_.fieldByName("LINEA_ARTICULO_ID").toInt();
+    } else {
+        QString grupo = M.isEmpty() ? QStringLiteral("SIN ASIGNAR") : M;
+        grupo = grupo.toUpper();
+        if (grupo.size() > kLargoLinea) {
+            bitacora_("ALERTA\t" + grupo + "\t" +
+                      "NOMBRE ORIGINAL DEL GRUPO SE MODIFICO POR EXCEDER NUM CARACTERES");
+            grupo = recortar(grupo, kLargoLinea);
+        }
+        int grupoId = 0;
+        if (encuentra(grupo_, "c_nombre", grupo)) {
+            grupoId = grupo_.fieldByName("GRUPO_LINEA_ID").toInt();
+        } else {
+            grupoId = crearGrupo(grupo);
+            bitacora_("NUEVO_GRUPO,\t" + grupo + "\t" + "LINEA:" + QString::number(n));
+        }
+        id = nuevoId();
+        bitacora_("NUEVA_LINEA,\t" + L + "\t" + "LINEA:" + QString::number(n));
+        insLinea_.setParam("ID", id);
+        insLinea_.setParam("NOMBRE", L);
+        insLinea_.setParam("GRUPO", grupoId > 0 ? QVariant(grupoId) : QVariant());
+        insLinea_.execSql();
+    }
+    lineas_.insert(L, id);
+    return id;
+}
+
+int CatalogoArticulos::crearGrupo(const QString& nombre) {
+    const int id = nuevoId();
+    insGrupo_.setParam("ID", id);
+    insGrupo_.setParam("NOMBRE", nombre);
+    insGrupo_.execSql();
+    return id;
+}
+
+std::optional<int> CatalogoArticulos::ResolverMoneda(const QString& W) {
+    if (W.isEmpty())
+        return 1;
+    if (const auto conocida = monedas_.constFind(W); conocida != monedas_.constEnd())
+        return *conocida;
+    std::optional<int> id;
+    if (encuentra(moneda_, "NOMBRE", W))
+        id = moneda_.fieldByName("MONEDA_ID").toInt();
+    else if (encuentra(monedaClave_, "C_CLAVE_IMPTO", W))
+        id = monedaClave_.fieldByName("ELEM_ID").toInt();
+    monedas_.insert(W, id);
+    return id;
+}
+
+Impuesto CatalogoArticulos::ResolverImpuesto(const QString& S) {
+    if (const auto conocido = impuestos_.constFind(S); conocido != impuestos_.constEnd())
+        return *conocido;
+    Impuesto r;
+    fb::Consulta* hallado = nullptr;
+    // Only a number can be compared with the percentage column: the engine refuses to convert
+    // a name, which would end the run.
+    if (const auto pct = comoNumero(local_, S); pct && encuentra(impuestoPct_, "N_PCTJE", *pct))
+        hallado = &impuestoPct_;
+    else if (encuentra(impuestoNombre_, "N_PCTJE", S))
+        hallado = &impuestoNombre_;
+    else if (!encuentra(impuestoClave_, "C_CLAVE_IMPTO", S))
+        r.falla = Impuesto::Falla::NoExiste;
+    else if (encuentra(impuestoId_, "N_IMPUESTO_ID", impuestoClave_.fieldByName("ELEM_ID")))
+        hallado = &impuestoId_;
+    else
+        r.falla = Impuesto::Falla::ClaveSinImpuesto;
+    if (hallado) {
+        r.id = hallado->fieldByName("IMPUESTO_ID").toInt();
+        r.porcentaje = hallado->fieldByName("PCTJE_IMPUESTO").toDouble();
+    }
+    impuestos_.insert(S, r);
+    return r;
+}
+
+bool CatalogoArticulos::ClaveTomada(const QString& clave) {
+    return encuentra(clave_, "CLAVE_ARTICULO", clave);
+}
+
+bool CatalogoArticulos::ClaveAlternaTomada(const QString& clave) {
+    return encuentra(claveAlterna_, "CLAVE_ARTICULO", clave);
+}
+
+bool CatalogoArticulos::NombreTomado(const QString& nombre) {
+    return encuentra(nombre_, "NOMBRE", nombre);
+}
+
+Tomados CatalogoArticulos::TomadosJuntos(const QString& clave, const QString& alterna,
+                                         const QString& nombre) {
+    tomados_.close();
+    tomados_.setParam("CLAVE", clave);
+    tomados_.setParam("ALTERNA", alterna);
+    tomados_.setParam("NOMBRE", nombre);
+    tomados_.open();
+    tomados_.first();
+    Tomados r;
+    r.clave = tomados_.fieldByName("CLAVE").toInt() != 0;
+    if (!alterna.isEmpty())
+        r.alterna = tomados_.fieldByName("ALTERNA").toInt() != 0;
+    r.nombre = tomados_.fieldByName("NOMBRE").toInt() != 0;
+    return r;
+}
+
+void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto,
+                                      int moneda) {
+    Retenido r{fila.linea, {}};
+    auto& v = r.valores;
+    const auto numero = [&](Columna c) { return numeroObligado(local_, fila[c]); };
+    const auto numeroOCero = [&](Columna c) { return comoNumero(local_, fila[c]).value_or(0); };
+    // The sheet may give prices with the tax in them; the ERP stores them without.
+    const bool conImpuesto = fila[R] == QLatin1String("S");
+    const auto neto = [&](Columna c) {
+        const double precio = numero(c);
+        return conImpuesto ? precio / (1 + impuesto.porcentaje / 100) : precio;
+    };
+
+    v["ARTICULO_ID"] = nuevoId();
+    v["NOMBRE"] = fila[C];
+    v["ES_ALMACENABLE"] = bandera(fila[H]);
+    v["ES_JUEGO"] = bandera(fila[G]);
+    v["ESTATUS"] = fila[O].isEmpty() ? QStringLiteral("") : fila[O];
+    if (fila[O] != QLatin1String("A")) {
+        v["FECHA_SUSP"] = bd::FechaString(fila[P]);
+        v["CAUSA_SUSP"] = fila[Q];
+    }
+    if (linea > 0)
+        v["LINEA_ARTICULO_ID"] = linea;
+    v["UNIDAD_VENTA"] = fila[D];
+    v["UNIDAD_COMPRA"] = fila[E];
+    v["CONTENIDO"] = comoNumero(local_, fila[F]).value_or(1);
+    v["PESO"] = numeroOCero(J);
+    v["ES_PESO_VARIABLE"] = bandera(fila[I]);
+    const QString seguimiento = fila[K].toUpper();
+    v["SEGUIMIENTO"] = seguimiento == QLatin1String("L") || seguimiento == QLatin1String("S")
+                           ? fila[K]
+                           : QStringLiteral("N");
+    if (const auto dias = comoEntero(local_, fila[AH]); dias && *dias > 0)
+        v["DIAS_GARANTIA"] = *dias;
+    const bool importado = bandera(fila[AE]) == QLatin1String("S");
+    v["ES_IMPORTADO"] = importado ? "S" : "N";
+    v["ES_SIEMPRE_IMPORTADO"] = importado ? bandera(fila[AF]) : QStringLiteral("N");
+    v["PCTJE_ARANCEL"] = importado ? numero(AG) : 0.0;
+    v["ES_PRECIO_VARIABLE"] = bandera(fila[V]);
+    const auto factor = comoNumero(local_, fila[Z]);
+    v["APLICAR_FACTOR_VENTA"] = factor ? "S" : "N";
+    v["FACTOR_VENTA"] = factor.value_or(0);
+    v["RED_PRECIO_CON_IMPTO"] = conImpuesto ? "S" : "N";
+    v["FACTOR_RED"] = conImpuesto ? 0.01 : 0.0;
+
+    v["CLAVE_ID"] = nuevoId();
+    v["CLAVE"] = fila[A];
+    if (!fila[B].isEmpty() && fila[B] != fila[A]) {
+        v["CLAVE2_ID"] = nuevoId();
+        v["CLAVE2"] = fila[B];
+    }
+    v["IMPUESTO_ART_ID"] = nuevoId();
+    v["IMPUESTO_ID"] = impuesto.id;
+    v["MONEDA_ID"] = moneda;
+    if (!fila[T].isEmpty()) {
+        v["LISTA_ID"] = nuevoId();
+        v["LISTA"] = neto(T);
+        v["MARGEN"] = numeroOCero(X);
+        v["MARKUP"] = numeroOCero(Y);
+    }
+    if (!fila[U].isEmpty()) {
+        v["MINIMO_ID"] = nuevoId();
+        v["MINIMO"] = neto(U);
+    }
+    if (!fila[AA].isEmpty() || !fila[AB].isEmpty() || !fila[AC].isEmpty() ||
+        !fila[AD].isEmpty()) {
+        if (fila[AA].size() > kLargoLocalizacion) {
+            bitacora_("ALERTA\t" + fila[AA] + "\t" + "LA LOCALIZACION ES MAYOR A 15 CARACTERES");
+            fila[AA] = recortar(fila[AA], kLargoLocalizacion);
+        }
+        v["NIVEL_ID"] = nuevoId();
+        v["LOCALIZACION"] = fila[AA];
+        v["MAXIMO"] = numero(AB);
+        v["REORDEN"] = numero(AC);
+        v["INV_MINIMO"] = numero(AD);
+    }
+    if (!fila[N].isEmpty())
+        v["CLAVE_SAT"] = fila[N];
+    retenidos_.append(std::move(r));
+}
+
+QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
+    QList<Rechazo> rechazos;
+    qsizetype i = 0;
+    for (; i + kArticulosPorGrupo <= retenidos_.size(); i += kArticulosPorGrupo) {
+        for (int j = 0; j < kArticulosPorGrupo; ++j)
+            for (const QString& p : parametrosArticulo())
+                grupoArticulos_.setParam(p + QStringLiteral("_%1").arg(j),
+                                  retenidos_[i + j].valores.value(p));
+        try {
+            grupoArticulos_.execSql();
+            continue;
+        } catch (const fb::ErrorBD&) {
+            comprobarConexion();
+        }
+        // Some article of the group was refused: one by one, to store the others and to tell
+        // which it was and why.
+        for (int j = 0; j < kArticulosPorGrupo; ++j)
+            grabarUno(retenidos_[i + j], rechazos);
+    }
+    for (; i < retenidos_.size(); ++i)
+        grabarUno(retenidos_[i], rechazos);
+    retenidos_.clear();
+    fdArtTrans.commit();
+    return rechazos;
+}
+
+void CatalogoArticulos::grabarUno(const Retenido& r, QList<Rechazo>& rechazos) {
+    for (const QString& p : parametrosArticulo())
+        articulo_.setParam(p, r.valores.value(p));
+    try {
+        articulo_.execSql();
+    } catch (const fb::ErrorBD& e) {
+        comprobarConexion();
+        rechazos.append({r.linea, e.mensaje().simplified()});
+    }
+}
+
+void CatalogoArticulos::comprobarConexion() {
+    ping_.close();
+    ping_.open();
+}
+
+void CatalogoArticulos::Deshacer() {
+    retenidos_.clear();
+    if (fdArtTrans.active())
+        fdArtTrans.rollback();
+}
+
+}  // namespace importaciones

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "FilaArticulo.h"
+#include "fb/Consulta.h"
+#include "fb/Transaccion.h"
+
+namespace fb {
+class Conexion;
+}
+
+namespace importaciones {
+
+// What tax resolution found for a row's S.
+struct Impuesto {
+    enum class Falla { Ninguna, NoExiste, ClaveSinImpuesto };
+    Falla falla = Falla::Ninguna;
+    int id = 0;
+    double porcentaje = 0;
+};
+
+// The first answers of the three taken tests for one row, asked together; each is used once.
+struct Tomados {
+    std::optional<bool> clave;
+    std::optional<bool> alterna;
+    std::optional<bool> nombre;
+};
+
+// A held article the database refused at the final write, and why.
+struct Rechazo {
+    int linea;
+    QString razon;
+};
+
+// The article import's gateway to the ERP catalogue, on a transaction of its own (fdArtTrans):
+// resolves line, group, currency and tax, tells whether a key or a name is taken, and holds the
+// rows of each new article until the final write, which stores every article with all of its
+// rows or, when the database refuses one of them, none at all.
+//
+// Line lookups, currencies and taxes are remembered for the run: a currency or a tax cannot
+// change under it, and a line once found or created stays. The taken tests ask the database
+// every time, since other workstations may add articles meanwhile.
+class CatalogoArticulos {
+public:
+    using Bitacora = std::function<void(const QString&)>;
+
+    CatalogoArticulos(fb::Conexion& conexion, const QLocale& local, Bitacora bitacora);
+    ~CatalogoArticulos();
+    CatalogoArticulos(const CatalogoArticulos&) = delete;
+    CatalogoArticulos& operator=(const CatalogoArticulos&) = delete;
+
+    void IniciarCorrida();
+    // The line identifier for L (upper-cased and cut to 50 here), creating it and its group
+    // M when missing; 0 when L is blank.
+    int ResolverLinea(QString& L, const QString& M, int n);
+    std::optional<int> ResolverMoneda(const QString& W);
+    Impuesto ResolverImpuesto(const QString& S);
+    bool ClaveTomada(const QString& clave);
+    bool ClaveAlternaTomada(const QString& clave);
+    bool NombreTomado(const QString& nombre);
+    // The three tests above in one round trip (the second key's answer only when it is given).
+    Tomados TomadosJuntos(const QString& clave, const QString& alterna, const QString& nombre);
+    // Builds and holds the article's rows; its identifiers are drawn now.
+    void CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto, int moneda);
+    // Writes every held article as one unit and commits. The refused ones come back.
+    QList<Rechazo> GrabarYConfirmar();
+    void Deshacer();
+
+    bool activa() const { return fdArtTrans.active(); }
+    int retenidos() const { return retenidos_.size(); }
+
+    static constexpr int kLargoLinea = 50;
+    static constexpr int kLargoLocalizacion = 15;
+
+private:
+    struct Retenido {
+        int linea;
+        QHash<QString, QVariant> valores;
+    };
+
+    int nuevoId();
+    bool encuentra(fb::Consulta& consulta, const QString& parametro, const QVariant& valor);
+    int crearGrupo(const QString& nombre);
+    int crearLinea(const QString& nombre, int grupo);
+    void grabarUno(const Retenido& r, QList<Rechazo>& rechazos);
+    // After a refusal: whether the server still answers, so a lost one ends the run.
+    void comprobarConexion();
+
+    fb::Transaccion fdArtTrans;
+    QLocale local_;
+    Bitacora bitacora_;
+    fb::Consulta linea_;
+    fb::Consulta grupo_;
+    fb::Consulta insGrupo_;
+    fb::Consulta insLinea_;
+    fb::Consulta moneda_;
+    fb::Consulta monedaClave_;
+    fb::Consulta impuestoPct_;
+    fb::Consulta impuestoNombre_;
+    fb::Consulta impuestoClave_;
+    fb::Consulta impuestoId_;
+    fb::Consulta clave_;
+    fb::Consulta claveAlterna_;
+    fb::Consulta nombre_;
+    fb::Consulta tomados_;
+    fb::Consulta ids_;
+    fb::Consulta articulo_;
+    fb::Consulta grupoArticulos_;
+    fb::Consulta ping_;
+
+    QHash<QString, int> lineas_;
+    QHash<QString, std::optional<int>> monedas_;
+    QHash<QString, Impuesto> impuestos_;
+    // Identifiers reserved from ID_CATALOGOS and not handed out yet.
+    int siguienteId_ = 0;
+    int ultimoId_ = -1;
+    QList<Retenido> retenidos_;
+};
+
+}  // namespace importaciones

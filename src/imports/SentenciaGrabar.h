@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace importaciones {
+
+// The statement that writes held articles with all of their rows: one EXECUTE BLOCK whose
+// parameters are each article's values, named as the gateway holds them ("NOMBRE",
+// "CLAVE2_ID", ...) with "_<i>" added for the i-th article of a group of more than one.
+//
+// The engine undoes a statement that fails as a whole, so a refused row takes the other rows
+// of its statement with it and nothing else. One article alone gets room for any text, so
+// that a value too long for its column is refused in the database's own words; a group gets
+// its columns' sizes, and a longer value fails the group, which is then written one by one.
+QString sentenciaGrabar(int articulos);
+
+// The names of one article's parameters.
+const QStringList& parametrosArticulo();
+
+}  // namespace importaciones
