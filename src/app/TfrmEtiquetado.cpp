@@ -31,6 +31,8 @@
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
 #include "sources/CodigoComandos.h"
+#include "sources/ColectoraComandos.h"
+#include "sources/TabColectora.h"
 #include "sources/TabCodigo.h"
 #include "sources/TabListadoCodigo.h"
 #include "ui_TfrmEtiquetado.h"
@@ -82,7 +84,9 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     }
     auto* tabListado = new fuentes::TabListadoCodigo(ui_->pCodigo);
     auto* tabCodigo = new fuentes::TabCodigo(ui_->CodigoFast);
-    for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo)}) {
+    auto* tabColectora = new fuentes::TabColectora(ui_->AppColectora);
+    for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo),
+                         static_cast<QWidget*>(tabColectora)}) {
         auto* caja = new QVBoxLayout(tab->parentWidget());
         caja->setContentsMargins(0, 0, 0, 0);
         caja->addWidget(tab);
@@ -116,6 +120,19 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
             codigo_->CodigoFastShow();
     });
+    colectora_ = std::make_unique<fuentes::ColectoraComandos>(
+        *lista_, *this, dm_, ocupado_, *tabColectora, [this](bool habilitar) {
+            ui_->fReportes->setEnabled(habilitar);
+            ui_->pImpresion->setEnabled(habilitar);
+        });
+    connect(ui_->Paginas, &QTabWidget::currentChanged, colectora_.get(),
+            [this, anterior = ui_->Paginas->currentWidget()]() mutable {
+                if (anterior == ui_->AppColectora)
+                    colectora_->AppColectoraHide();
+                anterior = ui_->Paginas->currentWidget();
+                if (anterior == ui_->AppColectora)
+                    colectora_->AppColectoraShow();
+            });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
     dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();
