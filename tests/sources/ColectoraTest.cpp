@@ -204,12 +204,12 @@ protected:
         return notas;
     }
 
-    // The jobs after `desde` once `esperados` are done: each job's note (the text its label
-    // shows) with the copies it asked for.
-    QVector<Fila> trabajosImpresos(int desde, int esperados) {
+    // The jobs the queue received after `desde`: each job's note (the text its label shows) with
+    // the copies it asked for. The document is kept from the moment a job arrives.
+    QVector<Fila> trabajosImpresos(int desde) {
         QVector<Fila> impresos;
         const QString pdf = dir.filePath("trabajo.pdf");
-        for (const prueba::Trabajo& t : prueba::trabajosNuevos(cola, desde, esperados)) {
+        for (const prueba::Trabajo& t : prueba::trabajos(cola, desde)) {
             EXPECT_TRUE(prueba::documentoDe(t.id, pdf)) << t.id;
             impresos.append({prueba::textoPdf(pdf), prueba::copiasDe(t.id)});
         }
@@ -378,11 +378,10 @@ TEST_F(ColectoraTest, CancelarAMitadDelCiclo) {
     EXPECT_FALSE(colectora().tActualizar().isActive());
     EXPECT_FALSE(controlesHabilitados());
     QTest::qWait(1500);  // a look would have come by now
-    const QVector<Fila> impresos = trabajosImpresos(antes, 2);
+    const QVector<Fila> impresos = trabajosImpresos(antes);
     ASSERT_GE(impresos.size(), 2);
     ASSERT_LT(impresos.size(), 8);
     for (int i = 0; i < impresos.size(); ++i) EXPECT_EQ(impresos[i].nota, filas[i].nota);
-    EXPECT_EQ(prueba::ultimoTrabajo(cola), antes + impresos.size());
 
     QTest::mouseClick(pbIniciar(), Qt::LeftButton);
     EXPECT_EQ(pbIniciar()->text(), "Iniciar");
@@ -413,7 +412,7 @@ TEST_F(ColectoraTest, UnErrorEnElCicloBorraSoloLasImpresasYDetiene) {
     EXPECT_FALSE(colectora().tActualizar().isActive());
     EXPECT_TRUE(controlesHabilitados());
     EXPECT_EQ(notasGuardadas(), QStringList({QStringLiteral("ñ"), "ERR-4"}));
-    const QVector<Fila> impresos = trabajosImpresos(antes, 2);
+    const QVector<Fila> impresos = trabajosImpresos(antes);
     ASSERT_EQ(impresos.size(), 2);
     EXPECT_EQ(impresos[0].nota, "ERR-1");
     EXPECT_EQ(impresos[0].copias, 1);
@@ -434,22 +433,27 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
         GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
     abrir("Central", qEnvironmentVariable("ETIQUETADO_FB_CLAVE"));
     const bool ocupada = GetParam();
-    const int total = ocupada ? 250 : 500;
+    const int total = 500;
     const int antes = prueba::ultimoTrabajo(cola);
     iniciar("1");
 
-    // Another command's loop: it holds the loading flag and lets window messages run.
-    int vecesOcupada = 0;
+    // Another command's loop: it holds the loading flag for over a second, letting window
+    // messages run, then leaves the window idle for over a second.
     QTimer otroComando;
     QObject::connect(&otroComando, &QTimer::timeout, [&] {
         if (!w->ocupado().Idle())
             return;
-        ++vecesOcupada;
         etiquetas::MarcaOcupado cargando(w->ocupado().cargando);
-        QTest::qWait(1500);
+        QTest::qWait(1200);
     });
     if (ocupada)
-        otroComando.start(4000);
+        otroComando.start(2500);
+    // The station's slot runs first: a tick that still finds the window busy was put off.
+    int miradasAplazadas = 0;
+    QObject::connect(&colectora().tActualizar(), &QTimer::timeout, [&] {
+        if (!w->ocupado().Idle())
+            ++miradasAplazadas;
+    });
 
     QProcess colectoraApp;
     colectoraApp.start(QStringLiteral(COLECTORA_PRUEBA),
@@ -467,12 +471,14 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
     }
     ASSERT_EQ(escritas.size(), total);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return filasGuardadas() == 0 && w->ocupado().Idle() && !pieVisible(); }, 120000));
+        [&] { return filasGuardadas() == 0 && w->ocupado().Idle() && !pieVisible(); }, 120000))
+        << filasGuardadas() << " rows left, button " << pbIniciar()->text().toStdString() << ", "
+        << (ui.cajas.isEmpty() ? std::string("no box") : ui.cajas[0].texto.toStdString());
     otroComando.stop();
 
     int conEtiquetas = 0;
     for (int copias : std::as_const(escritas)) conEtiquetas += copias > 0 ? 1 : 0;
-    const QVector<Fila> impresos = trabajosImpresos(antes, conEtiquetas);
+    const QVector<Fila> impresos = trabajosImpresos(antes);
     QHash<QString, int> vecesImpresa;
     for (const Fila& t : impresos) {
         ++vecesImpresa[t.nota];
@@ -486,7 +492,7 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
     EXPECT_EQ(pbIniciar()->text(), "Detener");
     EXPECT_TRUE(colectora().tActualizar().isActive());
     if (ocupada) {
-        EXPECT_GE(vecesOcupada, 3);
+        EXPECT_GE(miradasAplazadas, 3);
     }
     EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
 }
