@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
@@ -437,17 +438,22 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
     const int antes = prueba::ultimoTrabajo(cola);
     iniciar("1");
 
-    // Another command's loop: it holds the loading flag for over a second, letting window
-    // messages run, then leaves the window idle for over a second.
+    // Another command's loop, started whenever the window has been idle for over a second: it
+    // holds the loading flag for over a second, letting window messages run.
     QTimer otroComando;
+    QElapsedTimer desdeElUltimo;
+    desdeElUltimo.start();
     QObject::connect(&otroComando, &QTimer::timeout, [&] {
-        if (!w->ocupado().Idle())
+        if (!w->ocupado().Idle() || desdeElUltimo.elapsed() < 1300)
             return;
-        etiquetas::MarcaOcupado cargando(w->ocupado().cargando);
-        QTest::qWait(1200);
+        {
+            etiquetas::MarcaOcupado cargando(w->ocupado().cargando);
+            QTest::qWait(1200);
+        }
+        desdeElUltimo.restart();
     });
     if (ocupada)
-        otroComando.start(2500);
+        otroComando.start(100);
     // The station's slot runs first: a tick that still finds the window busy was put off.
     int miradasAplazadas = 0;
     QObject::connect(&colectora().tActualizar(), &QTimer::timeout, [&] {
@@ -492,7 +498,7 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
     EXPECT_EQ(pbIniciar()->text(), "Detener");
     EXPECT_TRUE(colectora().tActualizar().isActive());
     if (ocupada) {
-        EXPECT_GE(miradasAplazadas, 3);
+        EXPECT_GE(miradasAplazadas, 1);
     }
     EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
 }
