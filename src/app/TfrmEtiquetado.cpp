@@ -38,6 +38,8 @@
 #include "sources/CodigoComandos.h"
 #include "sources/PersonalizarComandos.h"
 #include "sources/RutaComandos.h"
+#include "sources/ColectoraComandos.h"
+#include "sources/TabColectora.h"
 #include "sources/TabCodigo.h"
 #include "sources/TabListadoCodigo.h"
 #include "sources/TabPersonalizar.h"
@@ -97,8 +99,10 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     auto* tabPrecios = new importaciones::TabCambioPrecios(ui_->CambioPrecios);
     auto* tabRuta = new fuentes::TabRuta(ui_->Ruta);
     auto* tabPersonalizar = new fuentes::TabPersonalizar(ui_->tPersonalizar);
+    auto* tabColectora = new fuentes::TabColectora(ui_->AppColectora);
     for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo),
-                         static_cast<QWidget*>(tabRuta), static_cast<QWidget*>(tabPersonalizar)}) {
+                         static_cast<QWidget*>(tabRuta), static_cast<QWidget*>(tabPersonalizar),
+                         static_cast<QWidget*>(tabColectora)}) {
         auto* caja = new QVBoxLayout(tab->parentWidget());
         caja->setContentsMargins(0, 0, 0, 0);
         caja->addWidget(tab);
@@ -145,6 +149,19 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     });
     alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_, ocupado_,
                                                           plataforma::carpetaBitacoras());
+    colectora_ = std::make_unique<fuentes::ColectoraComandos>(
+        *lista_, *this, dm_, ocupado_, *tabColectora, [this](bool habilitar) {
+            ui_->fReportes->setEnabled(habilitar);
+            ui_->pImpresion->setEnabled(habilitar);
+        });
+    connect(ui_->Paginas, &QTabWidget::currentChanged, colectora_.get(),
+            [this, anterior = ui_->Paginas->currentWidget()]() mutable {
+                if (anterior == ui_->AppColectora)
+                    colectora_->AppColectoraHide();
+                anterior = ui_->Paginas->currentWidget();
+                if (anterior == ui_->AppColectora)
+                    colectora_->AppColectoraShow();
+            });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
     precios_ = std::make_unique<importaciones::PreciosComandos>(
         *lista_, *this, dm_, ocupado_, *tabPrecios, QLocale(),

@@ -24,6 +24,7 @@ namespace fuentes {
 class CodigoComandos;
 class RutaComandos;
 class PersonalizarComandos;
+class ColectoraComandos;
 }  // namespace fuentes
 
 namespace importaciones {
@@ -78,6 +79,7 @@ public:
     void BuscarClave(const QString& Clave);
     void BuscarNombre(const QString& Nombre);
     fuentes::CodigoComandos& codigo() { return *codigo_; }
+    fuentes::ColectoraComandos& colectora() { return *colectora_; }
 
     // The working list shown in the grid, and the flags its commands share.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<fuentes::RutaComandos> ruta_;
     std::unique_ptr<fuentes::PersonalizarComandos> personalizar_;
     std::unique_ptr<importaciones::AltaComandos> alta_;
+    std::unique_ptr<fuentes::ColectoraComandos> colectora_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

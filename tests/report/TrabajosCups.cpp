@@ -27,15 +27,51 @@ int copiasDe(int id) {
     return copias;
 }
 
-QVector<Trabajo> trabajos(const QString& cola) {
-    cups_job_t* lista = nullptr;
-    const int n =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &lista, cola.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+// The server answers a job listing with at most 500 jobs, the oldest first: the listing is asked
+// for page by page, each from the job after the last one read.
+QVector<Trabajo> trabajos(const QString& cola, int desde) {
+    const QByteArray uri = "ipp://localhost/printers/" + cola.toUtf8();
+    const char* atributos[] = {"job-id", "job-name", "job-state"};
     QVector<Trabajo> r;
-    for (int i = 0; i < n; ++i)
-        r.append({lista[i].id, QString::fromUtf8(lista[i].title),
-                  lista[i].state >= IPP_JSTATE_CANCELED});
-    cupsFreeJobs(n, lista);
+    for (;;) {
+        ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOBS);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     uri.constData());
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddInteger(pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", desde + 1);
+        ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3,
+                      nullptr, atributos);
+        ipp_t* respuesta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+        if (!respuesta)
+            break;
+        const int ultimo = desde;
+        Trabajo t;
+        auto guardar = [&] {
+            if (t.id > desde) {
+                r.append(t);
+                desde = t.id;
+            }
+            t = {};
+        };
+        for (ipp_attribute_t* a = ippFirstAttribute(respuesta); a;
+             a = ippNextAttribute(respuesta)) {
+            const char* nombre = ippGetName(a);
+            if (ippGetGroupTag(a) != IPP_TAG_JOB || !nombre) {
+                guardar();
+                continue;
+            }
+            if (qstrcmp(nombre, "job-id") == 0)
+                t.id = ippGetInteger(a, 0);
+            else if (qstrcmp(nombre, "job-name") == 0)
+                t.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            else if (qstrcmp(nombre, "job-state") == 0)
+                t.terminado = ippGetInteger(a, 0) >= IPP_JSTATE_CANCELED;
+        }
+        guardar();
+        ippDelete(respuesta);
+        if (desde == ultimo)
+            break;
+    }
     std::sort(r.begin(), r.end(), [](const Trabajo& a, const Trabajo& b) { return a.id < b.id; });
     return r;
 }
@@ -50,10 +86,7 @@ QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
     QElapsedTimer reloj;
     reloj.start();
     while (reloj.elapsed() < 30000) {
-        nuevos.clear();
-        for (const Trabajo& t : trabajos(cola))
-            if (t.id > desde)
-                nuevos.append(t);
+        nuevos = trabajos(cola, desde);
         if (nuevos.size() >= esperados &&
             std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
             break;

@@ -16,8 +16,8 @@ struct Trabajo {
 
 // The copies a job asked for; a job without the attribute is one copy, as IPP defines it.
 int copiasDe(int id);
-// Every job of the queue, oldest first.
-QVector<Trabajo> trabajos(const QString& cola);
+// The jobs of the queue after job `desde` (every job by default), oldest first.
+QVector<Trabajo> trabajos(const QString& cola, int desde = 0);
 // The newest job's id; 0 for a queue without jobs.
 int ultimoTrabajo(const QString& cola);
 // The jobs after `desde`, once `esperados` of them are done (or 30 s have passed).

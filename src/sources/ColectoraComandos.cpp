@@ -1,0 +1,215 @@
+#include "ColectoraComandos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <utility>
+
+#include "TabColectora.h"
+#include "fb/Consulta.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/Ocupado.h"
+#include "labels/VentanaSalida.h"
+#include "platform/Ui.h"
+#include "session/DM.h"
+#include "session/Textos.h"
+
+namespace fuentes {
+
+using plataforma::Boton;
+using plataforma::Icono;
+
+namespace {
+
+const QString kSeccion = QStringLiteral("Conexion");
+const QString kPropiedad = QStringLiteral("RefrescoApp");
+
+// The period as the box holds it, when it is one (0 to 99 seconds).
+bool esPeriodo(const QString& texto) {
+    bool ok = false;
+    const int segundos = texto.toInt(&ok);
+    return ok && segundos >= 0 && segundos <= 99;
+}
+
+}  // namespace
+
+ColectoraComandos::ColectoraComandos(etiquetas::ListaEtiquetas& lista,
+                                     etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
+                                     etiquetas::Ocupado& ocupado, TabColectora& tab,
+                                     HabilitarSalida habilitarSalida, QObject* padre)
+    : QObject(padre),
+      lista_(lista),
+      ventana_(ventana),
+      dm_(dm),
+      ocupado_(ocupado),
+      tab_(tab),
+      habilitarSalida_(std::move(habilitarSalida)),
+      fdBorrar_(std::make_unique<fb::Consulta>(lista.fdTrans.conexion(), lista.fdTrans)) {
+    fdBorrar_->add("DELETE FROM ZELVAN_ETIQUETADO_DET ");
+    fdBorrar_->add("WHERE ZELVAN_ETIQ_DET_ID = :N_ZELVAN_ETIQ_DET_ID ");
+    fdBorrar_->add("AND ID_TRANSACCION = :N_ID_TRANSACCION");
+    tActualizar_.setObjectName(QStringLiteral("tActualizar"));
+    tActualizar_.setInterval(1000);
+    connect(&tActualizar_, &QTimer::timeout, this, &ColectoraComandos::tActualizarTimer);
+    connect(tab_.pbIniciar(), &QPushButton::clicked, this, &ColectoraComandos::pbIniciarClick);
+    // A clear deletes every row of the workstation, the printed ones too, and starts the count
+    // of ticks over.
+    connect(&lista_, &etiquetas::ListaEtiquetas::listadoLimpiado, this, [this] {
+        ticks_ = 0;
+        pendientes_.clear();
+    });
+}
+
+ColectoraComandos::~ColectoraComandos() = default;
+
+bool ColectoraComandos::iniciado() const {
+    return tab_.pbIniciar()->text() != kIniciar;
+}
+
+void ColectoraComandos::AppColectoraShow() {
+    lista_.LimpiarLista();
+    tab_.edTemporizador()->setText(dm_.ConfigIni_str(kSeccion, kPropiedad, kPeriodoPredeterminado));
+    tab_.lblEquipo()->setText(QString::number(lista_.idEquipo()));
+}
+
+void ColectoraComandos::AppColectoraHide() {
+    detener();
+    lista_.LimpiarLista();
+}
+
+void ColectoraComandos::detener() {
+    tab_.pbIniciar()->setText(kIniciar);
+    tActualizar_.stop();
+    tab_.edTemporizador()->setEnabled(true);
+    habilitarSalida_(true);
+}
+
+void ColectoraComandos::iniciar() {
+    tab_.pbIniciar()->setText(kDetener);
+    tActualizar_.start();
+    tab_.edTemporizador()->setEnabled(false);
+    habilitarSalida_(false);
+}
+
+void ColectoraComandos::pbIniciarClick() {
+    if (iniciado())
+        return detener();
+    QWidget* padre = ventana_.ventana();
+    if (ventana_.formatoSeleccionado().isEmpty()) {
+        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma,
+                         sesion::kSeleccioneFormatoPunto, Boton::Ok, padre);
+        return;
+    }
+    if (!ventana_.impresoraSeleccionada()) {
+        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneImpresora,
+                         Boton::Ok, padre);
+        return;
+    }
+    // A box left empty polls at the default period, shown so the user sees what runs.
+    QLineEdit* periodo = tab_.edTemporizador();
+    if (!esPeriodo(periodo->text()))
+        periodo->setText(kPeriodoPredeterminado);
+    dm_.ConfigIni_strW(kSeccion, kPropiedad, periodo->text());
+    iniciar();
+}
+
+void ColectoraComandos::tActualizarTimer() {
+    if (++ticks_ < tab_.edTemporizador()->text().toInt())
+        return;
+    tActualizar_.stop();
+    ticks_ = 0;
+    // Another command holds the window: the rows wait for the next look.
+    if (!ocupado_.Idle())
+        return tActualizar_.start();
+    ciclo();
+}
+
+QVector<ColectoraComandos::Fila> ColectoraComandos::filasDeLaLista() const {
+    const etiquetas::ModeloListado& m = lista_.modelo();
+    QVector<Fila> filas;
+    filas.reserve(m.rowCount());
+    for (int i = 0; i < m.rowCount(); ++i)
+        filas.append({m.idFila(i), m.numEtiquetas(i), m.notaManual(i)});
+    return filas;
+}
+
+void ColectoraComandos::ciclo() {
+    try {
+        if (!pendientes_.isEmpty())
+            borrarImpresas();
+        // The refresh starts a new list transaction: rows committed since the last look show.
+        lista_.ActualizarListado();
+        const QVector<Fila> filas = filasDeLaLista();
+        if (filas.isEmpty())
+            return tActualizar_.start();
+        imprimir(filas);
+    } catch (...) {
+        detener();
+        throw;
+    }
+}
+
+// The rows are those read at the start: whatever the collector commits meanwhile is left for
+// the next cycle, and only the rows printed here are deleted.
+void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
+    const QString formato = ventana_.formatoSeleccionado();
+    const QString impresora = ventana_.textoImpresora();
+    ocupado_.imprimiendo = true;
+    ventana_.setMaximoProgreso(static_cast<int>(filas.size()));
+    ventana_.setPosicionProgreso(1);
+    ventana_.mostrarProgreso(true);
+    try {
+        int posicion = 1;
+        for (const Fila& f : filas) {
+            // Counts of 0 or less print nothing; the row goes with the others all the same.
+            dm_.Imprimir(f.copias, f.id, lista_.idEquipo(), formato, impresora, f.nota);
+            pendientes_.append(f.id);
+            ventana_.setPosicionProgreso(++posicion);
+            dm_.ui().procesarEventos();
+            if (ocupado_.cancelar)
+                return cancelado();
+        }
+        borrarImpresas();
+        lista_.ActualizarListado();
+    } catch (...) {
+        ocupado_.limpiar();
+        ventana_.mostrarProgreso(false);
+        // The first error is the one to show; printed rows whose delete fails now are deleted
+        // before the next look.
+        try {
+            borrarImpresas();
+        } catch (...) {
+        }
+        throw;
+    }
+    ocupado_.limpiar();
+    ventana_.mostrarProgreso(false);
+    if (iniciado())
+        tActualizar_.start();
+}
+
+// "Cancelar": the rows not printed yet are discarded with the list, and the polling stays
+// stopped until the button is pressed.
+void ColectoraComandos::cancelado() {
+    tActualizar_.stop();
+    ocupado_.cancelar = false;
+    ocupado_.imprimiendo = false;
+    ventana_.mostrarProgreso(false);
+    lista_.LimpiarLista();
+}
+
+void ColectoraComandos::borrarImpresas() {
+    if (lista_.fdTrans.active())
+        lista_.fdTrans.commit();
+    lista_.fdTrans.start();
+    fdBorrar_->setParam(QStringLiteral("N_ID_TRANSACCION"), lista_.idEquipo());
+    for (int id : std::as_const(pendientes_)) {
+        fdBorrar_->setParam(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), id);
+        fdBorrar_->execSql();
+    }
+    lista_.fdTrans.commit();
+    lista_.fdTrans.start();
+    pendientes_.clear();
+}
+
+}  // namespace fuentes

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace etiquetas {
+class ListaEtiquetas;
+class Ocupado;
+class VentanaSalida;
+}  // namespace etiquetas
+
+namespace sesion {
+class TDM;
+}
+
+namespace fb {
+class Consulta;
+}
+
+namespace fuentes {
+
+class TabColectora;
+
+// The "App" tab: the print station of a collector app, which writes list rows under this
+// workstation's number from outside. While started, the timer looks at the list every
+// `edTemporizador` seconds and prints what it finds with the selected template and printer.
+//
+// Every row the collector commits is printed exactly once:
+// - a cycle deletes the rows it printed by their ids, so rows committed while it printed wait
+//   for the next cycle instead of going unprinted;
+// - a tick that finds the window busy looks again a period later;
+// - an error in a cycle stops the polling and deletes the rows that did print; rows printed
+//   whose delete failed are deleted before the next look rather than printed again.
+class ColectoraComandos : public QObject {
+    Q_OBJECT
+
+public:
+    // Enables or disables the template list and the output panel, which stay as they are
+    // while the polling runs.
+    using HabilitarSalida = std::function<void(bool)>;
+
+    ColectoraComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
+                      sesion::TDM& dm, etiquetas::Ocupado& ocupado, TabColectora& tab,
+                      HabilitarSalida habilitarSalida, QObject* padre = nullptr);
+    ~ColectoraComandos() override;
+
+    void AppColectoraShow();
+    void AppColectoraHide();
+    void pbIniciarClick();
+    void tActualizarTimer();
+
+    // Whether the polling is started: the button reads "Detener".
+    bool iniciado() const;
+    const QTimer& tActualizar() const { return tActualizar_; }
+    // Ticks since the last look at the list.
+    int ticks() const { return ticks_; }
+
+    static inline const QString kIniciar = QStringLiteral("Iniciar");
+    static inline const QString kDetener = QStringLiteral("Detener");
+    // The period when the settings file has none, and when the box is left empty.
+    static inline const QString kPeriodoPredeterminado = QStringLiteral("5");
+
+private:
+    struct Fila {
+        int id;
+        int copias;
+        QString nota;
+    };
+
+    // "Iniciar" on the button, the timer off, the period box and the output enabled.
+    void detener();
+    void iniciar();
+    void ciclo();
+    void imprimir(const QVector<Fila>& filas);
+    void cancelado();
+    // Deletes the printed rows still listed in `pendientes_` and commits the list.
+    void borrarImpresas();
+    QVector<Fila> filasDeLaLista() const;
+
+    etiquetas::ListaEtiquetas& lista_;
+    etiquetas::VentanaSalida& ventana_;
+    sesion::TDM& dm_;
+    etiquetas::Ocupado& ocupado_;
+    TabColectora& tab_;
+    HabilitarSalida habilitarSalida_;
+    QTimer tActualizar_;
+    int ticks_ = 0;
+    std::unique_ptr<fb::Consulta> fdBorrar_;
+    // Rows printed and not yet deleted: this cycle's, or an earlier one's whose delete failed.
+    QVector<int> pendientes_;
+};
+
+}  // namespace fuentes
