@@ -31,6 +31,7 @@ class Permisos;
 }  // namespace sesion
 
 class QLabel;
+class ReconexionServidor;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<sesion::Permisos> permisos_;
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
+    std::unique_ptr<ReconexionServidor> reconexion_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
     bool iniciado_ = false;

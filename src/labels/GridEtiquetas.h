@@ -30,6 +30,7 @@ class GridEtiquetas : public QTableView {
     Q_OBJECT
 public:
     explicit GridEtiquetas(QWidget* padre = nullptr);
+    ~GridEtiquetas() override;
 
     void setModel(QAbstractItemModel* modelo) override;
 
@@ -57,6 +58,7 @@ private:
 
     PieGrid* pie_;
     bool dentro_ = false;
+    QMetaObject::Connection foco_;
 };
 
 }  // namespace etiquetas

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include "platform/EscrituraArchivo.h"
+#include "platform/ProfundidadXml.h"
 #include "platform/Sistema.h"
 
 namespace sesion {
@@ -83,6 +84,10 @@ QDomDocument ArchivoPerfiles::cargar() const {
                 .arg(m.captured(1), m.captured(2), m.captured(4), m.captured(3));
         texto.replace(0, m.capturedLength(0), arreglada.toLatin1());
     }
+    if (plataforma::xmlDemasiadoProfundo(texto))
+        throw ErrorArchivoPerfiles(QStringLiteral("No se puede leer %1: %2.")
+                                       .arg(QDir::toNativeSeparators(ruta_),
+                                            plataforma::textoDemasiadoProfundo()));
     QDomDocument doc;
     QString error;
     int linea = 0, columna = 0;
@@ -144,8 +149,9 @@ void ArchivoPerfiles::agregar(const QString& nombre, const PerfilErp& perfil) co
 void ArchivoPerfiles::modificar(const QString& nombre, const PerfilErp& perfil) const {
     QDomDocument doc = cargar();
     QDomElement e = conexiones(doc).firstChildElement(nombreGuardado(nombre));
-    if (!e.isNull())
-        fijarCampos(doc, e, perfil);
+    if (e.isNull())
+        return;
+    fijarCampos(doc, e, perfil);
     guardar(doc);
 }
 
@@ -153,21 +159,22 @@ void ArchivoPerfiles::eliminar(const QString& nombre) const {
     QDomDocument doc = cargar();
     QDomElement c = conexiones(doc);
     const QString guardado = nombreGuardado(nombre);
+    bool cambio = false;
     for (QDomElement e = c.firstChildElement(guardado); !e.isNull();
-         e = c.firstChildElement(guardado))
+         e = c.firstChildElement(guardado)) {
         c.removeChild(e);
-    guardar(doc);
+        cambio = true;
+    }
+    // The file is shared with the ERP: rewritten only for a real change.
+    if (cambio)
+        guardar(doc);
 }
 
 void ArchivoPerfiles::guardar(const QDomDocument& doc) const {
-    QSaveFile f(ruta_);
-    if (!f.open(QIODevice::WriteOnly))
+    const QString motivo = plataforma::reemplazarArchivo(ruta_, doc.toByteArray(2));
+    if (!motivo.isEmpty())
         throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
-                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
-    f.write(doc.toByteArray(2));
-    if (!f.commit())
-        throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
-                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
+                                       .arg(QDir::toNativeSeparators(ruta_), motivo));
 }
 
 }  // namespace sesion

@@ -23,8 +23,11 @@ const QString kReportes = QStringLiteral(ETIQUETADO_REPORTES);
 const QStringList kTresParametros = {"N_TRANSACCION_ID", "N_ZELVAN_ETIQ_DET_ID", "C_NOTA_MANUAL"};
 constexpr int kEstacion = 77;
 
+// A pointer into the document's own first page (value(0) would hand back a copy).
 const Elemento* elemento(const Documento& d, const QString& nombre) {
-    for (const Elemento& e : d.paginas.value(0).elementos)
+    if (d.paginas.isEmpty())
+        return nullptr;
+    for (const Elemento& e : d.paginas.first().elementos)
         if (e.objeto->nombre == nombre)
             return &e;
     return nullptr;

@@ -21,6 +21,9 @@ public:
     long gdsCode() const { return gdsCodes_.isEmpty() ? 0 : gdsCodes_.first(); }
     const QVector<long>& gdsCodes() const { return gdsCodes_; }
     bool tieneCodigo(long gds) const { return gdsCodes_.contains(gds); }
+    // The link to the server is gone (the server stopped or restarted, the network dropped):
+    // every later call on the same attachment fails alike until it is made anew.
+    bool conexionPerdida() const;
     const QString& sql() const { return sql_; }
 
 private:
