@@ -95,7 +95,8 @@ public:
 
     // The default error display: a command that ended on an error shows the engine's or the
     // file's own text, and the window is ready for the next one (no busy flag left set, the
-    // progress footer hidden).
+    // progress footer hidden). A lost server is told in the program's words instead, with the
+    // offer to connect again (ReconexionServidor).
     void mostrarFalla(const std::exception& e);
 
     static constexpr double kPasoEscala = 120.0 / 100.0;

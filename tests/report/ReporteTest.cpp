@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include "report/FormatoPantalla.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
+#include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
 using namespace reporte;
@@ -113,6 +115,24 @@ TEST_F(PlantillaReferencia, PdfDeUnaFila) {
         EXPECT_TRUE(texto.contains(c.precio)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(c.leyenda.simplified())) << texto.toStdString();
     }
+}
+
+// A PDF that cannot be written whole is not left behind half written, and the user is told.
+TEST_F(PlantillaReferencia, PdfEnUnDiscoLlenoSeBorraYSeDice) {
+    prueba::DiscoLleno disco(dir_.filePath(QStringLiteral("disco")));
+    if (!disco.listo())
+        GTEST_SKIP() << "no tmpfs mount here (needs root)";
+    disco.llenar();
+    const QString pdf = QDir(disco.carpeta()).filePath(QStringLiteral("etiqueta.pdf"));
+    try {
+        escribirPdf(etiqueta(QStringLiteral("Etiqueta.rtm"), 1), pdf);
+        FAIL() << "the PDF on a full disk was reported written";
+    } catch (const ErrorReporte& e) {
+        EXPECT_TRUE(e.mensaje().contains("etiqueta.pdf")) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive)) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("se borró")) << e.mensaje().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PlantillaReferencia, EtiquetaEnImagenDe203Dpi) {

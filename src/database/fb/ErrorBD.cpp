@@ -10,6 +10,11 @@ ErrorBD::ErrorBD(const QString& mensaje, int sqlCode, QVector<long> gdsCodes, co
       gdsCodes_(std::move(gdsCodes)),
       sql_(sql) {}
 
+void relanzarConexionPerdida(const std::exception& e) {
+    if (const auto* bd = dynamic_cast<const ErrorBD*>(&e); bd && bd->conexionPerdida())
+        throw *bd;
+}
+
 bool ErrorBD::conexionPerdida() const {
     static constexpr long kCodigos[] = {isc_network_error,      isc_net_read_err,
                                         isc_net_write_err,      isc_lost_db_connection,

@@ -32,4 +32,8 @@ private:
     QString sql_;
 };
 
+// Throws `e` on when it is a lost connection (a copy of the ErrorBD), so that a command that
+// shows its own errors leaves that one to the window, which offers to connect again.
+void relanzarConexionPerdida(const std::exception& e);
+
 }  // namespace fb
