@@ -15,8 +15,8 @@ QString antesDeEnviar(const QString& impresora) {
     cups_dest_t* destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nombre.constData(), nullptr);
     if (!destino)
         return {};  // not a CUPS queue of this server: Qt reports what it can
-    const char* acepta = cupsGetOption("printer-is-accepting-jobs", destino->num_options,
-                                       destino->options);
+    const char* acepta =
+        cupsGetOption("printer-is-accepting-jobs", destino->num_options, destino->options);
     const bool rechaza = acepta && QByteArray(acepta) == "false";
     cupsFreeDests(1, destino);
     if (rechaza)

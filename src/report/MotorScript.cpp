@@ -207,8 +207,9 @@ void MotorScript::compilar(const QString& script, const QString& nombrePlantilla
     // The Function constructor parses the text as a function body alone and runs nothing: a
     // script that would close the wrapper around it (and run code of its own while being
     // loaded) is no function body.
-    if (vigilado([&] { return constructorFuncion_.callAsConstructor({QJSValue(script)}); })
-            .isError()) {
+    if (vigilado([&] {
+            return constructorFuncion_.callAsConstructor({QJSValue(script)});
+        }).isError()) {
         // The engine's own words and line come from the text in place.
         const QJSValue f = vigilado(evaluarEnvuelto);
         if (f.isError())

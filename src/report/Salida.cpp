@@ -63,10 +63,10 @@ void EscritorPdf::empezar(const QSizeF& tamano) {
         salida_.reset();
         terminado_ = true;
         const QFileInfo info(archivo_);
-        throw ErrorReporte(QStringLiteral("No se puede escribir el archivo PDF \"%1\": %2.")
-                               .arg(QDir::toNativeSeparators(archivo_),
-                                    info.dir().exists() ? motivo
-                                                        : QStringLiteral("no existe la carpeta")));
+        throw ErrorReporte(
+            QStringLiteral("No se puede escribir el archivo PDF \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(archivo_),
+                     info.dir().exists() ? motivo : QStringLiteral("no existe la carpeta")));
     }
     escritor_ = std::make_unique<QPdfWriter>(salida_.get());
     escritor_->setResolution(1200);

@@ -85,9 +85,9 @@ QDomDocument ArchivoPerfiles::cargar() const {
         texto.replace(0, m.capturedLength(0), arreglada.toLatin1());
     }
     if (plataforma::xmlDemasiadoProfundo(texto))
-        throw ErrorArchivoPerfiles(QStringLiteral("No se puede leer %1: %2.")
-                                       .arg(QDir::toNativeSeparators(ruta_),
-                                            plataforma::textoDemasiadoProfundo()));
+        throw ErrorArchivoPerfiles(
+            QStringLiteral("No se puede leer %1: %2.")
+                .arg(QDir::toNativeSeparators(ruta_), plataforma::textoDemasiadoProfundo()));
     QDomDocument doc;
     QString error;
     int linea = 0, columna = 0;

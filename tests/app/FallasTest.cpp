@@ -13,13 +13,14 @@
 #include <QTest>
 
 #include "TfrmEtiquetado.h"
-#include "labels/ListaEtiquetas.h"
-#include "labels/ModeloListado.h"
+#include "TrabajosCups.h"
 #include "database/EmpresaInstalada.h"
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/ModeloListado.h"
 #include "platform/UiPrueba.h"
 #include "session/ArchivoConfig.h"
 #include "session/ArchivoPerfiles.h"
@@ -31,7 +32,6 @@
 #include "support/EquipoLocal.h"
 #include "support/Modales.h"
 #include "support/ServidorPropio.h"
-#include "TrabajosCups.h"
 
 using plataforma::Icono;
 using prueba::control;
@@ -139,8 +139,8 @@ protected:
                 t, true);
             ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
         }
-        for (const QString& ruta : {carpeta, carpeta + "/System", erp.rutaSistema(),
-                                    erp.rutaEmpresa("EMPRESA_A")})
+        for (const QString& ruta :
+             {carpeta, carpeta + "/System", erp.rutaSistema(), erp.rutaEmpresa("EMPRESA_A")})
             prueba::ServidorPropio::abrirAlServidor(ruta);
         {
             fb::Conexion cx({"Database=" + erp.rutaSistema(), "user_name=SYSDBA",

@@ -563,7 +563,8 @@ TEST_F(SalidaTest, UnaColaQueRechazaTrabajosSeDiceConSuFila) {
     const QString clave = lista->modelo().valor(0, "CLAVE_TEXTO").toString();
     EXPECT_TRUE(ui.cajas[0].texto.startsWith("La fila 1 (clave " + clave + ") no se imprimió: "))
         << ui.cajas[0].texto.toStdString();
-    EXPECT_TRUE(ui.cajas[0].texto.contains("no aceptó el trabajo")) << ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.cajas[0].texto.contains("no aceptó el trabajo"))
+        << ui.cajas[0].texto.toStdString();
     EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ventana.pie.last(), "oculto");
     EXPECT_EQ(ventana.posicion, 1);

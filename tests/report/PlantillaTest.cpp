@@ -282,9 +282,11 @@ TEST(ArchivoPlantilla, GuardarEnUnDiscoLlenoDejaLaPlantillaAnteriorEntera) {
         escribirPlantilla(grande, ruta);
         FAIL() << "the save on a full disk reported success";
     } catch (const ErrorReporte& e) {
-        EXPECT_TRUE(e.mensaje().startsWith("No se puede guardar la plantilla")) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().startsWith("No se puede guardar la plantilla"))
+            << e.mensaje().toStdString();
         EXPECT_TRUE(e.mensaje().contains("Etiqueta.rtm")) << e.mensaje().toStdString();
-        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive)) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive))
+            << e.mensaje().toStdString();
     }
     QFile despues(ruta);
     ASSERT_TRUE(despues.open(QIODevice::ReadOnly));

@@ -129,7 +129,8 @@ TEST_F(PlantillaReferencia, PdfEnUnDiscoLlenoSeBorraYSeDice) {
         FAIL() << "the PDF on a full disk was reported written";
     } catch (const ErrorReporte& e) {
         EXPECT_TRUE(e.mensaje().contains("etiqueta.pdf")) << e.mensaje().toStdString();
-        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive)) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive))
+            << e.mensaje().toStdString();
         EXPECT_TRUE(e.mensaje().contains("se borró")) << e.mensaje().toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
@@ -191,8 +192,9 @@ TEST_F(PlantillaReferencia, LaNotaDelArticuloLlegaAQuienLaUsa) {
         p.parametros = {{"N_TRANSACCION_ID", TipoParametro::Entero, 0},
                         {"N_ZELVAN_ETIQ_DET_ID", TipoParametro::Entero, 0},
                         {"C_NOTA_MANUAL", TipoParametro::Texto, QString()}};
-        p.datos.sql = QStringLiteral("select * from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, "
-                                     ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL)");
+        p.datos.sql = QStringLiteral(
+            "select * from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, "
+            ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL)");
         Objeto dato;
         dato.nombre = QStringLiteral("dbNota");
         dato.tipo = TipoObjeto::MemoDatos;

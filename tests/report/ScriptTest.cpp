@@ -84,8 +84,9 @@ TEST(Script, VeLosCamposDeLaFilaYLosObjetosPorNombre) {
 // text names reach it, in the pipeline object as well; a name in a comment counts.
 TEST(Script, SoloRecibeLosCamposQueNombra) {
     Reporte r;
-    r.setPlantilla(plantilla(QStringLiteral("// also PRECIO\n"
-                                            "lblLeyenda.caption = Object.keys(locDatos).join();")));
+    r.setPlantilla(
+        plantilla(QStringLiteral("// also PRECIO\n"
+                                 "lblLeyenda.caption = Object.keys(locDatos).join();")));
     r.setFilas({"NOMBRE", "PRECIO", "CANTIDAD"}, {{QStringLiteral("Clavo"), 1.5, 2}});
     EXPECT_EQ(paginas(r), QStringList({"lblLeyenda=PRECIO dbNombre=Clavo varTotal="}));
 }
@@ -193,8 +194,8 @@ TEST(Script, UnScriptQueCierraSuFuncionSeRechazaSinColgarse) {
     r.setLimiteScriptMs(200);
     QElapsedTimer reloj;
     reloj.start();
-    for (const char* script : {"}); while (true) {} (function() {",
-                               "}); lblLeyenda.caption = 'fuera'; (function() {"}) {
+    for (const char* script :
+         {"}); while (true) {} (function() {", "}); lblLeyenda.caption = 'fuera'; (function() {"}) {
         const QString mensaje = errorDe([&] {
             r.setPlantilla(plantilla(QString::fromLatin1(script)));
             r.setFilas({"N", "NOMBRE"}, {{1}});

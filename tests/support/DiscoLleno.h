@@ -16,7 +16,8 @@ class DiscoLleno {
 public:
     explicit DiscoLleno(const QString& carpeta) : carpeta_(carpeta) {
         QDir().mkpath(carpeta_);
-        listo_ = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", carpeta_}) == 0;
+        listo_ =
+            QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", carpeta_}) == 0;
     }
     ~DiscoLleno() {
         if (listo_)

@@ -16,10 +16,9 @@ void relanzarConexionPerdida(const std::exception& e) {
 }
 
 bool ErrorBD::conexionPerdida() const {
-    static constexpr long kCodigos[] = {isc_network_error,      isc_net_read_err,
-                                        isc_net_write_err,      isc_lost_db_connection,
-                                        isc_conn_lost,          isc_att_shutdown,
-                                        isc_net_server_shutdown, isc_shutdown};
+    static constexpr long kCodigos[] = {
+        isc_network_error, isc_net_read_err, isc_net_write_err,       isc_lost_db_connection,
+        isc_conn_lost,     isc_att_shutdown, isc_net_server_shutdown, isc_shutdown};
     for (long codigo : kCodigos)
         if (tieneCodigo(codigo))
             return true;

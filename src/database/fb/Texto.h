@@ -17,8 +17,7 @@ const char* nombreJuego(JuegoCaracteres juego);
 // it: storing a silent "?" would corrupt the catalogue.
 // `uso` words the error for what the text was for: a value to store, or one to search with.
 enum class UsoTexto { Guardar, Buscar };
-QByteArray codificar(const QString& texto, JuegoCaracteres juego,
-                     UsoTexto uso = UsoTexto::Guardar);
+QByteArray codificar(const QString& texto, JuegoCaracteres juego, UsoTexto uso = UsoTexto::Guardar);
 QString decodificar(const char* datos, qsizetype largo, JuegoCaracteres juego);
 
 }  // namespace fb

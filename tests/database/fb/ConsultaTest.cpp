@@ -135,7 +135,8 @@ TEST_F(ConsultaTest, CadaTipoVaYVuelveSinPerdida) {
 // A caller that knows which blobs it shows skips the others: they read as NULL, set before the
 // text is prepared or after.
 TEST_F(ConsultaTest, LosBlobsQueNoSePidenLeenNulo) {
-    insertar({1, {}, {}, QStringLiteral("uno"), {}, {}, {}, {}, {}, {}, QStringLiteral("nota"), {}});
+    insertar(
+        {1, {}, {}, QStringLiteral("uno"), {}, {}, {}, {}, {}, {}, QStringLiteral("nota"), {}});
     Consulta q(cx, t);
     q.setSql("select nombre, nota, nota as otra from tipos");
     q.setLeerBlob([](const QString& columna) { return columna == "OTRA"; });
@@ -181,8 +182,9 @@ TEST_F(ConsultaTest, TextosQueLaBaseNoPuedeTomarSeExplicanPorSuCampo) {
     q.setParam("c_texto", QStringLiteral("€uro"));
     const QString busqueda = error([&] { q.open(); });
     EXPECT_TRUE(busqueda.contains("no se puede buscar")) << busqueda.toStdString();
-    EXPECT_TRUE(error([&] { insertar({1, {}, {}, QStringLiteral("€uro")}); })
-                    .contains("no se puede guardar"));
+    EXPECT_TRUE(error([&] {
+                    insertar({1, {}, {}, QStringLiteral("€uro")});
+                }).contains("no se puede guardar"));
 
     const QString largo = error([&] { insertar({2, {}, {}, QString(61, 'x')}); });
     EXPECT_TRUE(largo.contains("\"NOMBRE\"")) << largo.toStdString();
