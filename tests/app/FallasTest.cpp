@@ -25,6 +25,7 @@
 #include "session/ArchivoConfig.h"
 #include "session/ArchivoPerfiles.h"
 #include "session/DM.h"
+#include "session/SalidaEtiquetas.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "support/BaseErp.h"
@@ -213,6 +214,7 @@ TEST_F(FallasTest, ServidorReiniciadoSeReconectaDesdeElAvisoYSeImprime) {
 
     Programa p(ui);
     p.dm.salida().setCarpetaReportes(QStringLiteral(ETIQUETADO_REPORTES));
+    p.w.recargarFormatos();  // the start-up then selects the first, as on a first start
     iniciar(p.w, "Central", "cajero", "caja123");
     ASSERT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
     ASSERT_GT(p.w.lista().AgregarArticulo(1001, 1, "", "", "", QDate::currentDate()), 0);
