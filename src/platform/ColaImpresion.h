@@ -8,8 +8,8 @@ namespace plataforma {
 // and drops the print system's answer, so a queue that refuses jobs would look like a job
 // printed. Around each job: `antesDeEnviar` before the painter begins, `despuesDeEnviar` once
 // it has ended. Each returns the print system's reason in the user's words, empty when all is
-// well (and always empty where the platform tells nothing, as on Windows, whose spooler
-// reports a refused job to Qt itself).
+// well (and always empty on Windows, where the program goes by what Qt reports of the
+// spooler).
 QString antesDeEnviar(const QString& impresora);
 QString despuesDeEnviar(const QString& impresora);
 
