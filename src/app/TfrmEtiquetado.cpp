@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ReconexionServidor.h"
 #include "TfrmAyudaInfo.h"
 #include "admin/TfrmCP.h"
 #include "admin/TfrmConfigModulo.h"
@@ -124,6 +125,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     ui_->layoutListado->addWidget(wdgDatos_);
     ui_->layoutListado->addWidget(wdgDatos_->pie());
     lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
+    reconexion_ = std::make_unique<ReconexionServidor>(dm_, *lista_);
     lista_->setGrid(wdgDatos_);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
             [this] { lista_->btnEtiquetaTodosClick(); });
@@ -215,7 +217,8 @@ void TfrmEtiquetado::mostrarFalla(const std::exception& e) {
     ocupado_.limpiar();
     mostrarProgreso(false);
     QWidget* padre = QApplication::activeModalWidget();
-    sesion::mostrarError(dm_.ui(), e, padre ? padre : this);
+    if (!reconexion_->atender(e, padre ? padre : this))
+        sesion::mostrarError(dm_.ui(), e, padre ? padre : this);
 }
 
 bool TfrmEtiquetado::eventFilter(QObject* objeto, QEvent* e) {

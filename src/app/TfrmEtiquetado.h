@@ -44,6 +44,7 @@ class Permisos;
 
 class QLabel;
 class TfrmReportes;
+class ReconexionServidor;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
@@ -108,7 +109,8 @@ public:
 
     // The default error display: a command that ended on an error shows the engine's or the
     // file's own text, and the window is ready for the next one (no busy flag left set, the
-    // progress footer hidden).
+    // progress footer hidden). A lost server is told in the program's words instead, with the
+    // offer to connect again (ReconexionServidor).
     void mostrarFalla(const std::exception& e);
 
     static constexpr double kPasoEscala = 120.0 / 100.0;
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<TfrmReportes> reportes_;
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
+    std::unique_ptr<ReconexionServidor> reconexion_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
     std::unique_ptr<importaciones::PreciosComandos> precios_;

@@ -149,11 +149,13 @@ GridEtiquetas::GridEtiquetas(QWidget* padre) : TablaEditable(padre), pie_(new Pi
     h->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
 
-    auto repintarPie = [this] { pie_->update(); };
+    // The footer's own pointer, not the grid's: the header and the scroll bar still signal
+    // while the grid is being destroyed, when its members are no longer there to read.
+    auto repintarPie = [pie = pie_] { pie->update(); };
     connect(h, &QHeaderView::sectionResized, pie_, repintarPie);
     connect(h, &QHeaderView::geometriesChanged, pie_, repintarPie);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, pie_, repintarPie);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
         if (ahora && !dentroDe(ahora, this))
             dentro_ = false;
     });
@@ -168,13 +170,18 @@ QWidget* GridEtiquetas::pie() const {
     return pie_;
 }
 
+GridEtiquetas::~GridEtiquetas() {
+    // The focus leaves the grid's children while QWidget's destructor runs, after this one.
+    disconnect(foco_);
+}
+
 void GridEtiquetas::setModel(QAbstractItemModel* modelo) {
     if (QAbstractItemModel* anterior = model())
         disconnect(anterior, nullptr, pie_, nullptr);
     QTableView::setModel(modelo);
     if (!modelo)
         return;
-    auto repintarPie = [this] { pie_->update(); };
+    auto repintarPie = [pie = pie_] { pie->update(); };
     connect(modelo, &QAbstractItemModel::modelReset, pie_, repintarPie);
     connect(modelo, &QAbstractItemModel::rowsInserted, pie_, repintarPie);
     connect(modelo, &QAbstractItemModel::rowsRemoved, pie_, repintarPie);

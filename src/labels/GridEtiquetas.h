@@ -58,6 +58,7 @@ private:
 
     QPointer<PieGrid> pie_;
     bool dentro_ = false;
+    QMetaObject::Connection foco_;
 };
 
 }  // namespace etiquetas

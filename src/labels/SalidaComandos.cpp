@@ -7,7 +7,9 @@
 #include "ListaEtiquetas.h"
 #include "Ocupado.h"
 #include "VentanaSalida.h"
+#include "fb/ErrorBD.h"
 #include "platform/Ui.h"
+#include "report/ErrorReporte.h"
 #include "report/Reporte.h"
 #include "report/VistaPrevia.h"
 #include "session/DM.h"
@@ -79,6 +81,7 @@ void SalidaComandos::advertir(const QString& titulo, const QString& texto) {
 }
 
 void SalidaComandos::mostrarError(const std::exception& e) {
+    fb::relanzarConexionPerdida(e);
     sesion::mostrarError(ui_, e, ventana_.ventana());
 }
 
@@ -111,8 +114,19 @@ void SalidaComandos::btnImprimirClick() {
         int posicion = 1;
         // The row count is read each turn: a refresh may run while window messages do.
         for (int fila = 0; fila < m.rowCount(); ++fila) {
-            dm_.Imprimir(m.numEtiquetas(fila), m.idFila(fila), lista_.idEquipo(), formato,
-                         impresora, m.notaManual(fila));
+            try {
+                dm_.Imprimir(m.numEtiquetas(fila), m.idFila(fila), lista_.idEquipo(), formato,
+                             impresora, m.notaManual(fila));
+            } catch (const reporte::ErrorReporte& e) {
+                // The rows before it did print: the user must know where the run stopped.
+                const QString clave =
+                    m.valor(fila, ModeloListado::definicion(ModeloListado::ClaveTexto).campo)
+                        .toString();
+                throw reporte::ErrorReporte(
+                    QStringLiteral("La fila %1 (clave %2) no se imprimió: %3")
+                        .arg(fila + 1)
+                        .arg(clave, e.mensaje()));
+            }
             ventana_.setPosicionProgreso(++posicion);
             ui_.procesarEventos();
             if (ocupado_.atenderCancelacion())

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -14,6 +13,8 @@
 #include <memory>
 
 #include "ErrorReporte.h"
+#include "platform/EscrituraArchivo.h"
+#include "platform/ProfundidadXml.h"
 
 namespace reporte {
 
@@ -214,6 +215,8 @@ private:
             if (r.hasError())
                 break;
             if (r.isStartElement()) {
+                if (pila.size() >= std::size_t(plataforma::kProfundidadMaximaXml))
+                    falla(r.lineNumber(), plataforma::textoDemasiadoProfundo());
                 auto n = std::make_unique<Nodo>();
                 n->nombre = r.name().toString();
                 n->atributos = r.attributes();
@@ -466,7 +469,10 @@ private:
                 falla(n.linea, QStringLiteral("\"relacion\" debe estar entre 2 y 3"));
             b.digitoControl = logico(n, "digitoControl", b.digitoControl);
             b.textoLegible = logico(n, "textoLegible", b.textoLegible);
-            b.correccion = static_cast<int>(numero(n, "correccion", 0));
+            const double correccion = numero(n, "correccion", 0);
+            if (correccion < 0 || correccion > 8 || correccion != std::floor(correccion))
+                falla(n.linea, QStringLiteral("\"correccion\" debe ser un entero de 0 a 8"));
+            b.correccion = static_cast<int>(correccion);
         }
         return o;
     }
@@ -688,10 +694,10 @@ QByteArray plantillaXml(const Plantilla& p) {
 }
 
 void escribirPlantilla(const Plantilla& p, const QString& ruta) {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(plantillaXml(p)) < 0 || !f.commit())
+    const QString motivo = plataforma::reemplazarArchivo(ruta, plantillaXml(p));
+    if (!motivo.isEmpty())
         throw ErrorReporte(QStringLiteral("No se puede guardar la plantilla \"%1\": %2.")
-                               .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+                               .arg(QDir::toNativeSeparators(ruta), motivo));
 }
 
 }  // namespace reporte

@@ -139,6 +139,8 @@ private:
 
 MotorScript::MotorScript(int limiteMs)
     : motor_(std::make_unique<QJSEngine>()), limiteMs_(limiteMs) {
+    // Taken before any script runs: a script may assign the global name.
+    constructorFuncion_ = motor_->globalObject().property(QStringLiteral("Function"));
     auto anfitrion = std::make_unique<Anfitrion>(motor_.get(), FuncionesScript::todas());
     QJSEngine::setObjectOwnership(anfitrion.get(), QJSEngine::CppOwnership);
     QJSValue global = motor_->globalObject();
@@ -177,6 +179,21 @@ void MotorScript::fallar(const QJSValue& error) const {
                            .arg(error.toString()));
 }
 
+QJSValue MotorScript::vigilado(const std::function<QJSValue()>& evaluacion) {
+    motor_->setInterrupted(false);
+    vigilante_->armar();
+    const QJSValue r = evaluacion();
+    vigilante_->desarmar();
+    if (motor_->isInterrupted()) {
+        motor_->setInterrupted(false);
+        throw ErrorReporte(QStringLiteral("El script de la plantilla \"%1\" no terminó en %2 ms "
+                                          "y se detuvo (¿un ciclo sin fin?).")
+                               .arg(nombrePlantilla_)
+                               .arg(limiteMs_));
+    }
+    return r;
+}
+
 void MotorScript::compilar(const QString& script, const QString& nombrePlantilla) {
     nombrePlantilla_ = nombrePlantilla;
     funcion_ = QJSValue();
@@ -185,8 +202,23 @@ void MotorScript::compilar(const QString& script, const QString& nombrePlantilla
     if (script.trimmed().isEmpty())
         return;
     // The opening line counts as line 0, so the script's own lines keep their numbers.
-    const QJSValue f = motor_->evaluate(
-        QStringLiteral("(function() {\n") + script + QStringLiteral("\n})"), nombrePlantilla, 0);
+    const QString envuelto = QStringLiteral("(function() {\n") + script + QStringLiteral("\n})");
+    auto evaluarEnvuelto = [&] { return motor_->evaluate(envuelto, nombrePlantilla, 0); };
+    // The Function constructor parses the text as a function body alone and runs nothing: a
+    // script that would close the wrapper around it (and run code of its own while being
+    // loaded) is no function body.
+    if (vigilado([&] {
+            return constructorFuncion_.callAsConstructor({QJSValue(script)});
+        }).isError()) {
+        // The engine's own words and line come from the text in place.
+        const QJSValue f = vigilado(evaluarEnvuelto);
+        if (f.isError())
+            fallar(f);
+        throw ErrorReporte(QStringLiteral("Error en el script de la plantilla \"%1\": el "
+                                          "script cierra la función que lo contiene.")
+                               .arg(nombrePlantilla_));
+    }
+    const QJSValue f = vigilado(evaluarEnvuelto);
     if (f.isError())
         fallar(f);
     funcion_ = f;
@@ -261,17 +293,7 @@ void MotorScript::setFila(const QStringList& nombres, const QVector<QVariant>& v
 void MotorScript::ejecutar() {
     if (funcion_.isUndefined())
         return;
-    motor_->setInterrupted(false);
-    vigilante_->armar();
-    const QJSValue r = funcion_.call();
-    vigilante_->desarmar();
-    if (motor_->isInterrupted()) {
-        motor_->setInterrupted(false);
-        throw ErrorReporte(QStringLiteral("El script de la plantilla \"%1\" no terminó en %2 ms "
-                                          "y se detuvo (¿un ciclo sin fin?).")
-                               .arg(nombrePlantilla_)
-                               .arg(limiteMs_));
-    }
+    const QJSValue r = vigilado([this] { return funcion_.call(); });
     if (r.isError())
         fallar(r);
 }

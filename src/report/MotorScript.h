@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 #include "FuncionesScript.h"
@@ -124,10 +125,13 @@ public:
 private:
     QJSValue aJs(const QVariant& v);
     [[noreturn]] void fallar(const QJSValue& error) const;
+    // Runs an evaluation with the watchdog armed; one that outruns the limit is an error.
+    QJSValue vigilado(const std::function<QJSValue()>& evaluacion);
 
     std::unique_ptr<QJSEngine> motor_;
     std::unique_ptr<QObject> anfitrion_;
     std::unique_ptr<Vigilante> vigilante_;
+    QJSValue constructorFuncion_;
     QJSValue funcion_;
     QString script_;
     QJSValue tuberia_;

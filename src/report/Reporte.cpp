@@ -391,9 +391,13 @@ std::shared_ptr<const Simbolo> Reporte::simbolo(const Objeto& o, const QString& 
     try {
         s = codificar(o.barras, datos);
     } catch (const ErrorCodificacion& e) {
+        // Data may be a whole text field; the box shows its start, enough to find the row.
+        constexpr int kMostrado = 40;
+        const QString mostrado =
+            datos.size() > kMostrado ? datos.left(kMostrado) + QStringLiteral("…") : datos;
         fallar(QStringLiteral("el dato \"%1\" del objeto \"%2\" no se puede codificar como %3 "
                               "(%4)")
-                   .arg(datos, o.nombre, nombreSimbologia(o.barras.simbologia),
+                   .arg(mostrado, o.nombre, nombreSimbologia(o.barras.simbologia),
                         QString::fromUtf8(e.what())));
     }
     if (simbolos_.size() >= 1024)

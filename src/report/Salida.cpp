@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <cmath>
 
 #include "ErrorReporte.h"
+#include "platform/ColaImpresion.h"
 
 namespace reporte {
 
@@ -54,7 +56,19 @@ EscritorPdf::~EscritorPdf() {
 }
 
 void EscritorPdf::empezar(const QSizeF& tamano) {
-    escritor_ = std::make_unique<QPdfWriter>(archivo_);
+    // The writer is given a file of our own: QPdfWriter drops write errors, the file keeps them.
+    salida_ = std::make_unique<QFile>(archivo_);
+    if (!salida_->open(QIODevice::WriteOnly)) {
+        const QString motivo = salida_->errorString();
+        salida_.reset();
+        terminado_ = true;
+        const QFileInfo info(archivo_);
+        throw ErrorReporte(
+            QStringLiteral("No se puede escribir el archivo PDF \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(archivo_),
+                     info.dir().exists() ? motivo : QStringLiteral("no existe la carpeta")));
+    }
+    escritor_ = std::make_unique<QPdfWriter>(salida_.get());
     escritor_->setResolution(1200);
     escritor_->setTitle(titulo_);
     escritor_->setCreator(QCoreApplication::applicationName());
@@ -64,12 +78,11 @@ void EscritorPdf::empezar(const QSizeF& tamano) {
     if (!pintor_->begin(escritor_.get())) {
         pintor_.reset();
         escritor_.reset();
+        salida_->remove();
+        salida_.reset();
         terminado_ = true;
-        const QFileInfo info(archivo_);
-        throw ErrorReporte(
-            QStringLiteral("No se puede escribir el archivo PDF \"%1\"%2.")
-                .arg(QDir::toNativeSeparators(archivo_),
-                     info.dir().exists() ? QString() : QStringLiteral(": no existe la carpeta")));
+        throw ErrorReporte(QStringLiteral("No se puede escribir el archivo PDF \"%1\".")
+                               .arg(QDir::toNativeSeparators(archivo_)));
     }
 }
 
@@ -104,12 +117,21 @@ void EscritorPdf::terminar() {
     if (!pintor_)
         empezar(tamano_.isEmpty() ? QSizeF(210, 297) : tamano_);
     terminado_ = true;
-    const bool ok = pintor_->end();
+    bool ok = pintor_->end();
     pintor_.reset();
     escritor_.reset();
-    if (!ok)
-        throw ErrorReporte(QStringLiteral("No se pudo terminar el archivo PDF \"%1\".")
-                               .arg(QDir::toNativeSeparators(archivo_)));
+    ok = salida_->flush() && ok && salida_->error() == QFileDevice::NoError;
+    const QString motivo = salida_->errorString();
+    salida_->close();
+    if (!ok) {
+        // A cut PDF opens as an empty or broken document; none is better.
+        salida_->remove();
+        salida_.reset();
+        throw ErrorReporte(QStringLiteral("No se pudo terminar el archivo PDF \"%1\": %2. El "
+                                          "archivo incompleto se borró.")
+                               .arg(QDir::toNativeSeparators(archivo_), motivo));
+    }
+    salida_.reset();
 }
 
 void escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o) {
@@ -157,14 +179,25 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
     // setPageLayout() brings the printable-area margins back; the template places everything
     // from the sheet's corner.
     impresora.setFullPage(true);
+    const bool enCola = impresora.outputFormat() == QPrinter::NativeFormat;
+    auto rechazado = [&](const QString& motivo) {
+        return ErrorReporte(
+            QStringLiteral("La impresora \"%1\" no aceptó el trabajo de impresión%2.")
+                .arg(nombre, motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
+    };
+    if (enCola)
+        if (const QString motivo = plataforma::antesDeEnviar(nombre); !motivo.isEmpty())
+            throw rechazado(motivo);
     QPainter p;
     if (!p.begin(&impresora))
         throw ErrorReporte(
             QStringLiteral("No se pudo empezar a imprimir en la impresora \"%1\".").arg(nombre));
     dibujarPaginas(p, impresora, d, o);
     if (!p.end() || impresora.printerState() == QPrinter::Error)
-        throw ErrorReporte(
-            QStringLiteral("La impresora \"%1\" no aceptó el trabajo de impresión.").arg(nombre));
+        throw rechazado({});
+    if (enCola)
+        if (const QString motivo = plataforma::despuesDeEnviar(nombre); !motivo.isEmpty())
+            throw rechazado(motivo);
 }
 
 void imprimir(const Documento& d, const QString& impresora, int copias,

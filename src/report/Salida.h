@@ -8,6 +8,7 @@
 
 #include "Documento.h"
 
+class QFile;
 class QPdfWriter;
 class QPainter;
 class QPrinter;
@@ -38,6 +39,7 @@ private:
 
     QString archivo_;
     QString titulo_;
+    std::unique_ptr<QFile> salida_;
     std::unique_ptr<QPdfWriter> escritor_;
     std::unique_ptr<QPainter> pintor_;
     QSizeF tamano_;

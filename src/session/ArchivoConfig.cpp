@@ -1,9 +1,8 @@
 #include "ArchivoConfig.h"
 
 #include <QFile>
-#include <QSaveFile>
-
 #include "DocumentoXml.h"
+#include "platform/EscrituraArchivo.h"
 
 namespace sesion {
 
@@ -17,9 +16,9 @@ DocumentoXml cargar(const QString& ruta) {
 }
 
 void guardar(const QString& ruta, const DocumentoXml& doc) {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(doc.escribir()) < 0 || !f.commit())
-        throw ErrorXml(QStringLiteral("No se puede guardar %1: %2").arg(ruta, f.errorString()));
+    const QString motivo = plataforma::reemplazarArchivo(ruta, doc.escribir());
+    if (!motivo.isEmpty())
+        throw ErrorXml(QStringLiteral("No se puede guardar %1: %2").arg(ruta, motivo));
 }
 
 NodoXml& seccion(DocumentoXml& doc, const QString& objeto) {

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include "platform/EscrituraArchivo.h"
+#include "platform/ProfundidadXml.h"
 #include "platform/Sistema.h"
 
 namespace sesion {
@@ -91,6 +92,10 @@ QDomDocument ArchivoPerfiles::cargar() const {
                 .arg(m.captured(1), m.captured(2), m.captured(4), m.captured(3));
         texto.replace(0, m.capturedLength(0), arreglada.toLatin1());
     }
+    if (plataforma::xmlDemasiadoProfundo(texto))
+        throw ErrorArchivoPerfiles(
+            QStringLiteral("No se puede leer %1: %2.")
+                .arg(QDir::toNativeSeparators(ruta_), plataforma::textoDemasiadoProfundo()));
     QDomDocument doc;
     QString error;
     int linea = 0, columna = 0;
@@ -173,14 +178,10 @@ void ArchivoPerfiles::eliminar(const QString& nombre) const {
 }
 
 void ArchivoPerfiles::guardar(const QDomDocument& doc) const {
-    QSaveFile f(ruta_);
-    if (!f.open(QIODevice::WriteOnly))
+    const QString motivo = plataforma::reemplazarArchivo(ruta_, doc.toByteArray(2));
+    if (!motivo.isEmpty())
         throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
-                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
-    f.write(doc.toByteArray(2));
-    if (!f.commit())
-        throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
-                                       .arg(QDir::toNativeSeparators(ruta_), f.errorString()));
+                                       .arg(QDir::toNativeSeparators(ruta_), motivo));
 }
 
 }  // namespace sesion

@@ -56,6 +56,10 @@ QString TDM::Conexion() {
     return {};
 }
 
+void TDM::Reconectar() {
+    fdConexion.reconectar();
+}
+
 QString TDM::GetImpresora() const {
     return ConfigIni_str("Impresora", "Predeterminada", "Default");
 }

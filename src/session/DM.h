@@ -41,6 +41,9 @@ public:
     // Opens the chosen company's database and starts fdTrans. Empty text on success; on
     // failure the caller gets the error (fb::ErrorBD) with this text kept in kErrorConexion.
     QString Conexion();
+    // After a lost link: the company connection attached anew with this session's profile,
+    // user and password, its open transactions started again (fb::Conexion::reconectar).
+    void Reconectar();
     // The printer the template designer works with (Impresora/Predeterminada).
     QString GetImpresora() const;
 

@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/ProfundidadXml.h"
+
 namespace sesion {
 
 NodoXml* NodoXml::hijo(const QString& nombreElemento) {
@@ -51,8 +53,19 @@ DocumentoXml DocumentoXml::leer(const QByteArray& datos) {
     while (!r.atEnd() && !r.hasError()) {
         switch (r.readNext()) {
             case QXmlStreamReader::StartElement: {
+                if (pila.size() >= plataforma::kProfundidadMaximaXml)
+                    throw ErrorXml(QStringLiteral("%1 (línea %2)")
+                                       .arg(plataforma::textoDemasiadoProfundo())
+                                       .arg(r.lineNumber()));
                 NodoXml n;
                 n.nombre = r.qualifiedName().toString();
+                // The reader reports namespace declarations apart from the attributes; kept as
+                // attributes they are written back, and prefixed names stay bound.
+                for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
+                    n.atributos.append({d.prefix().isEmpty()
+                                            ? QStringLiteral("xmlns")
+                                            : QStringLiteral("xmlns:") + d.prefix().toString(),
+                                        d.namespaceUri().toString()});
                 for (const QXmlStreamAttribute& a : r.attributes())
                     n.atributos.append({a.qualifiedName().toString(), a.value().toString()});
                 if (pila.isEmpty()) {

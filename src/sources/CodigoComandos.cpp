@@ -9,6 +9,7 @@
 #include "TabCodigo.h"
 #include "TabListadoCodigo.h"
 #include "TfrmBusqueda.h"
+#include "fb/ErrorBD.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
@@ -80,6 +81,7 @@ int CodigoComandos::agregarLocalizado(int numEtiquetas) {
 }
 
 void CodigoComandos::mostrarError(const std::exception& e) {
+    fb::relanzarConexionPerdida(e);
     sesion::mostrarError(dm_.ui(), e, ventana_.ventana());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,15 +13,19 @@
 #include <QTest>
 
 #include "TfrmEtiquetado.h"
+#include "TrabajosCups.h"
 #include "database/EmpresaInstalada.h"
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "labels/ListaEtiquetas.h"
+#include "labels/ModeloListado.h"
 #include "platform/UiPrueba.h"
 #include "session/ArchivoConfig.h"
 #include "session/ArchivoPerfiles.h"
 #include "session/DM.h"
+#include "session/SalidaEtiquetas.h"
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "support/BaseErp.h"
@@ -110,6 +115,48 @@ protected:
         EXPECT_EQ(sesion::ArchivoConfig().leerEntero("ventana", "Scalada", 0), antes + 1);
     }
 
+    // The company on a server of the test's own, reached through the remote profile "Central"
+    // by a cashier whose password the server checks.
+    void prepararCentral(prueba::ServidorPropio& servidor, const QString& carpeta) {
+        erp::CarpetaErp erp(carpeta);
+        anterior = prueba::prepararEquipo(dir.path(), erp);  // the system database too
+        prueba::crearEmpresaInstalada(erp.rutaEmpresa("EMPRESA_A"));
+        {
+            fb::Conexion cx(prueba::parametrosLocales(erp.rutaEmpresa("EMPRESA_A")));
+            fb::Transaccion t(cx);
+            const auto r = fb::ScriptSql::ejecutar(
+                "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');",
+                t, true);
+            ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
+        }
+        for (const QString& ruta :
+             {carpeta, carpeta + "/System", erp.rutaSistema(), erp.rutaEmpresa("EMPRESA_A")})
+            prueba::ServidorPropio::abrirAlServidor(ruta);
+        {
+            fb::Conexion cx({"Database=" + erp.rutaSistema(), "user_name=SYSDBA",
+                             "password=" + servidor.clave(), "CharacterSet=ISO8859_1",
+                             "SQLDialect=3", "Protocol=TCPIP", "Server=" + servidor.servidor(),
+                             "DriverID=FB"});
+            fb::Transaccion t(cx);
+            fb::Consulta q(cx, t);
+            q.setSql("create user CAJERO password 'caja123'");
+            q.execSql();
+            t.commit();
+        }
+        sesion::ArchivoPerfiles(sesion::ArchivoPerfiles::rutaPredeterminada())
+            .agregar("Central", {"0", servidor.servidor(), "1", erp.carpetaDatos()});
+    }
+
+    // Said once, in the program's words, with the choice of connecting again.
+    static void esAvisoDeConexionPerdida(const plataforma::UiPrueba::Caja& caja) {
+        EXPECT_EQ(caja.icono, Icono::Advertencia);
+        EXPECT_EQ(caja.titulo, "Zelvan Etiquetado");
+        EXPECT_EQ(caja.botones, plataforma::Boton::Si | plataforma::Boton::No);
+        EXPECT_TRUE(caja.texto.startsWith("Se perdió la conexión con el servidor"))
+            << caja.texto.toStdString();
+        EXPECT_TRUE(caja.texto.contains("no se realizó")) << caja.texto.toStdString();
+    }
+
     QTemporaryDir dir;
     QString anterior = QDir::currentPath();
     plataforma::UiPrueba ui;
@@ -118,58 +165,71 @@ protected:
 
 }  // namespace
 
-// A server restarted under the program: the next menu command that reaches the database shows
-// the engine's own text in the program's error box, and the program goes on.
-TEST_F(FallasTest, ConexionPerdidaEnUnMenuMuestraElErrorDelMotorYSigue) {
+// A server restarted under the program: the next command that reaches the database says once
+// that the connection was lost and offers a new one; declined, the program goes on.
+TEST_F(FallasTest, ConexionPerdidaEnUnMenuSeDiceUnaVezYSigue) {
     prueba::ServidorPropio servidor;
     if (!servidor.disponible())
         GTEST_SKIP() << servidor.motivo().toStdString();
     QTemporaryDir datos(QDir(servidor.carpetaDatos()).filePath("fallasXXXXXX"));
-    erp::CarpetaErp erp(datos.path());
-    anterior = prueba::prepararEquipo(dir.path(), erp);  // the system database too
-    prueba::crearEmpresaInstalada(erp.rutaEmpresa("EMPRESA_A"));
-    {
-        fb::Conexion cx(prueba::parametrosLocales(erp.rutaEmpresa("EMPRESA_A")));
-        fb::Transaccion t(cx);
-        const auto r = fb::ScriptSql::ejecutar(
-            "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');", t,
-            true);
-        ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
-    }
-    for (const QString& ruta :
-         {datos.path(), datos.path() + "/System", erp.rutaSistema(), erp.rutaEmpresa("EMPRESA_A")})
-        prueba::ServidorPropio::abrirAlServidor(ruta);
-    {
-        // The server checks passwords: the cashier needs an account on it.
-        fb::Conexion cx({"Database=" + erp.rutaSistema(), "user_name=SYSDBA",
-                         "password=" + servidor.clave(), "CharacterSet=ISO8859_1", "SQLDialect=3",
-                         "Protocol=TCPIP", "Server=" + servidor.servidor(), "DriverID=FB"});
-        fb::Transaccion t(cx);
-        fb::Consulta q(cx, t);
-        q.setSql("create user CAJERO password 'caja123'");
-        q.execSql();
-        t.commit();
-    }
-    sesion::ArchivoPerfiles(sesion::ArchivoPerfiles::rutaPredeterminada())
-        .agregar("Central", {"0", servidor.servidor(), "1", erp.carpetaDatos()});
+    prepararCentral(servidor, datos.path());
 
     Programa p(ui);
     iniciar(p.w, "Central", "cajero", "caja123");
     ASSERT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
 
     servidor.detener();
+    ui.respuestas.enqueue(plataforma::Boton::No);
     prueba::elegirMenu(p.w, "Archivo1", "Usuarios1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.cajas.isEmpty(); }, 10000));
     ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
-    EXPECT_EQ(ui.cajas[0].titulo, "Zelvan Etiquetado");
-    // The engine's words about the lost connection, not a permission refusal.
-    EXPECT_FALSE(ui.cajas[0].texto.isEmpty());
-    EXPECT_FALSE(ui.cajas[0].texto.contains("No tiene autorizado"));
-    EXPECT_TRUE(ui.cajas[0].texto.contains("connection", Qt::CaseInsensitive) ||
-                ui.cajas[0].texto.contains("network", Qt::CaseInsensitive))
-        << ui.cajas[0].texto.toStdString();
+    esAvisoDeConexionPerdida(ui.cajas[0]);
     sigueUsable(p.w);
+}
+
+// The server comes back while the notice is open: the program attaches again with the
+// session's profile, user and password, reads the list again, and the next "Imprimir" prints.
+// The command that met the loss is not replayed.
+TEST_F(FallasTest, ServidorReiniciadoSeReconectaDesdeElAvisoYSeImprime) {
+    prueba::ServidorPropio servidor;
+    if (!servidor.disponible())
+        GTEST_SKIP() << servidor.motivo().toStdString();
+    const QString cola = qEnvironmentVariable("ETIQUETADO_CUPS_COLA");
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    QTemporaryDir datos(QDir(servidor.carpetaDatos()).filePath("fallasXXXXXX"));
+    prepararCentral(servidor, datos.path());
+    ui.impresorasFijas = QStringList{cola};
+
+    Programa p(ui);
+    p.dm.salida().setCarpetaReportes(QStringLiteral(ETIQUETADO_REPORTES));
+    p.w.recargarFormatos();  // the start-up then selects the first, as on a first start
+    iniciar(p.w, "Central", "cajero", "caja123");
+    ASSERT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
+    ASSERT_GT(p.w.lista().AgregarArticulo(1001, 1, "", "", "", QDate::currentDate()), 0);
+    p.w.lista().ActualizarListado();
+    auto* imprimir = control<QPushButton>(p.w, "btnImprimirCod");
+    ASSERT_TRUE(imprimir->isEnabled());
+    ASSERT_FALSE(p.w.formatoSeleccionado().isEmpty());
+    const int antes = prueba::ultimoTrabajo(cola);
+
+    servidor.detener();
+    ui.alMostrar = [&servidor](const plataforma::UiPrueba::Caja& caja) {
+        if (caja.texto.startsWith("Se perdió la conexión"))
+            servidor.reanudar();
+    };
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.cajas.isEmpty(); }, 10000));
+    ui.alMostrar = {};
+    ASSERT_EQ(ui.cajas.size(), 1) << ui.cajas.last().texto.toStdString();
+    esAvisoDeConexionPerdida(ui.cajas[0]);  // answered "Sí": the box's first button
+    EXPECT_TRUE(p.w.ocupado().Idle());
+    EXPECT_EQ(p.w.lista().modelo().rowCount(), 1);
+    EXPECT_EQ(prueba::ultimoTrabajo(cola), antes);
+
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    EXPECT_EQ(prueba::trabajosNuevos(cola, antes, 1).size(), 1);
+    EXPECT_EQ(ui.cajas.size(), 1) << ui.cajas.last().texto.toStdString();
 }
 
 // The settings file cannot be written while a command runs: its own error shows, and the program

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -550,6 +551,36 @@ TEST_F(SalidaTest, ImprimirUnTrabajoPorFilaConSusCopias) {
     EXPECT_EQ(copiasDe(nuevos[1].id), 1);
     EXPECT_EQ(nuevos[0].nombre, "Etiquetador");
     EXPECT_EQ(lista->modelo().numEtiquetas(2), 1);  // the list is left as it was
+}
+
+// A queue that refuses jobs (cupsreject, as a printer taken out of service): the first row's
+// refusal is told by its row and key, nothing is reported as printed, and the loop ends as on
+// any failure.
+TEST_F(SalidaTest, UnaColaQueRechazaTrabajosSeDiceConSuFila) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)}, {1002, 1, "", "", "", QDate(2025, 1, 10)}});
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const int antes = ultimoTrabajo(cola);
+    ASSERT_EQ(QProcess::execute("cupsreject", {cola}), 0);
+    struct Aceptar {
+        QString cola;
+        ~Aceptar() { QProcess::execute("cupsaccept", {cola}); }
+    } aceptar{cola};
+
+    salida->btnImprimirClick();
+
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, plataforma::Icono::Error);
+    const QString clave = lista->modelo().valor(0, "CLAVE_TEXTO").toString();
+    EXPECT_TRUE(ui.cajas[0].texto.startsWith("La fila 1 (clave " + clave + ") no se imprimió: "))
+        << ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.cajas[0].texto.contains("no aceptó el trabajo"))
+        << ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ocupado.Idle());
+    EXPECT_EQ(ventana.pie.last(), "oculto");
+    EXPECT_EQ(ventana.posicion, 1);
+    EXPECT_EQ(ultimoTrabajo(cola), antes);
 }
 
 // "Cancelar" pressed while the first row prints: that row stays printed, the loop stops.

@@ -104,7 +104,9 @@ TEST(Plataforma, DialogosDeQtEnEspanol) {
 // A PDF allocates and frees buffers of some megabytes for every page: they must come from the
 // heap and stay there, not be mapped and unmapped each time.
 TEST(Plataforma, LaMemoriaGrandeSeQuedaEnElProceso) {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer brings an allocator of its own";
+#elif defined(__GLIBC__)
     ASSERT_TRUE(ajustarMemoria());
     const size_t mapeados = mallinfo2().hblks;
     auto* bloque = static_cast<volatile char*>(std::malloc(16 << 20));

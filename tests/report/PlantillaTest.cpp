@@ -10,6 +10,7 @@
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
 #include "report/Plantilla.h"
+#include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
 using namespace reporte;
@@ -222,6 +223,11 @@ TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {
          "margenInferior=\"10\"/>" +
              detalle + "</plantilla>",
          "los márgenes no dejan espacio en la página"},
+        {"<plantilla formato=\"1\"><detalle alto=\"5\"><codigo2D nombre=\"q\" simbologia=\"qr\" "
+         "correccion=\"1e300\"><contenido>x</contenido></codigo2D></detalle></plantilla>",
+         "\"correccion\" debe ser un entero de 0 a 8"},
+        // Refused at the limit, before the rest of the nesting is read.
+        {"<plantilla formato=\"1\">" + QString("<a>").repeated(100000), "más de 64 niveles"},
     };
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("malo.rtm"));
@@ -256,6 +262,35 @@ TEST(ArchivoPlantilla, GuardarEnUnaCarpetaQueNoExisteFallaSinDejarNada) {
     const QString ruta = dir.filePath(QStringLiteral("no/hay/carpeta.rtm"));
     EXPECT_THROW(escribirPlantilla(plantillaCon({}), ruta), ErrorReporte);
     EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST(ArchivoPlantilla, GuardarEnUnDiscoLlenoDejaLaPlantillaAnteriorEntera) {
+    QTemporaryDir dir;
+    prueba::DiscoLleno disco(dir.filePath(QStringLiteral("disco")));
+    if (!disco.listo())
+        GTEST_SKIP() << "no tmpfs mount here (needs root)";
+    const QString ruta = QDir(disco.carpeta()).filePath(QStringLiteral("Etiqueta.rtm"));
+    escribirPlantilla(plantillaCon({}), ruta);
+    QFile antes(ruta);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray original = antes.readAll();
+    antes.close();
+    disco.llenar();
+    Plantilla grande = plantillaCon({objetoDe(TipoObjeto::Imagen)});
+    grande.script = QString(20000, QLatin1Char('x'));
+    try {
+        escribirPlantilla(grande, ruta);
+        FAIL() << "the save on a full disk reported success";
+    } catch (const ErrorReporte& e) {
+        EXPECT_TRUE(e.mensaje().startsWith("No se puede guardar la plantilla"))
+            << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("Etiqueta.rtm")) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive))
+            << e.mensaje().toStdString();
+    }
+    QFile despues(ruta);
+    ASSERT_TRUE(despues.open(QIODevice::ReadOnly));
+    EXPECT_EQ(despues.readAll(), original);
 }
 
 TEST(Plantilla, FaltaDeParametrosSeRechazaNombrandoPlantillaYParametros) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include "report/FormatoPantalla.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
+#include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
 using namespace reporte;
@@ -23,8 +25,11 @@ const QString kReportes = QStringLiteral(ETIQUETADO_REPORTES);
 const QStringList kTresParametros = {"N_TRANSACCION_ID", "N_ZELVAN_ETIQ_DET_ID", "C_NOTA_MANUAL"};
 constexpr int kEstacion = 77;
 
+// A pointer into the document's own first page (value(0) would hand back a copy).
 const Elemento* elemento(const Documento& d, const QString& nombre) {
-    for (const Elemento& e : d.paginas.value(0).elementos)
+    if (d.paginas.isEmpty())
+        return nullptr;
+    for (const Elemento& e : d.paginas.first().elementos)
         if (e.objeto->nombre == nombre)
             return &e;
     return nullptr;
@@ -112,6 +117,25 @@ TEST_F(PlantillaReferencia, PdfDeUnaFila) {
     }
 }
 
+// A PDF that cannot be written whole is not left behind half written, and the user is told.
+TEST_F(PlantillaReferencia, PdfEnUnDiscoLlenoSeBorraYSeDice) {
+    prueba::DiscoLleno disco(dir_.filePath(QStringLiteral("disco")));
+    if (!disco.listo())
+        GTEST_SKIP() << "no tmpfs mount here (needs root)";
+    disco.llenar();
+    const QString pdf = QDir(disco.carpeta()).filePath(QStringLiteral("etiqueta.pdf"));
+    try {
+        escribirPdf(etiqueta(QStringLiteral("Etiqueta.rtm"), 1), pdf);
+        FAIL() << "the PDF on a full disk was reported written";
+    } catch (const ErrorReporte& e) {
+        EXPECT_TRUE(e.mensaje().contains("etiqueta.pdf")) << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive))
+            << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("se borró")) << e.mensaje().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST_F(PlantillaReferencia, EtiquetaEnImagenDe203Dpi) {
     const Documento d = etiqueta(QStringLiteral("Etiqueta.rtm"), 2);
     const QImage img = imagenPagina(d, 0, 203);
@@ -168,8 +192,9 @@ TEST_F(PlantillaReferencia, LaNotaDelArticuloLlegaAQuienLaUsa) {
         p.parametros = {{"N_TRANSACCION_ID", TipoParametro::Entero, 0},
                         {"N_ZELVAN_ETIQ_DET_ID", TipoParametro::Entero, 0},
                         {"C_NOTA_MANUAL", TipoParametro::Texto, QString()}};
-        p.datos.sql = QStringLiteral("select * from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, "
-                                     ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL)");
+        p.datos.sql = QStringLiteral(
+            "select * from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, "
+            ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL)");
         Objeto dato;
         dato.nombre = QStringLiteral("dbNota");
         dato.tipo = TipoObjeto::MemoDatos;

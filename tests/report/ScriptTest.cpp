@@ -84,8 +84,9 @@ TEST(Script, VeLosCamposDeLaFilaYLosObjetosPorNombre) {
 // text names reach it, in the pipeline object as well; a name in a comment counts.
 TEST(Script, SoloRecibeLosCamposQueNombra) {
     Reporte r;
-    r.setPlantilla(plantilla(QStringLiteral("// also PRECIO\n"
-                                            "lblLeyenda.caption = Object.keys(locDatos).join();")));
+    r.setPlantilla(
+        plantilla(QStringLiteral("// also PRECIO\n"
+                                 "lblLeyenda.caption = Object.keys(locDatos).join();")));
     r.setFilas({"NOMBRE", "PRECIO", "CANTIDAD"}, {{QStringLiteral("Clavo"), 1.5, 2}});
     EXPECT_EQ(paginas(r), QStringList({"lblLeyenda=PRECIO dbNombre=Clavo varTotal="}));
 }
@@ -186,6 +187,30 @@ TEST(Script, UnCicloSinFinSeDetieneYElMotorSigueSirviendo) {
     EXPECT_EQ(paginas(r), QStringList{"lblLeyenda=ok2 dbNombre= varTotal="});
 }
 
+// A script that closes the function it is loaded into would run code of its own, unwatched,
+// while the template loads.
+TEST(Script, UnScriptQueCierraSuFuncionSeRechazaSinColgarse) {
+    Reporte r;
+    r.setLimiteScriptMs(200);
+    QElapsedTimer reloj;
+    reloj.start();
+    for (const char* script :
+         {"}); while (true) {} (function() {", "}); lblLeyenda.caption = 'fuera'; (function() {"}) {
+        const QString mensaje = errorDe([&] {
+            r.setPlantilla(plantilla(QString::fromLatin1(script)));
+            r.setFilas({"N", "NOMBRE"}, {{1}});
+            r.preparar();
+        });
+        EXPECT_TRUE(mensaje.startsWith("El script de la plantilla \"script.rtm\" no terminó") ||
+                    mensaje.startsWith("Error en el script de la plantilla \"script.rtm\""))
+            << script << ": " << mensaje.toStdString();
+    }
+    EXPECT_LT(reloj.elapsed(), 5000);
+    r.setPlantilla(plantilla(QStringLiteral("lblLeyenda.caption = 'ok' + N;")));
+    r.setFilas({"N", "NOMBRE"}, {{2}});
+    EXPECT_EQ(paginas(r), QStringList{"lblLeyenda=ok2 dbNombre= varTotal="});
+}
+
 TEST(Script, SinAccesoAArchivosNiRedNiAlMotor) {
     Reporte r;
     r.setPlantilla(plantilla(QStringLiteral(
@@ -201,4 +226,20 @@ TEST(Script, SinAccesoAArchivosNiRedNiAlMotor) {
     // Neither destroy() nor deleteLater() took the object from under the engine.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(paginas(r), QStringList{"lblLeyenda= dbNombre= varTotal="});
+}
+
+// A bar code's data may be a whole text field: the error shows only its start.
+TEST(Script, UnCodigoQueNoSePuedeCodificarMuestraElPrincipioDelDato) {
+    Plantilla p = plantilla(QStringLiteral("cbCodigo.caption = Array(200).join('8') + 'x';"));
+    Objeto cb = objeto(TipoObjeto::CodigoBarras, QStringLiteral("cbCodigo"), 12);
+    cb.texto = QStringLiteral("12345670");
+    cb.barras.simbologia = Simbologia::Ean8;
+    p.detalle.objetos.append(cb);
+    Reporte r;
+    r.setPlantilla(p);
+    r.setFilas({"N", "NOMBRE"}, {{1}});
+    const QString mensaje = errorDe([&] { r.preparar(); });
+    EXPECT_TRUE(mensaje.contains("\"" + QString(40, '8') + "…\"")) << mensaje.toStdString();
+    EXPECT_FALSE(mensaje.contains(QString(41, '8'))) << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.contains("cbCodigo")) << mensaje.toStdString();
 }

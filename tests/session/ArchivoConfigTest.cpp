@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "support/Archivos.h"
+#include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -71,4 +73,53 @@ TEST_F(ArchivoConfigTest, UnArchivoMalFormadoNoSeToca) {
     EXPECT_THROW(config.leerTexto("Conexion", "Usuario", "SYSDBA"), sesion::ErrorXml);
     EXPECT_THROW(config.escribirEntero("Conexion", "Empresa", 1), sesion::ErrorXml);
     EXPECT_EQ(contenido(ruta), roto);
+}
+
+TEST_F(ArchivoConfigTest, EnUnDiscoLlenoElArchivoQuedaEnteroYLaFallaSeDice) {
+    prueba::DiscoLleno disco(dir.filePath("disco"));
+    if (!disco.listo())
+        GTEST_SKIP() << "no tmpfs mount here (needs root)";
+    const QString enDisco = QDir(disco.carpeta()).filePath("config.xml");
+    ArchivoConfig lleno(enDisco);
+    lleno.escribirTexto("Conexion", "Usuario", "CAJERO");
+    const QByteArray antes = contenido(enDisco);
+    disco.llenar();
+    try {
+        lleno.escribirTexto("Conexion", "Perfil", QString(3000, 'p'));
+        FAIL() << "the save on a full disk reported success";
+    } catch (const sesion::ErrorXml& e) {
+        EXPECT_TRUE(e.texto().startsWith("No se puede guardar")) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains(enDisco)) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains("space", Qt::CaseInsensitive)) << e.texto().toStdString();
+    }
+    EXPECT_EQ(contenido(enDisco), antes);
+    EXPECT_EQ(QDir(disco.carpeta()).entryList(QDir::Files).size(), 1);  // no temporary left
+}
+
+TEST_F(ArchivoConfigTest, LosEspaciosDeNombresDeclaradosSeConservan) {
+    escribir(ruta, R"(<?xml version="1.0"?>
+<Config xmlns="urn:zelvan" xmlns:z="urn:zelvan:extra" z:version="2">
+  <z:Equipo idEquipo="4"/>
+</Config>
+)");
+    config.escribirEntero("ventana", "Scalada", 1);
+    const QByteArray tras = contenido(ruta);
+    EXPECT_TRUE(tras.contains(R"(xmlns="urn:zelvan")")) << tras.constData();
+    EXPECT_TRUE(tras.contains(R"(xmlns:z="urn:zelvan:extra")")) << tras.constData();
+    EXPECT_NO_THROW(sesion::DocumentoXml::leer(tras));
+    EXPECT_EQ(config.leerEntero("z:Equipo", "idEquipo", 0), 4);
+    EXPECT_EQ(config.leerEntero("ventana", "Scalada", 0), 1);
+}
+
+TEST_F(ArchivoConfigTest, UnArchivoDemasiadoAnidadoSeRechazaSinLeerloEntero) {
+    QByteArray hondo = "<Config>";
+    for (int i = 0; i < 200000; ++i) hondo += "<a>";
+    escribir(ruta, hondo);
+    try {
+        config.leerTexto("Conexion", "Usuario", "SYSDBA");
+        FAIL();
+    } catch (const sesion::ErrorXml& e) {
+        EXPECT_TRUE(e.texto().contains("más de 64 niveles")) << e.texto().toStdString();
+    }
+    EXPECT_EQ(contenido(ruta), hondo);
 }

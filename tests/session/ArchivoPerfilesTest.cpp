@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "support/Archivos.h"
+#include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -107,5 +109,46 @@ TEST(ArchivoPerfiles, ArchivoNuevoYArchivosDefectuosos) {
         FAIL();
     } catch (const ErrorArchivoPerfiles& e) {
         EXPECT_EQ(e.texto(), ArchivoPerfiles::kSinEstructura);
+    }
+}
+
+// The file is the ERP's: a change that changes nothing leaves it byte for byte, and a save that
+// cannot finish leaves it whole.
+TEST(ArchivoPerfiles, SoloSeReescribeCuandoCambiaYNuncaAMedias) {
+    QTemporaryDir dir;
+    prueba::DiscoLleno disco(dir.filePath("disco"));
+    const bool conDisco = disco.listo();
+    const QString ruta = QDir(conDisco ? disco.carpeta() : dir.path()).filePath("ProgramData.xml");
+    escribir(ruta, kArchivoErp);
+    ArchivoPerfiles perfiles(ruta);
+    perfiles.eliminar("No Existe");
+    perfiles.modificar("No Existe", {"1", "", "-1", "/otra"});
+    EXPECT_EQ(contenido(ruta), QByteArray(kArchivoErp));
+
+    if (!conDisco)
+        GTEST_SKIP() << "no tmpfs mount here (needs root)";
+    disco.llenar();
+    try {
+        perfiles.agregar("Sucursal", {"0", "srv-sucursal", "0", QString(3000, 'd')});
+        FAIL() << "the save on a full disk reported success";
+    } catch (const ErrorArchivoPerfiles& e) {
+        EXPECT_TRUE(e.texto().contains("ProgramData.xml")) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains("space", Qt::CaseInsensitive)) << e.texto().toStdString();
+    }
+    EXPECT_EQ(contenido(ruta), QByteArray(kArchivoErp));
+}
+
+TEST(ArchivoPerfiles, UnArchivoDemasiadoAnidadoSeRechaza) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("ProgramData.xml");
+    QByteArray hondo = "<ProgramData>";
+    for (int i = 0; i < 200000; ++i) hondo += "<a>";
+    for (int i = 0; i < 200000; ++i) hondo += "</a>";
+    escribir(ruta, hondo + "</ProgramData>");
+    try {
+        ArchivoPerfiles(ruta).listar();
+        FAIL();
+    } catch (const ErrorArchivoPerfiles& e) {
+        EXPECT_TRUE(e.texto().contains("más de 64 niveles")) << e.texto().toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <memory>
+#include <vector>
 
 #include "Api.h"
 #include "Consulta.h"
@@ -63,6 +64,24 @@ void Conexion::abrir() {
 }
 
 void Conexion::cerrar() {
+    soltar(true);
+}
+
+void Conexion::reconectar() {
+    std::vector<Transaccion*> abiertas;
+    for (Transaccion* t : transacciones_)
+        if (t->active())
+            abiertas.push_back(t);
+    try {
+        soltar(false);
+    } catch (const ErrorBD&) {
+        // The old link is gone; its client-side objects are freed all the same.
+    }
+    abrir();
+    for (Transaccion* t : abiertas) t->start();
+}
+
+void Conexion::soltar(bool confirmar) {
     if (!conectada())
         return;
     for (Consulta* c : consultas_) c->liberarSentencia();
@@ -71,7 +90,10 @@ void Conexion::cerrar() {
         if (!t->active())
             continue;
         try {
-            t->commit();
+            if (confirmar)
+                t->commit();
+            else
+                t->rollback();
         } catch (const ErrorBD& e) {
             if (!primerError)
                 primerError = e;

@@ -32,6 +32,12 @@ public:
 
     void abrir();
     void cerrar();
+    // After a lost link (ErrorBD::conexionPerdida): frees what the dead attachment held without
+    // committing anything (the server has rolled it back), attaches anew with the same
+    // parameters and starts again the transactions that were open, so their owners go on as
+    // before. Throws the engine's error when the server cannot be reached yet; the connection is
+    // then closed and the call may be repeated.
+    void reconectar();
     bool conectada() const { return attachment_ != nullptr; }
 
     JuegoCaracteres juego() const { return opciones_.juego; }
@@ -46,6 +52,7 @@ public:
 private:
     friend class Transaccion;
     friend class Consulta;
+    void soltar(bool confirmar);
     void registrar(Transaccion* t) { transacciones_.insert(t); }
     void olvidar(Transaccion* t) { transacciones_.erase(t); }
     void registrar(Consulta* c) { consultas_.insert(c); }

@@ -124,7 +124,7 @@ void Consulta::ejecutar() {
     valores.reserve(a.nombres.size());
     for (const QString& n : a.nombres) valores.append(valores_.value(n));
     fila_ = 0;
-    sentencia_->ejecutar(transaccion_->handle(), valores, filas_, afectadas_);
+    sentencia_->ejecutar(transaccion_->handle(), valores, filas_, afectadas_, a.nombres);
 }
 
 }  // namespace fb

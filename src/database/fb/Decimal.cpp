@@ -29,8 +29,11 @@ Decimal Decimal::desdeTexto(const QString& texto, bool* ok) {
         } else if (c == '.' && !punto) {
             punto = true;
         } else if (c.isDigit() && d.escala < 18) {
-            if (d.valor > (std::numeric_limits<qint64>::max() - 9) / 10)
+            // Checked before the step: the overflow itself would already be undefined.
+            if (d.valor > (std::numeric_limits<qint64>::max() - c.digitValue()) / 10) {
                 valido = false;
+                break;
+            }
             d.valor = d.valor * 10 + c.digitValue();
             if (punto)
                 ++d.escala;

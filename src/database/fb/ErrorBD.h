@@ -21,6 +21,9 @@ public:
     long gdsCode() const { return gdsCodes_.isEmpty() ? 0 : gdsCodes_.first(); }
     const QVector<long>& gdsCodes() const { return gdsCodes_; }
     bool tieneCodigo(long gds) const { return gdsCodes_.contains(gds); }
+    // The link to the server is gone (the server stopped or restarted, the network dropped):
+    // every later call on the same attachment fails alike until it is made anew.
+    bool conexionPerdida() const;
     const QString& sql() const { return sql_; }
 
 private:
@@ -28,5 +31,9 @@ private:
     QVector<long> gdsCodes_;
     QString sql_;
 };
+
+// Throws `e` on when it is a lost connection (a copy of the ErrorBD), so that a command that
+// shows its own errors leaves that one to the window, which offers to connect again.
+void relanzarConexionPerdida(const std::exception& e);
 
 }  // namespace fb

@@ -72,6 +72,31 @@ bool esTexto(unsigned tipo) {
     return tipo == SQL_TEXT || tipo == SQL_VARYING;
 }
 
+// Bytes per character of the character sets a field of the ERP's databases may have; 0 for
+// the others, whose fields are not measured here.
+unsigned bytesPorCaracter(unsigned juego) {
+    switch (juego & 0xFF) {
+        case 0:   // NONE
+        case 1:   // OCTETS
+        case 2:   // ASCII
+        case 21:  // ISO8859_1
+            return 1;
+        case 3:  // UNICODE_FSS
+            return 3;
+        case kJuegoUtf8:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// How messages name a value: by the statement's parameter name when it has one.
+QString nombreDato(const QStringList& nombres, int i) {
+    const QString nombre = nombres.value(i);
+    return nombre.isEmpty() ? QStringLiteral("el dato %1 de la consulta").arg(i + 1)
+                            : QStringLiteral("\"%1\"").arg(nombre);
+}
+
 QString decodificarCampo(const char* datos, qsizetype largo, unsigned juego,
                          JuegoCaracteres juegoConexion) {
     if ((juego & 0xFF) == kJuegoUtf8)
@@ -207,25 +232,47 @@ SentenciaPreparada::Firma SentenciaPreparada::firmaPara(int i, const QVariant& v
 }
 
 void SentenciaPreparada::ligar(ThrowStatusWrapper* estado, ITransaction* transaccion,
-                               const QVector<QVariant>& valores) {
+                               const QVector<QVariant>& valores, const QStringList& nombres) {
     ThrowStatusWrapper& st = *estado;
     const int n = static_cast<int>(firmasEntrada_.size());
     QVector<QByteArray> textos(n);
     QVector<Firma> firma(n);
+    const UsoTexto uso = tipoSentencia_ == isc_info_sql_stmt_select ||
+                                 tipoSentencia_ == isc_info_sql_stmt_select_for_upd
+                             ? UsoTexto::Buscar
+                             : UsoTexto::Guardar;
+    auto demasiadoLargo = [&](int i, qsizetype limite, const QString& unidad, qsizetype tiene) {
+        return ErrorBD(QStringLiteral("El texto para %1 es demasiado largo: admite hasta %2 %3 y "
+                                      "tiene %4.")
+                           .arg(nombreDato(nombres, i))
+                           .arg(limite)
+                           .arg(unidad)
+                           .arg(tiene),
+                       0, {}, sql_);
+    };
     for (int i = 0; i < n; ++i) {
         const QVariant& v = valores[i];
         if (v.isNull()) {
         } else if (v.typeId() == QMetaType::QByteArray) {
             textos[i] = v.toByteArray();
         } else if (viajaComoTexto(v)) {
-            textos[i] = codificar(v.toString(), juego_);
+            const QString texto = v.toString();
+            textos[i] = codificar(texto, juego_, uso);
+            // Told here rather than by the engine's "string right truncation", which names
+            // neither the field nor its size. Trailing blanks the engine drops are not counted.
+            const Firma& propia = firmasEntrada_[i];
+            if (const unsigned bytes = bytesPorCaracter(propia.juego);
+                esTexto(propia.tipo) && bytes > 0) {
+                qsizetype largo = texto.size();
+                while (largo > 0 && texto.at(largo - 1) == QLatin1Char(' ')) --largo;
+                const qsizetype admite = propia.largo / bytes;
+                if (largo > admite)
+                    throw demasiadoLargo(i, admite, QStringLiteral("caracteres"), largo);
+            }
         }
         firma[i] = firmaPara(i, v, textos[i]);
         if (firma[i].tipo == SQL_VARYING && textos[i].size() > static_cast<int>(kMaxVarchar))
-            throw ErrorBD(QStringLiteral("El texto del parámetro %1 es demasiado largo (%2 bytes).")
-                              .arg(i + 1)
-                              .arg(textos[i].size()),
-                          0, {}, sql_);
+            throw demasiadoLargo(i, kMaxVarchar, QStringLiteral("bytes"), textos[i].size());
     }
     if (!ligada_ || firma != firmaLigada_) {
         IMetadataBuilder* b = entrada_->getBuilder(&st);
@@ -430,10 +477,11 @@ QVector<QVariant> SentenciaPreparada::leerFila(ThrowStatusWrapper* estado,
 }
 
 void SentenciaPreparada::ejecutar(ITransaction* transaccion, const QVector<QVariant>& valores,
-                                  ConjuntoFilas& destino, qint64& afectadas) {
+                                  ConjuntoFilas& destino, qint64& afectadas,
+                                  const QStringList& nombres) {
     api::llamar(sql_, [&] {
         api::Estado st;
-        ligar(st.get(), transaccion, valores);
+        ligar(st.get(), transaccion, valores, nombres);
         IMessageMetadata* meta = ligada_ ? ligada_ : entrada_;
         void* datos = bufferEntrada_.empty() ? nullptr : bufferEntrada_.data();
         destino.reiniciar(columnas_);

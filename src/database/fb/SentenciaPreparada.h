@@ -3,6 +3,7 @@
 // Internal: one prepared statement with its message buffers. Not for use outside database/fb.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -37,8 +38,9 @@ public:
 
     // Runs with `valores` in the order of the "?" marks. Rows the statement returns (a
     // select's, or an executable procedure's single output row) go to `destino`.
+    // `nombres`, when given, names the values in messages (a text too long for its field).
     void ejecutar(Firebird::ITransaction* transaccion, const QVector<QVariant>& valores,
-                  ConjuntoFilas& destino, qint64& afectadas);
+                  ConjuntoFilas& destino, qint64& afectadas, const QStringList& nombres = {});
 
 private:
     // A message field's type, as the engine describes it.
@@ -59,7 +61,7 @@ private:
                           QVector<Firma>* firmas, QVector<Posicion>* posiciones);
     Firma firmaPara(int i, const QVariant& v, const QByteArray& texto) const;
     void ligar(Firebird::ThrowStatusWrapper* st, Firebird::ITransaction* transaccion,
-               const QVector<QVariant>& valores);
+               const QVector<QVariant>& valores, const QStringList& nombres);
     QVector<QVariant> leerFila(Firebird::ThrowStatusWrapper* st,
                                Firebird::ITransaction* transaccion);
     QVariant leerBlob(Firebird::ThrowStatusWrapper* st, Firebird::ITransaction* transaccion,

@@ -39,7 +39,7 @@ const char* nombreJuego(JuegoCaracteres juego) {
     return "NONE";
 }
 
-QByteArray codificar(const QString& texto, JuegoCaracteres juego) {
+QByteArray codificar(const QString& texto, JuegoCaracteres juego, UsoTexto uso) {
     if (juego == JuegoCaracteres::Utf8)
         return texto.toUtf8();
     QByteArray salida;
@@ -51,11 +51,13 @@ QByteArray codificar(const QString& texto, JuegoCaracteres juego) {
             const QString caracter = texto.at(i).isHighSurrogate() && i + 1 < texto.size()
                                          ? texto.mid(i, 2)
                                          : QString(texto.at(i));
-            throw ErrorBD(QStringLiteral("El carácter \"%1\" (U+%2) no se puede guardar en la "
-                                         "base de datos (%3). Quítelo del texto: \"%4\"")
+            throw ErrorBD(QStringLiteral("El carácter \"%1\" (U+%2) no se puede %3 en la base "
+                                         "de datos (%4). Quítelo del texto: \"%5\"")
                               .arg(caracter)
                               .arg(caracter.toUcs4().value(0), 4, 16, QChar('0'))
-                              .arg(QString::fromLatin1(nombreJuego(juego)), texto));
+                              .arg(uso == UsoTexto::Buscar ? QStringLiteral("buscar")
+                                                           : QStringLiteral("guardar"),
+                                   QString::fromLatin1(nombreJuego(juego)), texto));
         }
         p[i] = static_cast<char>(c);
     }

@@ -15,7 +15,9 @@ const char* nombreJuego(JuegoCaracteres juego);
 
 // Encodes program text for the wire. A character the set cannot hold is an error naming
 // it: storing a silent "?" would corrupt the catalogue.
-QByteArray codificar(const QString& texto, JuegoCaracteres juego);
+// `uso` words the error for what the text was for: a value to store, or one to search with.
+enum class UsoTexto { Guardar, Buscar };
+QByteArray codificar(const QString& texto, JuegoCaracteres juego, UsoTexto uso = UsoTexto::Guardar);
 QString decodificar(const char* datos, qsizetype largo, JuegoCaracteres juego);
 
 }  // namespace fb

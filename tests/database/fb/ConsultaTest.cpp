@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/ImpresionQt.h"
 
 #include <QDate>
@@ -136,7 +138,8 @@ TEST_F(ConsultaTest, CadaTipoVaYVuelveSinPerdida) {
 // A caller that knows which blobs it shows skips the others: they read as NULL, set before the
 // text is prepared or after.
 TEST_F(ConsultaTest, LosBlobsQueNoSePidenLeenNulo) {
-    insertar({1, {}, {}, QStringLiteral("uno"), {}, {}, {}, {}, {}, {}, QStringLiteral("nota"), {}});
+    insertar(
+        {1, {}, {}, QStringLiteral("uno"), {}, {}, {}, {}, {}, {}, QStringLiteral("nota"), {}});
     Consulta q(cx, t);
     q.setSql("select nombre, nota, nota as otra from tipos");
     q.setLeerBlob([](const QString& columna) { return columna == "OTRA"; });
@@ -164,6 +167,34 @@ TEST_F(ConsultaTest, TextoFueraDeIso8859_1SeRechazaSinGuardar) {
     } catch (const ErrorBD& e) {
         EXPECT_TRUE(e.mensaje().contains(QStringLiteral("€"))) << e.what();
     }
+}
+
+// What the user reads names what went wrong in the user's terms: a search is not a save, and a
+// text too long names its field and how much it holds.
+TEST_F(ConsultaTest, TextosQueLaBaseNoPuedeTomarSeExplicanPorSuCampo) {
+    auto error = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ErrorBD& e) {
+            return e.mensaje();
+        }
+        return QStringLiteral("(sin error)");
+    };
+    Consulta q(cx, t);
+    q.setSql("select id from tipos where nombre containing :c_texto");
+    q.setParam("c_texto", QStringLiteral("€uro"));
+    const QString busqueda = error([&] { q.open(); });
+    EXPECT_TRUE(busqueda.contains("no se puede buscar")) << busqueda.toStdString();
+    EXPECT_TRUE(error([&] {
+                    insertar({1, {}, {}, QStringLiteral("€uro")});
+                }).contains("no se puede guardar"));
+
+    const QString largo = error([&] { insertar({2, {}, {}, QString(61, 'x')}); });
+    EXPECT_TRUE(largo.contains("\"NOMBRE\"")) << largo.toStdString();
+    EXPECT_TRUE(largo.contains("admite hasta 60 caracteres y tiene 61")) << largo.toStdString();
+    EXPECT_FALSE(largo.contains("parámetro")) << largo.toStdString();
+    // Blanks past the end are dropped, as the engine drops them.
+    EXPECT_EQ(error([&] { insertar({3, {}, {}, {}, QStringLiteral("abcde   ")}); }), "(sin error)");
 }
 
 TEST_F(ConsultaTest, ContainingIgnoraMayusculasYAcentos) {
