@@ -161,10 +161,6 @@ GridEtiquetas::GridEtiquetas(QWidget* padre) : TablaEditable(padre), pie_(new Pi
     });
 }
 
-GridEtiquetas::~GridEtiquetas() {
-    // It paints from the grid: it goes with it, wherever it was laid out.
-    delete pie_.data();
-}
 
 QWidget* GridEtiquetas::pie() const {
     return pie_;
@@ -173,6 +169,8 @@ QWidget* GridEtiquetas::pie() const {
 GridEtiquetas::~GridEtiquetas() {
     // The focus leaves the grid's children while QWidget's destructor runs, after this one.
     disconnect(foco_);
+    // The footer paints from the grid: it goes with it, wherever it was laid out.
+    delete pie_.data();
 }
 
 void GridEtiquetas::setModel(QAbstractItemModel* modelo) {
