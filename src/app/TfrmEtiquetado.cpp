@@ -30,6 +30,7 @@
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
+#include "sources/Cargas.h"
 #include "sources/CodigoComandos.h"
 #include "sources/TabCodigo.h"
 #include "sources/TabListadoCodigo.h"
@@ -88,6 +89,15 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         caja->addWidget(tab);
         caja->addStretch();
     }
+    wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
+    ui_->layoutListado->addWidget(wdgDatos_);
+    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
+    cargas_ = std::make_unique<fuentes::Cargas>(
+        *lista_, dm_, ocupado_,
+        fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
+                                 ui_->dInventario, ui_->Compras, ui_->Ventas, ui_->PuntoVenta});
+    connect(ui_->Paginas, &QTabWidget::currentChanged, cargas_.get(),
+            [this] { cargas_->mostrada(ui_->Paginas->currentWidget()); });
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -97,9 +107,6 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             auto* caja = new QVBoxLayout(pagina);
             caja->addWidget(new QLabel(tabs->tabText(i), pagina), 0, Qt::AlignCenter);
         }
-    wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
-    ui_->layoutListado->addWidget(wdgDatos_);
-    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
     lista_->setGrid(wdgDatos_);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
             [this] { lista_->btnEtiquetaTodosClick(); });

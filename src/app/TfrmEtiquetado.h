@@ -21,7 +21,8 @@ class SalidaComandos;
 
 namespace fuentes {
 class CodigoComandos;
-}
+class Cargas;
+}  // namespace fuentes
 
 namespace sesion {
 class TDM;
@@ -66,6 +67,8 @@ public:
     void BuscarClave(const QString& Clave);
     void BuscarNombre(const QString& Nombre);
     fuentes::CodigoComandos& codigo() { return *codigo_; }
+    // The line, classifier, stock and document tabs.
+    fuentes::Cargas& cargas() { return *cargas_; }
 
     // The working list shown in the grid, and the flags its commands share.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
+    std::unique_ptr<fuentes::Cargas> cargas_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

@@ -14,6 +14,24 @@ bool esCuerpoPsql(const QString& texto) {
     return inicio.match(texto).hasMatch();
 }
 
+// "EXECUTE BLOCK (" opens the block's input list, whose values ("x INTEGER = :x") are the
+// statement's parameters; the body after it is PSQL.
+qsizetype finEntradasBloque(const QString& texto) {
+    static const QRegularExpression inicio(QStringLiteral(R"(^\s*execute\s+block\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = inicio.match(texto);
+    if (!m.hasMatch())
+        return -1;
+    int nivel = 1;
+    for (qsizetype i = m.capturedEnd(); i < texto.size(); ++i) {
+        if (texto.at(i) == '(')
+            ++nivel;
+        else if (texto.at(i) == ')' && --nivel == 0)
+            return i;
+    }
+    return -1;
+}
+
 bool inicioNombre(QChar c) {
     return c.isLetter() || c == '_';
 }
@@ -24,11 +42,22 @@ bool parteNombre(QChar c) {
 }  // namespace
 
 SqlParametros SqlParametros::analizar(const QString& texto) {
-    SqlParametros r;
+    const qsizetype finEntradas = finEntradasBloque(texto);
+    if (finEntradas >= 0) {
+        SqlParametros r = analizarSentencia(texto.left(finEntradas));
+        r.sql += QStringView(texto).mid(finEntradas);
+        return r;
+    }
     if (esCuerpoPsql(texto)) {
+        SqlParametros r;
         r.sql = texto;
         return r;
     }
+    return analizarSentencia(texto);
+}
+
+SqlParametros SqlParametros::analizarSentencia(const QString& texto) {
+    SqlParametros r;
     r.sql.reserve(texto.size());
     const qsizetype n = texto.size();
     qsizetype i = 0;
