@@ -93,6 +93,14 @@ struct Banco {
         return r;
     }
 
+    void ejecutar(const QString& sql) {
+        fb::Transaccion t(cx);
+        fb::Consulta q(cx, t);
+        q.setSql(sql);
+        q.execSql();
+        t.commit();
+    }
+
     fb::Conexion cx;
     VentanaMuda ventana;
     plataforma::UiPrueba ui;
@@ -215,6 +223,10 @@ TEST_F(CargasTest, LotesYSeriesUnaFilaPorLoteYPorSerie) {
 
 // Units round to whole labels: 2.4 gives 2, 0.4 gives 0; stock at or below zero is left out.
 TEST_F(CargasTest, CuentasYFiltros) {
+    // An article created after the others, never stocked.
+    banco->ejecutar(
+        "insert into articulos (articulo_id, nombre, unidad_venta, fecha_hora_creacion) "
+        "values (1050, 'Recién llegado', 'PZA', '2025-01-01 10:00:00')");
     struct Esperado {
         const char* nombre;
         SentenciaCarga sentencia;
@@ -234,7 +246,7 @@ TEST_F(CargasTest, CuentasYFiltros) {
          {{1001, 100}, {1002, 2}, {1003, 0}, {1005, 10}, {1006, 3}}},
         {"existencias", cargaExistencias(almacen19),
          {{1001, 70}, {1002, 2}, {1003, 0}, {1004, 7}, {1005, 10}, {1006, 3}}},
-        {"creados despues", cargaExistencias(nuevos), {{1006, 0}}},
+        {"creados despues", cargaExistencias(nuevos), {{1006, 3}, {1050, 0}}},
         {"localizacion", cargaExistencias(localizacion), {{1001, 70}, {1002, 2}}},
         {"grupo", cargaLineaGrupo(true, "202", std::nullopt), {{1003, 1}}},
         {"cambio de precio hoy", cargaLineaGrupo(false, "301", QDate::currentDate()), {}},
@@ -248,15 +260,17 @@ TEST_F(CargasTest, CuentasYFiltros) {
         const auto r = banco->cargar(c.sentencia, Carga::Via::UnViaje, hoy);
         QVector<std::pair<int, int>> obtenidos;
         for (const Fila& f : r.filas) obtenidos.append({f[0].toInt(), f[1].toInt()});
-        if (QString(c.nombre) == "existencias" || QString(c.nombre) == "localizacion")
+        if (c.sentencia.lineas.first().contains("existencia"))
             std::sort(obtenidos.begin(), obtenidos.end());  // database order
         EXPECT_EQ(obtenidos, c.articulosYCuentas);
     }
     // Active only: the retired 1007 (negative stock, so only with the creation filter) drops.
     activos.creadosDesde = QDateTime(QDate(2023, 1, 1), QTime(0, 0));
     const auto r = banco->cargar(cargaExistencias(activos), Carga::Via::UnViaje, hoy);
-    for (const Fila& f : r.filas) EXPECT_NE(f[0].toInt(), 1007);
-    EXPECT_EQ(r.filas.size(), 6);
+    QVector<int> cargados;
+    for (const Fila& f : r.filas) cargados.append(f[0].toInt());
+    std::sort(cargados.begin(), cargados.end());
+    EXPECT_EQ(cargados, (QVector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1050}));
 }
 
 TEST_F(CargasTest, DocumentoSinLineasAvisaUnaVezYNoAgrega) {

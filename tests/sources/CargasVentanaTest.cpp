@@ -51,6 +51,8 @@ protected:
             control<QListWidget>(*d, "LT")->setCurrentRow(0);
             QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
         });
+        // Room for every control of the tallest tab.
+        w->resize(1280, 960);
         w->show();
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
@@ -72,7 +74,11 @@ protected:
     T* c(const char* nombre) {
         return control<T>(*w, nombre);
     }
-    void clic(const char* boton) { QTest::mouseClick(c<QAbstractButton>(boton), Qt::LeftButton); }
+    // Near the left edge, where a check box's box and caption are however wide its column is.
+    void clic(const char* boton) {
+        auto* b = c<QAbstractButton>(boton);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
     static QStringList textos(const QComboBox* combo) {
         QStringList l;
         for (int i = 0; i < combo->count(); ++i) l << combo->itemText(i);
