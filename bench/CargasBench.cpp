@@ -104,8 +104,14 @@ void BM_CargaLinea(benchmark::State& estado) {
 BENCHMARK(BM_CargaLinea)
     ->ArgName("via")
     ->Arg(static_cast<int>(fuentes::Carga::Via::UnViaje))
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// A commit per row with forced writes: minutes for the line, so once.
+BENCHMARK(BM_CargaLinea)
+    ->ArgName("via")
     ->Arg(static_cast<int>(fuentes::Carga::Via::FilaPorFila))
-    ->Iterations(2)
+    ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
