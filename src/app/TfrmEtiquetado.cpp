@@ -36,6 +36,7 @@
 #include "session/ValoresSesion.h"
 #include "imports/AltaComandos.h"
 #include "imports/TabAlta.h"
+#include "sources/Cargas.h"
 #include "sources/CodigoComandos.h"
 #include "sources/PersonalizarComandos.h"
 #include "sources/RutaComandos.h"
@@ -112,6 +113,17 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     (new QVBoxLayout(ui_->CambioPrecios))->addWidget(tabPrecios);
     auto* tabAlta = new importaciones::TabAlta(ui_->tbAlta);
     (new QVBoxLayout(ui_->tbAlta))->addWidget(tabAlta);
+    wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
+    ui_->layoutListado->addWidget(wdgDatos_);
+    ui_->layoutListado->addWidget(wdgDatos_->pie());
+    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
+    reconexion_ = std::make_unique<ReconexionServidor>(dm_, *lista_);
+    cargas_ = std::make_unique<fuentes::Cargas>(
+        *lista_, dm_, ocupado_,
+        fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
+                                 ui_->dInventario, ui_->Compras, ui_->Ventas, ui_->PuntoVenta});
+    connect(ui_->Paginas, &QTabWidget::currentChanged, cargas_.get(),
+            [this] { cargas_->mostrada(ui_->Paginas->currentWidget()); });
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -121,11 +133,6 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             auto* caja = new QVBoxLayout(pagina);
             caja->addWidget(new QLabel(tabs->tabText(i), pagina), 0, Qt::AlignCenter);
         }
-    wdgDatos_ = new etiquetas::GridEtiquetas(ui_->contenedorListado);
-    ui_->layoutListado->addWidget(wdgDatos_);
-    ui_->layoutListado->addWidget(wdgDatos_->pie());
-    lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
-    reconexion_ = std::make_unique<ReconexionServidor>(dm_, *lista_);
     lista_->setGrid(wdgDatos_);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
             [this] { lista_->btnEtiquetaTodosClick(); });

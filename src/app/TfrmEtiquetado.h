@@ -25,6 +25,7 @@ class CodigoComandos;
 class RutaComandos;
 class PersonalizarComandos;
 class ColectoraComandos;
+class Cargas;
 }  // namespace fuentes
 
 namespace importaciones {
@@ -81,6 +82,8 @@ public:
     void BuscarNombre(const QString& Nombre);
     fuentes::CodigoComandos& codigo() { return *codigo_; }
     fuentes::ColectoraComandos& colectora() { return *colectora_; }
+    // The line, classifier, stock and document tabs.
+    fuentes::Cargas& cargas() { return *cargas_; }
 
     // The working list shown in the grid, and the flags its commands share.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<fuentes::PersonalizarComandos> personalizar_;
     std::unique_ptr<importaciones::AltaComandos> alta_;
     std::unique_ptr<fuentes::ColectoraComandos> colectora_;
+    std::unique_ptr<fuentes::Cargas> cargas_;
     bool iniciado_ = false;
     bool listo_ = false;  // the start-up sequence ran to its end
     bool terminado_ = false;

@@ -2,6 +2,7 @@
 
 #include "GridEtiquetas.h"
 #include "Ocupado.h"
+#include "SentenciasAgregar.h"
 #include "VentanaListado.h"
 #include "fb/ActualizadorCache.h"
 #include "platform/ErrorTexto.h"
@@ -15,17 +16,8 @@ using plataforma::Icono;
 
 namespace {
 
-// The key of one configured role for an article. The role is joined as "+ 0" on purpose: with
-// the plain column the optimizer may drive the join through the role's foreign-key index and
-// walk every key of that role (tens of thousands in a shop) for each article; as an expression
-// it cannot, and the article's own index finds its two or three keys. Same rows either way.
-void textoClave(fb::Consulta& q, const char* rol) {
-    q.add("SELECT FIRST 1 CL.clave_articulo ");
-    q.add("FROM CLAVES_ARTICULOS CL ");
-    q.add("INNER JOIN zelvan_etiquetado_conf C ");
-    q.add("ON C.valor_int = CL.rol_clave_art_id + 0 ");
-    q.add(QStringLiteral("AND C.configuracion = '%1' ").arg(QLatin1String(rol)));
-    q.add("WHERE CL.ARTICULO_ID = :v_articulo_id");
+void agregarLineas(fb::Consulta& q, const QStringList& lineas) {
+    for (const QString& l : lineas) q.add(l);
 }
 
 QString leerClave(fb::Consulta& q, int articuloId) {
@@ -60,19 +52,12 @@ ListaEtiquetas::ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, 
     fdListado.add("select * from ZELVAN_ETIQUETADO_DET d");
     fdListado.add("where d.ID_TRANSACCION = :n_ID_TRANSACCION");
 
-    fdArticulo_.add("SELECT NOMBRE, UNIDAD_VENTA FROM ARTICULOS ");
-    fdArticulo_.add("WHERE ARTICULO_ID = :N_ARTICULO_ID");
-    textoClave(fdClaveTexto_, "CLAVE_TEXTO");
-    textoClave(fdClaveBarras_, "CLAVE_BARRAS");
+    agregarLineas(fdArticulo_, lineasArticulo());
+    agregarLineas(fdClaveTexto_, lineasClave("CLAVE_TEXTO"));
+    agregarLineas(fdClaveBarras_, lineasClave("CLAVE_BARRAS"));
     // RETURNING hands back the identifier the insert trigger gave the row, in the same round
     // trip; the quick-code print needs it to print that row alone.
-    fdInsertar_.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ");
-    fdInsertar_.add("ID_TRANSACCION, ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, ");
-    fdInsertar_.add("CLAVE_BARRAS, NOMBRE_ARTICULO, UNIDAD_VENTA, ");
-    fdInsertar_.add("NOTA_MANUAL, SERIE_LOTE, CADUCIDAD, TIPO) ");
-    fdInsertar_.add("VALUES (-1, :ID_TRANSACCION, :ARTICULO_ID, :NUM_ETIQUTA, ");
-    fdInsertar_.add(":CLAVE_TEXTO, :CLAVE_BARRAS, :NOMBRE_ARTICULO, ");
-    fdInsertar_.add(":UNIDAD_VENTA, :NOTA_MANUAL, :SERIE_LOTE, :CADUCIDAD, :TIPO) ");
+    agregarLineas(fdInsertar_, lineasInsertar());
     fdInsertar_.add("RETURNING ZELVAN_ETIQ_DET_ID;");
 }
 

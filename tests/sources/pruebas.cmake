@@ -17,3 +17,15 @@ etiquetado_pruebas(pruebas_ruta
 add_dependencies(pruebas_ruta escribir_libros)
 target_compile_definitions(pruebas_ruta PRIVATE
     ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
+
+# The bulk loads' engine: embedded, through the shared test server and through a server of its
+# own that it stops in the middle of a load.
+etiquetado_pruebas(pruebas_cargas
+    FUENTES sources/CargasTest.cpp support/MainQt.cpp
+    LIBRERIAS cargas base_erp apoyo_pruebas plataforma_prueba Qt6::Test)
+
+# The seven load tabs inside the main window.
+etiquetado_pruebas(pruebas_cargas_ventana
+    FUENTES sources/CargasVentanaTest.cpp database/EmpresaInstalada.cpp support/EquipoLocal.cpp
+            support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)

@@ -14,6 +14,24 @@ bool esCuerpoPsql(const QString& texto) {
     return inicio.match(texto).hasMatch();
 }
 
+// "EXECUTE BLOCK (" opens the block's input list, whose values ("x INTEGER = :x") are the
+// statement's parameters; the body after it is PSQL.
+qsizetype finEntradasBloque(const QString& texto) {
+    static const QRegularExpression inicio(QStringLiteral(R"(^\s*execute\s+block\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = inicio.match(texto);
+    if (!m.hasMatch())
+        return -1;
+    int nivel = 1;
+    for (qsizetype i = m.capturedEnd(); i < texto.size(); ++i) {
+        if (texto.at(i) == '(')
+            ++nivel;
+        else if (texto.at(i) == ')' && --nivel == 0)
+            return i;
+    }
+    return -1;
+}
+
 bool inicioNombre(QChar c) {
     return c.isLetter() || c == '_';
 }
@@ -21,10 +39,26 @@ bool parteNombre(QChar c) {
     return c.isLetterOrNumber() || c == '_' || c == '$';
 }
 
+}  // namespace
 
-// Turns the named parameters of a plain statement text into "?" marks.
-void analizarTramo(const QString& texto, SqlParametros& r) {
-    r.sql.reserve(r.sql.size() + texto.size());
+SqlParametros SqlParametros::analizar(const QString& texto) {
+    const qsizetype finEntradas = finEntradasBloque(texto);
+    if (finEntradas >= 0) {
+        SqlParametros r = analizarSentencia(texto.left(finEntradas));
+        r.sql += QStringView(texto).mid(finEntradas);
+        return r;
+    }
+    if (esCuerpoPsql(texto)) {
+        SqlParametros r;
+        r.sql = texto;
+        return r;
+    }
+    return analizarSentencia(texto);
+}
+
+SqlParametros SqlParametros::analizarSentencia(const QString& texto) {
+    SqlParametros r;
+    r.sql.reserve(texto.size());
     const qsizetype n = texto.size();
     qsizetype i = 0;
     auto copiarHasta = [&](qsizetype fin) {
@@ -64,42 +98,6 @@ void analizarTramo(const QString& texto, SqlParametros& r) {
             ++i;
         }
     }
-}
-
-// Where the input parameter list of "execute block (...)" ends (its closing parenthesis), or
-// -1 when the block takes none. Its defaults are the statement's parameters; the body's
-// ":x" are PSQL variables.
-qsizetype finEntradasBloque(const QString& texto) {
-    static const QRegularExpression cabecera(QStringLiteral(R"(^\s*execute\s+block\s*\()"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const auto m = cabecera.match(texto);
-    if (!m.hasMatch())
-        return -1;
-    int profundidad = 1;
-    for (qsizetype i = m.capturedEnd(); i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c == '(')
-            ++profundidad;
-        else if (c == ')' && --profundidad == 0)
-            return i;
-    }
-    return -1;
-}
-
-}  // namespace
-
-SqlParametros SqlParametros::analizar(const QString& texto) {
-    SqlParametros r;
-    if (const qsizetype fin = finEntradasBloque(texto); fin >= 0) {
-        analizarTramo(texto.left(fin), r);
-        r.sql += QStringView(texto).mid(fin);
-        return r;
-    }
-    if (esCuerpoPsql(texto)) {
-        r.sql = texto;
-        return r;
-    }
-    analizarTramo(texto, r);
     return r;
 }
 

@@ -8,12 +8,16 @@ namespace fb {
 // A statement text with its named parameters (":n_ID") turned into the engine's positional
 // "?" marks. Names are upper-cased; one name may appear several times. Colons inside string
 // literals, quoted identifiers and comments are left alone, and so is the body of DDL and
-// EXECUTE BLOCK, where ":x" names a PSQL variable.
+// EXECUTE BLOCK, where ":x" names a PSQL variable; the input list of an EXECUTE BLOCK
+// ("(n INTEGER = :n)") takes named parameters like any statement.
 struct SqlParametros {
     QString sql;          // what the engine prepares
     QStringList nombres;  // one entry per "?", in order
 
     static SqlParametros analizar(const QString& texto);
+
+private:
+    static SqlParametros analizarSentencia(const QString& texto);
 };
 
 }  // namespace fb

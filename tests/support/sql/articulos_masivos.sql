@@ -1,8 +1,11 @@
 /*
   Ten thousand more articles for benchmarks, run after the list's own tables
-  (propio_lista.sql): ids 900000-909999, each with a key in role 17 and a bar
-  code in role 18, which the list prints as its bar-code key.
+  (propio_lista.sql): ids 900000-909999, all of the line 305 "Surtido masivo",
+  each with a key in role 17 and a bar code in role 18, which the list prints as
+  its bar-code key.
 */
+
+INSERT INTO LINEAS_ARTICULOS (LINEA_ARTICULO_ID, NOMBRE, GRUPO_LINEA_ID) VALUES (305, 'Surtido masivo', 202);
 
 UPDATE ZELVAN_ETIQUETADO_CONF SET VALOR_INT = 18 WHERE CONFIGURACION = 'CLAVE_BARRAS';
 
@@ -11,8 +14,8 @@ EXECUTE BLOCK AS
 DECLARE I INTEGER = 0;
 BEGIN
   WHILE (I < 10000) DO BEGIN
-    INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, UNIDAD_VENTA, ESTATUS)
-      VALUES (900000 + :I, 'Artículo de prueba ' || :I, 'PZA', 'A');
+    INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, LINEA_ARTICULO_ID, UNIDAD_VENTA, ESTATUS)
+      VALUES (900000 + :I, 'Artículo de prueba ' || :I, 305, 'PZA', 'A');
     INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)
       VALUES (800000 + 2 * :I, 'B' || :I, 900000 + :I, 17);
     INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)

@@ -1,0 +1,53 @@
+#include "Cargas.h"
+
+#include "session/DM.h"
+
+namespace fuentes {
+
+namespace {
+
+template <class Tab>
+Tab* colocar(QWidget* pagina) {
+    auto* tab = new Tab(pagina);
+    colocarEnPagina(pagina, tab);
+    return tab;
+}
+
+}  // namespace
+
+Cargas::Cargas(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm, etiquetas::Ocupado& ocupado,
+               const Paginas& paginas, QObject* padre)
+    : QObject(padre),
+      paginas_(paginas),
+      carga_(lista, dm.ui(), ocupado),
+      listas_(lista),
+      linGrp_(colocar<TabLineasGrupos>(paginas.pLinGrp)),
+      clasificado_(colocar<TabClasificador>(paginas.pClasificado)),
+      existencias_(colocar<TabExistencias>(paginas.Existencias)),
+      inventario_(colocar<TabInventario>(paginas.dInventario)),
+      compras_(colocar<TabCompras>(paginas.Compras)),
+      ventas_(colocar<TabVentas>(paginas.Ventas)),
+      puntoVenta_(colocar<TabPuntoVenta>(paginas.PuntoVenta)),
+      catalogo_(std::make_unique<CatalogoComandos>(lista, dm.ui(), ocupado, carga_, listas_,
+                                                   *linGrp_, *clasificado_, *existencias_)),
+      documentos_(std::make_unique<DocumentoComandos>(
+          lista, dm, ocupado, carga_, listas_,
+          DocumentoComandos::Tabs{*inventario_, *compras_, *ventas_, *puntoVenta_})) {}
+
+Cargas::~Cargas() = default;
+
+void Cargas::mostrada(const QWidget* pagina) {
+    if (pagina == paginas_.pLinGrp)
+        catalogo_->pLinGrpShow();
+    else if (pagina == paginas_.pClasificado)
+        catalogo_->pClasificadoShow();
+    else if (pagina == paginas_.Existencias)
+        catalogo_->ExistenciasShow();
+    else if (pagina == paginas_.dInventario)
+        documentos_->dInventarioShow();
+    else if (pagina == paginas_.Compras || pagina == paginas_.Ventas ||
+             pagina == paginas_.PuntoVenta)
+        documentos_->documentoShow();
+}
+
+}  // namespace fuentes
