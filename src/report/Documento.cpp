@@ -179,6 +179,8 @@ void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDi
         return;
     const bool pixeles = o.ajustarPixeles == AjustePixeles::Si ||
                          (o.ajustarPixeles == AjustePixeles::Automatico && esRaster(p.device()));
+    const double reduccion =
+        o.reduccionBarras + o.reduccionBarrasPuntos * 25.4 / p.device()->logicalDpiX();
     p.save();
     p.translate(o.desplazamiento);
     p.setRenderHint(QPainter::Antialiasing, !pixeles);
@@ -209,7 +211,7 @@ void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDi
             case TipoObjeto::CodigoBarrasDatos:
             case TipoObjeto::Codigo2D:
             case TipoObjeto::Codigo2DDatos:
-                dibujarCodigo(p, e, pixeles, o.reduccionBarras);
+                dibujarCodigo(p, e, pixeles, reduccion);
                 break;
         }
     }

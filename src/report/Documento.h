@@ -66,6 +66,8 @@ struct OpcionesDibujo {
     // Taken off every bar, in mm, for printers whose dots spread (a thermal printer at 203 dpi
     // wants about one dot, 0.125 mm).
     double reduccionBarras = 0;
+    // The same in dots of the device drawn on (a printer's calibration), added to the above.
+    double reduccionBarrasPuntos = 0;
     // Moves everything on the page, in mm: a printer's calibration of where it puts the sheet.
     QPointF desplazamiento;
 };

@@ -212,7 +212,9 @@ void VentanaVistaPrevia::imprimir() {
     if (dialogo.exec() != QDialog::Accepted)
         return;
     try {
-        reporte::imprimir(*d, printer, opcionesImpresion_);
+        reporte::imprimir(*d, printer,
+                          opcionesImpresion_ ? opcionesImpresion_(printer.printerName())
+                                             : OpcionesDibujo{});
     } catch (const ErrorReporte& e) {
         QMessageBox::critical(this, windowTitle(), plataforma::textoError(e));
     }

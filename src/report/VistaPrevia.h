@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QScrollArea>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "Documento.h"
@@ -67,7 +68,9 @@ public:
     VistaPrevia* vista() const { return vista_; }
     // The printer the print dialog offers first.
     void setImpresora(const QString& nombre) { impresora_ = nombre; }
-    void setOpcionesImpresion(const OpcionesDibujo& o) { opcionesImpresion_ = o; }
+    // The options printing uses on the printer chosen in the print dialog (its calibration).
+    using OpcionesPorImpresora = std::function<OpcionesDibujo(const QString& impresora)>;
+    void setOpcionesImpresion(OpcionesPorImpresora o) { opcionesImpresion_ = std::move(o); }
 
 public slots:
     void imprimir();
@@ -79,7 +82,7 @@ private:
     QLabel* lblPagina_;
     QLabel* lblZoom_;
     QString impresora_;
-    OpcionesDibujo opcionesImpresion_;
+    OpcionesPorImpresora opcionesImpresion_;
 };
 
 }  // namespace reporte

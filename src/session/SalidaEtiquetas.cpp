@@ -12,8 +12,12 @@
 namespace sesion {
 
 SalidaEtiquetas::SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion,
-                                 plataforma::Ui& ui)
-    : conexion_(conexion), transaccion_(transaccion), ui_(ui), carpeta_(carpetaPredeterminada()) {}
+                                 plataforma::Ui& ui, const ArchivoConfig& config)
+    : conexion_(conexion),
+      transaccion_(transaccion),
+      ui_(ui),
+      calibracion_(config),
+      carpeta_(carpetaPredeterminada()) {}
 
 SalidaEtiquetas::~SalidaEtiquetas() {
     // An open preview window keeps its own copy of the label; it only loses its owner.
@@ -51,13 +55,34 @@ reporte::Documento SalidaEtiquetas::preparar(reporte::Reporte& reporte, int Etiq
     return reporte.preparar();
 }
 
+bool SalidaEtiquetas::esHoja(const QString& NombreEtiqueta) {
+    reporte_.cargar(QDir(carpeta_).filePath(NombreEtiqueta));
+    return reporte_.plantilla().pagina.hoja.has_value();
+}
+
+reporte::Documento SalidaEtiquetas::preparar(int EtiquetaDetID, int TransId,
+                                             const QString& NombreEtiqueta, const QString& Nota) {
+    return preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
+}
+
+void SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias) {
+    reporte::imprimir(d, Impresora, copias, {},
+                      CalibracionImpresoras::opciones(calibracion_.leer(Impresora)));
+}
+
 void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,
                                const QString& NombreEtiqueta, const QString& Impresora,
                                const QString& Nota) {
     if (!hayImpresoras() || NumImpresiones <= 0)
         return;
-    const reporte::Documento d = preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
-    reporte::imprimir(d, Impresora, NumImpresiones);
+    enviar(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota), Impresora,
+           NumImpresiones);
+}
+
+void SalidaEtiquetas::Imprimir(const reporte::Documento& d, const QString& Impresora) {
+    if (!hayImpresoras())
+        return;
+    enviar(d, Impresora, 1);
 }
 
 void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
@@ -65,12 +90,22 @@ void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString&
     if (!hayImpresoras())
         return;
     reiniciarTransaccion();
-    auto d = std::make_shared<const reporte::Documento>(
-        preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
+    VistaPrevia(std::make_shared<const reporte::Documento>(
+                    preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota)),
+                Impresora);
+}
+
+void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
+                                  const QString& Impresora) {
+    if (!hayImpresoras())
+        return;
     auto* ventana = new reporte::VentanaVistaPrevia(std::move(d), padre_);
     if (padre_)
         ventana->setWindowFlag(Qt::Window);
     ventana->setImpresora(Impresora);
+    ventana->setOpcionesImpresion([c = calibracion_](const QString& impresora) {
+        return CalibracionImpresoras::opciones(c.leer(impresora));
+    });
     ventana->show();
     ventana_ = ventana;
 }
@@ -81,7 +116,12 @@ void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreE
     if (!hayImpresoras())
         return;
     reiniciarTransaccion();
-    const reporte::Documento d = preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
+    PDF(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
+}
+
+void SalidaEtiquetas::PDF(const reporte::Documento& d) {
+    if (!hayImpresoras())
+        return;
     const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
     if (elegido.isEmpty())
         return;

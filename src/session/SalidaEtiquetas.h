@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "CalibracionImpresoras.h"
 #include "report/Documento.h"
 #include "report/Reporte.h"
 #include "report/VistaPrevia.h"
@@ -21,6 +22,8 @@ class Ui;
 
 namespace sesion {
 
+class ArchivoConfig;
+
 // One list row's label through a template of the "Reportes" folder: to a printer, to the
 // preview window, to a PDF file the user names. The data module delegates its output
 // operations here; the template's query runs on the company connection in the report
@@ -30,7 +33,8 @@ namespace sesion {
 // carry its data) are thrown as reporte::ErrorReporte for the command to show.
 class SalidaEtiquetas {
 public:
-    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion, plataforma::Ui& ui);
+    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion, plataforma::Ui& ui,
+                    const ArchivoConfig& config);
     ~SalidaEtiquetas();
     SalidaEtiquetas(const SalidaEtiquetas&) = delete;
     SalidaEtiquetas& operator=(const SalidaEtiquetas&) = delete;
@@ -48,6 +52,24 @@ public:
                      const QString& Impresora, const QString& Nota);
     void PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
              const QString& Impresora, const QString& Nota);
+
+    // Whether the template puts many labels on a sheet: the list then goes out as one run
+    // (see reporte::ArmadoHojas), each row's label as many times as its count.
+    bool esHoja(const QString& NombreEtiqueta);
+    // One row's label through the module's own report object, for a run of many.
+    reporte::Documento preparar(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                                const QString& Nota);
+    // A finished run (sheets of labels) to the printer, with the printer's calibration, as one
+    // job of one copy; to the preview window; to a PDF file the user names.
+    void Imprimir(const reporte::Documento& d, const QString& Impresora);
+    void VistaPrevia(std::shared_ptr<const reporte::Documento> d, const QString& Impresora);
+    void PDF(const reporte::Documento& d);
+    // A fresh report transaction, before a run for the preview window or a PDF file.
+    void reiniciarTransaccion();
+
+    const CalibracionImpresoras& calibracion() const { return calibracion_; }
+    // The module's report object, holding the template esHoja() or preparar() loaded last.
+    reporte::Reporte& reporte() { return reporte_; }
 
     // Loads the template into `reporte`, checks it can take the row, sets the three parameters
     // and lays the label out. Shared with the main window's preview pane, which keeps a report
@@ -70,12 +92,12 @@ public:
 
 private:
     bool hayImpresoras() const;
-    // Before the preview window and PDF: a fresh report transaction.
-    void reiniciarTransaccion();
+    void enviar(const reporte::Documento& d, const QString& Impresora, int copias);
 
     fb::Conexion& conexion_;
     fb::Transaccion& transaccion_;
     plataforma::Ui& ui_;
+    CalibracionImpresoras calibracion_;
     QString carpeta_;
     reporte::Reporte reporte_;
     QPointer<reporte::VentanaVistaPrevia> ventana_;
