@@ -369,20 +369,9 @@ private:
         h.arriba = positivo(n, "arriba", 0);
         h.pasoHorizontal = positivo(n, "pasoHorizontal", etiqueta.ancho);
         h.pasoVertical = positivo(n, "pasoVertical", etiqueta.alto);
-        const auto mm = [](double v) { return QString::number(v, 'g', 6); };
-        const double eps = 1e-6;
-        if ((h.columnas > 1 && h.pasoHorizontal + eps < etiqueta.ancho) ||
-            (h.filas > 1 && h.pasoVertical + eps < etiqueta.alto))
-            falla(n.linea, QStringLiteral("el paso de la hoja es menor que la etiqueta (%1 x %2 "
-                                          "mm): las etiquetas se encimarían")
-                               .arg(mm(etiqueta.ancho), mm(etiqueta.alto)));
-        const QPointF ultima = h.origen(h.etiquetas() - 1);
-        if (ultima.x() + etiqueta.ancho > h.ancho + 0.01 ||
-            ultima.y() + etiqueta.alto > h.alto + 0.01)
-            falla(n.linea, QStringLiteral("las %1 x %2 etiquetas no caben en la hoja de %3 x %4 mm")
-                               .arg(h.filas)
-                               .arg(h.columnas)
-                               .arg(mm(h.ancho), mm(h.alto)));
+        if (const QString problema = problemaHoja(h, QSizeF(etiqueta.ancho, etiqueta.alto));
+            !problema.isEmpty())
+            falla(n.linea, problema);
         return h;
     }
 

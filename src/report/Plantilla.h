@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -172,6 +173,10 @@ struct Hoja {
 
     friend bool operator==(const Hoja&, const Hoja&) = default;
 };
+
+// Why labels of `etiqueta` size cannot go on `hoja` (they overlap, or run off the sheet); empty
+// when they can.
+QString problemaHoja(const Hoja& hoja, const QSizeF& etiqueta);
 
 struct Pagina {
     double ancho = 210;
