@@ -120,6 +120,8 @@ void SalidaComandos::btnImprimirClick() {
         lista_.GuardarCambios();
 
         const QString impresora = ventana_.textoImpresora();
+        if (!confirmarPrimeraEtiqueta(formato, impresora))
+            return;
         if (dm_.salida().esHoja(formato)) {
             if (const auto hojas = armarHojas(formato)) {
                 dm_.salida().Imprimir(*hojas, impresora);
@@ -145,6 +147,17 @@ void SalidaComandos::btnImprimirClick() {
         ocupado_.cancelar = false;
         mostrarError(e);
     }
+}
+
+bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora) {
+    const ModeloListado& m = lista_.modelo();
+    for (int fila = 0; fila < m.rowCount(); ++fila)
+        if (m.numEtiquetas(fila) > 0)
+            return dm_.salida().confirmarCodigos(
+                dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato,
+                                      m.notaManual(fila)),
+                impresora);
+    return true;
 }
 
 std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato) {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ErrorReporte.h"
+#include "VerificacionCodigos.h"
 
 namespace reporte {
 
@@ -165,6 +166,14 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
     if (!p.end() || impresora.printerState() == QPrinter::Error)
         throw ErrorReporte(
             QStringLiteral("La impresora \"%1\" no aceptó el trabajo de impresión.").arg(nombre));
+}
+
+double resolucionImpresora(const QString& impresora) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
+    if (info.isNull())
+        return kDpiVerificacion;
+    QPrinter p(info, QPrinter::HighResolution);
+    return p.resolution() > 0 ? p.resolution() : kDpiVerificacion;
 }
 
 void imprimir(const Documento& d, const QString& impresora, int copias,

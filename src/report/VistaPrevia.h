@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Documento.h"
+#include "VerificacionCodigos.h"
 
 class QLabel;
 class QToolButton;
@@ -39,6 +40,11 @@ public:
     void setColorPagina(const QColor& c);
     void setOpciones(const OpcionesDibujo& o);
 
+    // "Verificar códigos": decodes the bar codes of the page shown, rendered at `dpi`, and
+    // frames each one green when it reads back its data, red when not, until the page or the
+    // document changes.
+    QVector<LecturaCodigo> verificarCodigos(double dpi = kDpiVerificacion);
+
 signals:
     void zoomCambiado(int porcentaje);
     void paginaCambiada(int indice, int total);
@@ -55,6 +61,7 @@ private:
     std::shared_ptr<const Documento> documento_;
     int zoom_ = 100;
     int pagina_ = 0;
+    QVector<LecturaCodigo> lecturas_;  // of the page shown, from the last check
 };
 
 // The preview window: page navigation, zoom and a print button that offers the print dialog.
@@ -71,6 +78,8 @@ public:
     // The options printing uses on the printer chosen in the print dialog (its calibration).
     using OpcionesPorImpresora = std::function<OpcionesDibujo(const QString& impresora)>;
     void setOpcionesImpresion(OpcionesPorImpresora o) { opcionesImpresion_ = std::move(o); }
+    // The resolution "Verificar códigos" renders at: the printer's.
+    void setDpiVerificacion(double dpi) { dpiVerificacion_ = dpi; }
 
 public slots:
     void imprimir();
@@ -83,6 +92,8 @@ private:
     QLabel* lblZoom_;
     QString impresora_;
     OpcionesPorImpresora opcionesImpresion_;
+    QLabel* lblVerificacion_;
+    double dpiVerificacion_ = kDpiVerificacion;
 };
 
 }  // namespace reporte

@@ -1,12 +1,14 @@
 #include "SalidaEtiquetas.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "fb/Transaccion.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "report/Plantilla.h"
 #include "report/Salida.h"
+#include "report/VerificacionCodigos.h"
 #include "report/VistaPrevia.h"
 
 namespace sesion {
@@ -16,6 +18,7 @@ SalidaEtiquetas::SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transa
     : conexion_(conexion),
       transaccion_(transaccion),
       ui_(ui),
+      config_(config),
       calibracion_(config),
       carpeta_(carpetaPredeterminada()) {}
 
@@ -65,6 +68,27 @@ reporte::Documento SalidaEtiquetas::preparar(int EtiquetaDetID, int TransId,
     return preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
 }
 
+bool SalidaEtiquetas::confirmarCodigos(const reporte::Documento& etiqueta,
+                                       const QString& Impresora) {
+    if (!config_.leerBooleano(kSeccionImpresion, kVerificarCodigos, true) ||
+        etiqueta.cantidadPaginas() == 0)
+        return true;
+    // Past 600 dpi a bar code reads as it does at 600, and the label costs four times more.
+    const double dpi = std::min(reporte::resolucionImpresora(Impresora), 600.0);
+    const QString fallas = reporte::describirFallas(reporte::verificarCodigos(
+        etiqueta, 0, dpi, CalibracionImpresoras::opciones(calibracion_.leer(Impresora))));
+    if (fallas.isEmpty())
+        return true;
+    return ui_.mensaje(plataforma::Icono::Advertencia, kTituloDialogo,
+                       QStringLiteral("Un lector no leería bien los códigos de barras de la "
+                                      "primera etiqueta a %1 ppp:\n%2\n\n¿Imprimir de todos "
+                                      "modos?")
+                           .arg(dpi)
+                           .arg(fallas),
+                       plataforma::Boton::Si | plataforma::Boton::No,
+                       padre_) == plataforma::Boton::Si;
+}
+
 void SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias) {
     reporte::imprimir(d, Impresora, copias, {},
                       CalibracionImpresoras::opciones(calibracion_.leer(Impresora)));
@@ -103,6 +127,7 @@ void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
     if (padre_)
         ventana->setWindowFlag(Qt::Window);
     ventana->setImpresora(Impresora);
+    ventana->setDpiVerificacion(reporte::resolucionImpresora(Impresora));
     ventana->setOpcionesImpresion([c = calibracion_](const QString& impresora) {
         return CalibracionImpresoras::opciones(c.leer(impresora));
     });

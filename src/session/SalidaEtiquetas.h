@@ -22,8 +22,6 @@ class Ui;
 
 namespace sesion {
 
-class ArchivoConfig;
-
 // One list row's label through a template of the "Reportes" folder: to a printer, to the
 // preview window, to a PDF file the user names. The data module delegates its output
 // operations here; the template's query runs on the company connection in the report
@@ -68,6 +66,15 @@ public:
     void reiniciarTransaccion();
 
     const CalibracionImpresoras& calibracion() const { return calibracion_; }
+
+    // Before a print run sends its first job: the label's bar codes drawn as the printer will
+    // draw them (its resolution, its calibration) and decoded. When one does not read back its
+    // data the user is told which and what was read, and asked; false when they choose not to
+    // print. Always true when the check is off (config.xml, Impresion/VerificarCodigos).
+    bool confirmarCodigos(const reporte::Documento& etiqueta, const QString& Impresora);
+
+    static inline const QString kSeccionImpresion = QStringLiteral("Impresion");
+    static inline const QString kVerificarCodigos = QStringLiteral("VerificarCodigos");
     // The module's report object, holding the template esHoja() or preparar() loaded last.
     reporte::Reporte& reporte() { return reporte_; }
 
@@ -97,6 +104,7 @@ private:
     fb::Conexion& conexion_;
     fb::Transaccion& transaccion_;
     plataforma::Ui& ui_;
+    ArchivoConfig config_;
     CalibracionImpresoras calibracion_;
     QString carpeta_;
     reporte::Reporte reporte_;

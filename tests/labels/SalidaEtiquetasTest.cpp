@@ -650,3 +650,35 @@ TEST_F(SalidaTest, HojaDesdeLaPosicionElegidaYCalibracionSoloAlImprimir) {
     EXPECT_NEAR(enPapel.left() - enPdf.left(), 3, 0.2);
     EXPECT_NEAR(enPapel.top() - enPdf.top(), 2, 0.2);
 }
+
+// Before the first job, the first label's bar codes are read back at the printer's resolution;
+// one that a scanner would not read is named and the user asked. "No" sends nothing; with the
+// check turned off in config.xml the run prints without asking.
+TEST_F(SalidaTest, CodigoIlegibleSePreguntaAntesDeImprimir) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)}});
+    // The reference label with its Code 39 box squeezed to 6 mm.
+    QString apretada = referencia();
+    apretada.replace(QStringLiteral("ancho=\"49.477\" alto=\"5.025\" campo=\"CLAVE_BARRAS\""),
+                     QStringLiteral("ancho=\"6\" alto=\"5.025\" campo=\"CLAVE_BARRAS\""));
+    ASSERT_NE(apretada, referencia());
+    dm->salida().setCarpetaReportes(carpetaCon(QStringLiteral("Apretada.rtm"), apretada));
+    ventana.formato = QStringLiteral("Apretada.rtm");
+    const int antes = ultimoTrabajo(cola);
+
+    ui.respuestas.enqueue(plataforma::Boton::No);
+    salida->btnImprimirClick();
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("\"dbCodigoBarras\""))) <<
+        ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("7501000000011")));
+    EXPECT_TRUE(ocupado.Idle());
+    EXPECT_EQ(ultimoTrabajo(cola), antes);
+
+    dm->ConfigIni_boolW(QStringLiteral("Impresion"), QStringLiteral("VerificarCodigos"), false);
+    salida->btnImprimirClick();
+    EXPECT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
+}

@@ -22,6 +22,7 @@ find_path(CUPS_INCLUDE_DIR NAMES cups/cups.h REQUIRED)
 find_library(CUPS_LIBRARY NAMES cups REQUIRED)
 etiquetado_pruebas(pruebas_salida
     FUENTES report/ImpresionTest.cpp report/VistaPreviaTest.cpp report/HojasTest.cpp
+            report/VerificacionTest.cpp
             support/MainQt.cpp
     LIBRERIAS reporte apoyo_reporte Qt6::Test ${CUPS_LIBRARY})
 target_include_directories(pruebas_salida PRIVATE ${CUPS_INCLUDE_DIR})

@@ -243,7 +243,19 @@ void VentanaDisenador::crearPestanas() {
     auto* btnVista = new QPushButton(QStringLiteral("Actualizar vista previa"));
     btnVista->setObjectName("btnActualizarVista");
     connect(btnVista, &QPushButton::clicked, this, &VentanaDisenador::actualizarVistaPrevia);
-    lv->addWidget(btnVista, 0, Qt::AlignLeft);
+    auto* btnVerificar = new QPushButton(QStringLiteral("Verificar códigos"));
+    btnVerificar->setObjectName("btnVerificarCodigos");
+    connect(btnVerificar, &QPushButton::clicked, this, [this] {
+        if (!actualizarVistaPrevia())
+            return;
+        lblErrorVista_->setText(resumenVerificacion(
+            vista_->verificarCodigos(std::min(resolucionImpresora(impresora_), 600.0))));
+    });
+    auto* botonesVista = new QHBoxLayout;
+    botonesVista->addWidget(btnVista);
+    botonesVista->addWidget(btnVerificar);
+    botonesVista->addStretch();
+    lv->addLayout(botonesVista);
     lblErrorVista_ = new QLabel;
     lblErrorVista_->setObjectName("lblErrorVista");
     lblErrorVista_->setWordWrap(true);
