@@ -10,6 +10,7 @@
 #include "Ocupado.h"
 #include "VentanaSalida.h"
 #include "platform/Ui.h"
+#include "report/ErrorReporte.h"
 #include "report/Hojas.h"
 #include "report/PaginaPrueba.h"
 #include "report/Reporte.h"
@@ -151,12 +152,20 @@ void SalidaComandos::btnImprimirClick() {
 
 bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora) {
     const ModeloListado& m = lista_.modelo();
-    for (int fila = 0; fila < m.rowCount(); ++fila)
-        if (m.numEtiquetas(fila) > 0)
-            return dm_.salida().confirmarCodigos(
-                dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato,
-                                      m.notaManual(fila)),
-                impresora);
+    for (int fila = 0; fila < m.rowCount(); ++fila) {
+        if (m.numEtiquetas(fila) <= 0)
+            continue;
+        reporte::Documento etiqueta;
+        try {
+            etiqueta = dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato,
+                                             m.notaManual(fila));
+        } catch (const reporte::ErrorReporte&) {
+            // A label the engine refuses has nothing to scan: the run meets the same error
+            // at that row, after the rows before it, and reports it there.
+            return true;
+        }
+        return dm_.salida().confirmarCodigos(etiqueta, impresora);
+    }
     return true;
 }
 
