@@ -27,6 +27,7 @@
 #include "report/Reporte.h"
 #include "report/Salida.h"
 #include "platform/UiPrueba.h"
+#include "session/ArchivoConfig.h"
 #include "session/SalidaEtiquetas.h"
 
 namespace {
@@ -103,7 +104,7 @@ class Etiquetas {
 public:
     explicit Etiquetas(Datos datos)
         : datos_(datos),
-          salida_(Base::una().base.conexion(), Base::una().base.transaccion(), ui_) {
+          salida_(Base::una().base.conexion(), Base::una().base.transaccion(), ui_, config_) {
         salida_.setCarpetaReportes(kCarpeta);
         reporte_.cargar(QDir(kCarpeta).filePath(kPlantilla));
     }
@@ -117,7 +118,8 @@ public:
 
 private:
     Datos datos_;
-    plataforma::UiPrueba ui_;  // preparing a label asks the desktop nothing
+    plataforma::UiPrueba ui_;     // preparing a label asks the desktop nothing
+    sesion::ArchivoConfig config_;  // nor reads the settings: nothing is printed
     sesion::SalidaEtiquetas salida_;
     reporte::Reporte reporte_;
 };

@@ -4,6 +4,10 @@
 install(TARGETS etiquetado RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/Reportes/Etiqueta.rtm
               ${PROJECT_SOURCE_DIR}/resources/Reportes/EtiquetaSencilla.rtm
+              ${PROJECT_SOURCE_DIR}/resources/Reportes/Hoja3x10Carta.rtm
+              ${PROJECT_SOURCE_DIR}/resources/Reportes/Hoja3x8A4.rtm
+              ${PROJECT_SOURCE_DIR}/resources/Reportes/Hoja2x7A4.rtm
+              ${PROJECT_SOURCE_DIR}/resources/Reportes/Rollo2x50x25.rtm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/etiquetado/Reportes)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/escritorio/etiquetado.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -259,6 +259,10 @@ QString TfrmEtiquetado::textoImpresora() const {
     return ui_->cbImpresora->currentText();
 }
 
+QWidget* TfrmEtiquetado::contenedorOpcionesSalida() {
+    return ui_->contenedorOpciones;
+}
+
 QWidget* TfrmEtiquetado::contenedorVistaPrevia() {
     return ui_->contenedorPreliminar;
 }

@@ -103,6 +103,7 @@ public:
     bool impresoraSeleccionada() const override;
     QString textoImpresora() const override;
     QWidget* contenedorVistaPrevia() override;
+    QWidget* contenedorOpcionesSalida() override;
     void mostrarProgreso(bool visible) override;
     void setMaximoProgreso(int maximo) override;
     void setPosicionProgreso(int posicion) override;

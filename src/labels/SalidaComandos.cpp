@@ -4,13 +4,18 @@
 #include <QVBoxLayout>
 
 #include "GridEtiquetas.h"
+#include "PanelHoja.h"
+#include "TfrmCalibracion.h"
 #include "ListaEtiquetas.h"
 #include "Ocupado.h"
 #include "VentanaSalida.h"
 #include "fb/ErrorBD.h"
 #include "platform/Ui.h"
 #include "report/ErrorReporte.h"
+#include "report/Hojas.h"
+#include "report/PaginaPrueba.h"
 #include "report/Reporte.h"
+#include "report/Salida.h"
 #include "report/VistaPrevia.h"
 #include "session/DM.h"
 #include "session/MensajeError.h"
@@ -64,6 +69,16 @@ SalidaComandos::SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, se
         contenedor->layout()->addWidget(ppViewe_);
     }
     connect(ppViewe_, &reporte::VistaPrevia::pulsada, this, &SalidaComandos::ppVieweClick);
+
+    if (QWidget* opciones = ventana_.contenedorOpcionesSalida()) {
+        panelHoja_ = new PanelHoja(opciones);
+        if (!opciones->layout()) {
+            auto* l = new QVBoxLayout(opciones);
+            l->setContentsMargins(0, 0, 0, 0);
+        }
+        opciones->layout()->addWidget(panelHoja_);
+        connect(panelHoja_, &PanelHoja::calibrarPulsado, this, &SalidaComandos::btnCalibrarClick);
+    }
 }
 
 SalidaComandos::~SalidaComandos() {
@@ -107,10 +122,20 @@ void SalidaComandos::btnImprimirClick() {
             return advertir(sesion::kTituloPrograma, kSinRegistros);
         lista_.GuardarCambios();
 
+        const QString impresora = ventana_.textoImpresora();
+        if (!confirmarPrimeraEtiqueta(formato, impresora))
+            return;
+        if (dm_.salida().esHoja(formato)) {
+            if (const auto hojas = armarHojas(formato)) {
+                dm_.salida().Imprimir(*hojas, impresora);
+                if (panelHoja_)
+                    panelHoja_->reiniciar();  // the part-used sheet is finished
+            }
+            return;
+        }
         MarcaOcupado imprimiendo(ocupado_.imprimiendo);
         const ModeloListado& m = lista_.modelo();
         PieProgreso pie(ventana_, m.rowCount());
-        const QString impresora = ventana_.textoImpresora();
         int posicion = 1;
         // The row count is read each turn: a refresh may run while window messages do.
         for (int fila = 0; fila < m.rowCount(); ++fila) {
@@ -138,6 +163,48 @@ void SalidaComandos::btnImprimirClick() {
     }
 }
 
+bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora) {
+    const ModeloListado& m = lista_.modelo();
+    for (int fila = 0; fila < m.rowCount(); ++fila) {
+        if (m.numEtiquetas(fila) <= 0)
+            continue;
+        reporte::Documento etiqueta;
+        try {
+            etiqueta = dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato,
+                                             m.notaManual(fila));
+        } catch (const reporte::ErrorReporte&) {
+            // A label the engine refuses has nothing to scan: the run meets the same error
+            // at that row, after the rows before it, and reports it there.
+            return true;
+        }
+        return dm_.salida().confirmarCodigos(etiqueta, impresora);
+    }
+    return true;
+}
+
+std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato) {
+    MarcaOcupado imprimiendo(ocupado_.imprimiendo);
+    const ModeloListado& m = lista_.modelo();
+    PieProgreso pie(ventana_, m.rowCount());
+    sesion::SalidaEtiquetas& salida = dm_.salida();
+    // The template is loaded: esHoja() said so.
+    reporte::Reporte& r = salida.reporte();
+    const reporte::Hoja hoja = *r.plantilla().pagina.hoja;
+    reporte::ArmadoHojas armado(
+        panelHoja_ ? reporte::posicionInicio(hoja, panelHoja_->fila(), panelHoja_->columna()) : 0);
+    int posicion = 1;
+    for (int fila = 0; fila < m.rowCount(); ++fila) {
+        armado.agregar(salida.preparar(m.idFila(fila), lista_.idEquipo(), formato,
+                                       m.notaManual(fila)),
+                       m.numEtiquetas(fila));
+        ventana_.setPosicionProgreso(++posicion);
+        ui_.procesarEventos();
+        if (ocupado_.atenderCancelacion())
+            return std::nullopt;
+    }
+    return armado.terminar();
+}
+
 void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloListado&)>& accion) {
     if (!ocupado_.Idle())
         return;
@@ -153,19 +220,71 @@ void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloLista
     }
 }
 
+// With a sheet, the preview window and the PDF show the whole run, as it will print.
 void SalidaComandos::btnVistaPreviaClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
-        dm_.VistaPrevia(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                        ventana_.textoImpresora(), m.notaManual(0));
+        const QString formato = ventana_.formatoSeleccionado();
+        sesion::SalidaEtiquetas& salida = dm_.salida();
+        if (salida.esHoja(formato)) {
+            salida.reiniciarTransaccion();
+            if (auto hojas = armarHojas(formato))
+                salida.VistaPrevia(std::make_shared<const reporte::Documento>(std::move(*hojas)),
+                                   ventana_.textoImpresora());
+            return;
+        }
+        dm_.VistaPrevia(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
+                        m.notaManual(0));
     });
 }
 
 void SalidaComandos::btnPDFClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
+        const QString formato = ventana_.formatoSeleccionado();
+        sesion::SalidaEtiquetas& salida = dm_.salida();
+        if (salida.esHoja(formato)) {
+            salida.reiniciarTransaccion();
+            if (const auto hojas = armarHojas(formato))
+                salida.PDF(*hojas);
+            return;
+        }
         MarcaOcupado imprimiendo(ocupado_.imprimiendo);
-        dm_.PDF(m.idFila(0), lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                ventana_.textoImpresora(), m.notaManual(0));
+        dm_.PDF(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
+                m.notaManual(0));
     });
+}
+
+void SalidaComandos::btnCalibrarClick() {
+    if (!ocupado_.Idle())
+        return;
+    if (!ventana_.impresoraSeleccionada())
+        return advertir(sesion::kTituloPrograma, sesion::kSeleccioneImpresora);
+    const QString impresora = ventana_.textoImpresora();
+    const QString formato = ventana_.formatoSeleccionado();
+    const sesion::CalibracionImpresoras& calibracion = dm_.salida().calibracion();
+    TfrmCalibracion dialogo(
+        impresora, calibracion.leer(impresora),
+        [this, impresora, formato](const sesion::Calibracion& c) {
+            imprimirPaginaPrueba(impresora, formato, c);
+        },
+        ventana_.ventana());
+    if (dialogo.exec() == QDialog::Accepted)
+        calibracion.guardar(impresora, dialogo.calibracion());
+}
+
+// On the selected template's paper (its sheet, or its label), else on a 100 x 50 mm page.
+void SalidaComandos::imprimirPaginaPrueba(const QString& impresora, const QString& formato,
+                                          const sesion::Calibracion& c) {
+    QSizeF tamano(100, 50);
+    if (!formato.isEmpty()) {
+        sesion::SalidaEtiquetas& salida = dm_.salida();
+        salida.esHoja(formato);
+        const reporte::Pagina& pg = salida.reporte().plantilla().pagina;
+        tamano = pg.hoja ? QSizeF(pg.hoja->ancho, pg.hoja->alto) : QSizeF(pg.ancho, pg.alto);
+    }
+    reporte::Reporte r;
+    r.setPlantilla(reporte::plantillaDePrueba(tamano));
+    reporte::imprimir(r.preparar(), impresora, 1, {},
+                      sesion::CalibracionImpresoras::opciones(c));
 }
 
 void SalidaComandos::fReportesClick() {
@@ -176,6 +295,11 @@ void SalidaComandos::fReportesClick() {
         const QString formato = ventana_.formatoSeleccionado();
         if (formato.isEmpty())
             return advertir(sesion::kTituloCorto, sesion::kSeleccioneFormato);
+        if (panelHoja_) {
+            sesion::SalidaEtiquetas& salida = dm_.salida();
+            panelHoja_->setHoja(salida.esHoja(formato) ? salida.reporte().plantilla().pagina.hoja
+                                                       : std::nullopt);
+        }
         const ModeloListado& m = lista_.modelo();
         if (m.rowCount() == 0)
             return;

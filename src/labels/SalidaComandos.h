@@ -5,11 +5,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "PanelHoja.h"
 #include "report/VistaPrevia.h"
 
 namespace reporte {
 class Reporte;
+struct Documento;
 }
 
 namespace plataforma {
@@ -18,6 +21,7 @@ class Ui;
 
 namespace sesion {
 class TDM;
+struct Calibracion;
 }
 
 namespace etiquetas {
@@ -25,6 +29,7 @@ namespace etiquetas {
 class ListaEtiquetas;
 class ModeloListado;
 class Ocupado;
+
 class VentanaSalida;
 
 // The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
@@ -54,6 +59,8 @@ public:
     void ppVieweClick();
     void cbImpresoraCloseUp();
     void btnCancelarClick();
+    // "Calibrar impresora...": the calibration dialog of the selected printer.
+    void btnCalibrarClick();
 
     // One row's label in the preview pane.
     void PreView(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
@@ -62,6 +69,7 @@ public:
     void previsualizar(int EtiquetaDetID, const QString& Nota);
 
     reporte::VistaPrevia* ppViewe() const { return ppViewe_; }
+    PanelHoja* panelHoja() const { return panelHoja_; }
 
     static inline const QString kSinRegistros = QStringLiteral("No existen regisros que imprimir.");
     static inline const QString kSinImpresoras =
@@ -78,6 +86,13 @@ private:
     void advertir(const QString& titulo, const QString& texto);
 
     bool hayImpresoras() const;
+    // For a template with a sheet: every row's label as many times as its count, laid out from
+    // the panel's start position, with the progress footer; none when cancelled.
+    std::optional<reporte::Documento> armarHojas(const QString& formato);
+    // The scan check of the first label that will print; false when the user stops the run.
+    bool confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora);
+    void imprimirPaginaPrueba(const QString& impresora, const QString& formato,
+                              const sesion::Calibracion& c);
 
     ListaEtiquetas& lista_;
     VentanaSalida& ventana_;
@@ -85,6 +100,7 @@ private:
     plataforma::Ui& ui_;
     Ocupado& ocupado_;
     QPointer<reporte::VistaPrevia> ppViewe_;
+    QPointer<PanelHoja> panelHoja_;
     std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the data module's
 };
 

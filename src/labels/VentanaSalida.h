@@ -25,6 +25,10 @@ public:
     // Where the preview pane goes; the commands put their viewer in it. Null: no pane.
     virtual QWidget* contenedorVistaPrevia() = 0;
 
+    // Where the printing options go (start position on a sheet, printer calibration); the
+    // commands put their panel in it. Null: no such options on this window.
+    virtual QWidget* contenedorOpcionesSalida() { return nullptr; }
+
     // The progress footer (pProgreso and "Cancelar"), hidden except while a loop runs.
     virtual void mostrarProgreso(bool visible) = 0;
     virtual void setMaximoProgreso(int maximo) = 0;

@@ -163,6 +163,7 @@ public:
         Plantilla p;
         p.nombre = nombre_;
         bool hayDetalle = false;
+        const Nodo* hoja = nullptr;  // read once the label's page is known
         for (const auto& h : raiz->hijos) {
             const Nodo& n = *h;
             if (n.nombre == QLatin1String("trabajo")) {
@@ -170,6 +171,8 @@ public:
                 p.tituloPdf = texto(n, "tituloPdf");
             } else if (n.nombre == QLatin1String("pagina")) {
                 p.pagina = pagina(n);
+            } else if (n.nombre == QLatin1String("hoja") && v >= 2) {
+                hoja = &n;
             } else if (n.nombre == QLatin1String("parametros")) {
                 for (const auto& hp : n.hijos) p.parametros.append(parametro(*hp));
             } else if (n.nombre == QLatin1String("datos")) {
@@ -191,6 +194,8 @@ public:
         }
         if (!hayDetalle)
             falla(raiz->linea, QStringLiteral("falta la banda <detalle>"));
+        if (hoja)
+            p.pagina.hoja = leerHoja(*hoja, p.pagina);
         revisarNombres(*raiz, p);
         return p;
     }
@@ -348,6 +353,29 @@ private:
         p.columnas = static_cast<int>(columnas);
         p.espacioColumnas = positivo(n, "espacioColumnas", 0);
         return p;
+    }
+
+    Hoja leerHoja(const Nodo& n, const Pagina& etiqueta) const {
+        Hoja h;
+        h.ancho = positivo(n, "ancho", h.ancho);
+        h.alto = positivo(n, "alto", h.alto);
+        auto entero = [&](const char* atributo) {
+            const double v = numero(n, atributo, 1);
+            if (v < 1 || v > 500 || v != std::floor(v))
+                falla(n.linea, QStringLiteral("\"%1\" debe ser un entero de 1 a 500")
+                                   .arg(QLatin1String(atributo)));
+            return static_cast<int>(v);
+        };
+        h.filas = entero("filas");
+        h.columnas = entero("columnas");
+        h.izquierda = positivo(n, "izquierda", 0);
+        h.arriba = positivo(n, "arriba", 0);
+        h.pasoHorizontal = positivo(n, "pasoHorizontal", etiqueta.ancho);
+        h.pasoVertical = positivo(n, "pasoVertical", etiqueta.alto);
+        if (const QString problema = problemaHoja(h, QSizeF(etiqueta.ancho, etiqueta.alto));
+            !problema.isEmpty())
+            falla(n.linea, problema);
+        return h;
     }
 
     Parametro parametro(const Nodo& n) const {
@@ -662,6 +690,17 @@ QByteArray plantillaXml(const Plantilla& p) {
     w.writeAttribute(QStringLiteral("columnas"), QString::number(pg.columnas));
     if (pg.espacioColumnas != 0)
         w.writeAttribute(QStringLiteral("espacioColumnas"), num(pg.espacioColumnas));
+    if (const auto& h = pg.hoja) {
+        w.writeEmptyElement(QStringLiteral("hoja"));
+        w.writeAttribute(QStringLiteral("ancho"), num(h->ancho));
+        w.writeAttribute(QStringLiteral("alto"), num(h->alto));
+        w.writeAttribute(QStringLiteral("filas"), QString::number(h->filas));
+        w.writeAttribute(QStringLiteral("columnas"), QString::number(h->columnas));
+        w.writeAttribute(QStringLiteral("izquierda"), num(h->izquierda));
+        w.writeAttribute(QStringLiteral("arriba"), num(h->arriba));
+        w.writeAttribute(QStringLiteral("pasoHorizontal"), num(h->pasoHorizontal));
+        w.writeAttribute(QStringLiteral("pasoVertical"), num(h->pasoVertical));
+    }
 
     w.writeStartElement(QStringLiteral("parametros"));
     for (const Parametro& prm : p.parametros) {

@@ -160,6 +160,15 @@ void dibujarCodigo(QPainter& p, const Elemento& e, bool pixeles, double reduccio
 
 }  // namespace
 
+QImage Documento::imagen(const Objeto* o) const {
+    if (const auto it = recursos->imagenes.constFind(o); it != recursos->imagenes.constEnd())
+        return *it;
+    for (const auto& r : otrosRecursos)
+        if (const auto it = r->imagenes.constFind(o); it != r->imagenes.constEnd())
+            return *it;
+    return {};
+}
+
 void escalarAMilimetros(QPainter& p) {
     const QPaintDevice* d = p.device();
     p.scale(d->logicalDpiX() / 25.4, d->logicalDpiY() / 25.4);
@@ -170,7 +179,10 @@ void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDi
         return;
     const bool pixeles = o.ajustarPixeles == AjustePixeles::Si ||
                          (o.ajustarPixeles == AjustePixeles::Automatico && esRaster(p.device()));
+    const double reduccion =
+        o.reduccionBarras + o.reduccionBarrasPuntos * 25.4 / p.device()->logicalDpiX();
     p.save();
+    p.translate(o.desplazamiento);
     p.setRenderHint(QPainter::Antialiasing, !pixeles);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Elemento& e : d.paginas[indice].elementos) {
@@ -187,7 +199,7 @@ void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDi
                 dibujarTexto(p, e);
                 break;
             case TipoObjeto::Imagen:
-                dibujarImagen(p, e, d.recursos->imagenes.value(&obj));
+                dibujarImagen(p, e, d.imagen(&obj));
                 break;
             case TipoObjeto::Linea:
                 dibujarLinea(p, e);
@@ -199,7 +211,7 @@ void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDi
             case TipoObjeto::CodigoBarrasDatos:
             case TipoObjeto::Codigo2D:
             case TipoObjeto::Codigo2DDatos:
-                dibujarCodigo(p, e, pixeles, o.reduccionBarras);
+                dibujarCodigo(p, e, pixeles, reduccion);
                 break;
         }
     }

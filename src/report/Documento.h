@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 #include "CodigoBarras.h"
 #include "Plantilla.h"
@@ -41,9 +42,18 @@ struct PaginaDocumento {
 struct Documento {
     std::shared_ptr<const RecursosPlantilla> recursos;
     QVector<PaginaDocumento> paginas;
+    // Labels laid out on sheets (ArmadoHojas): the sheet's size, and the loads of the template
+    // other than `recursos` whose objects the pages show. Empty for a template's own pages.
+    QSizeF tamanoHoja;
+    std::vector<std::shared_ptr<const RecursosPlantilla>> otrosRecursos;
 
     const Plantilla& plantilla() const { return recursos->plantilla; }
-    QSizeF tamano() const { return {plantilla().pagina.ancho, plantilla().pagina.alto}; }
+    QSizeF tamano() const {
+        return tamanoHoja.isEmpty() ? QSizeF(plantilla().pagina.ancho, plantilla().pagina.alto)
+                                    : tamanoHoja;
+    }
+    // The decoded picture of an image object of any of the document's template loads.
+    QImage imagen(const Objeto* o) const;
     int cantidadPaginas() const { return int(paginas.size()); }
 };
 
@@ -56,6 +66,10 @@ struct OpcionesDibujo {
     // Taken off every bar, in mm, for printers whose dots spread (a thermal printer at 203 dpi
     // wants about one dot, 0.125 mm).
     double reduccionBarras = 0;
+    // The same in dots of the device drawn on (a printer's calibration), added to the above.
+    double reduccionBarrasPuntos = 0;
+    // Moves everything on the page, in mm: a printer's calibration of where it puts the sheet.
+    QPointF desplazamiento;
 };
 
 // Scales the painter so that one unit is one millimetre of its device.

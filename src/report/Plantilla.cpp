@@ -57,4 +57,22 @@ void exigirParametros(const Plantilla& p, const QStringList& requeridos) {
             .arg(nombre, faltan.join(QStringLiteral(", "))));
 }
 
+QString problemaHoja(const Hoja& h, const QSizeF& etiqueta) {
+    const auto mm = [](double v) { return QString::number(v, 'g', 6); };
+    const double eps = 1e-6;
+    if ((h.columnas > 1 && h.pasoHorizontal + eps < etiqueta.width()) ||
+        (h.filas > 1 && h.pasoVertical + eps < etiqueta.height()))
+        return QStringLiteral("el paso de la hoja es menor que la etiqueta (%1 x %2 mm): las "
+                              "etiquetas se encimarían")
+            .arg(mm(etiqueta.width()), mm(etiqueta.height()));
+    const QPointF ultima = h.origen(h.etiquetas() - 1);
+    if (ultima.x() + etiqueta.width() > h.ancho + 0.01 ||
+        ultima.y() + etiqueta.height() > h.alto + 0.01)
+        return QStringLiteral("las %1 x %2 etiquetas no caben en la hoja de %3 x %4 mm")
+            .arg(h.filas)
+            .arg(h.columnas)
+            .arg(mm(h.ancho), mm(h.alto));
+    return {};
+}
+
 }  // namespace reporte

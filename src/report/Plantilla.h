@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QPointF>
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -149,6 +151,33 @@ struct Parametro {
     }
 };
 
+// Many labels on one sheet: a grid of `filas` x `columnas` labels (each the template's page),
+// the first at (izquierda, arriba) from the sheet's top-left corner, the next across at
+// `pasoHorizontal` and down at `pasoVertical`. Labels fill the sheet across, then down.
+struct Hoja {
+    double ancho = 210;
+    double alto = 297;
+    int filas = 1;
+    int columnas = 1;
+    double izquierda = 0;
+    double arriba = 0;
+    double pasoHorizontal = 0;
+    double pasoVertical = 0;
+
+    int etiquetas() const { return filas * columnas; }
+    // The top-left corner of the label at `posicion` (0-based, across then down).
+    QPointF origen(int posicion) const {
+        return {izquierda + (posicion % columnas) * pasoHorizontal,
+                arriba + (posicion / columnas) * pasoVertical};
+    }
+
+    friend bool operator==(const Hoja&, const Hoja&) = default;
+};
+
+// Why labels of `etiqueta` size cannot go on `hoja` (they overlap, or run off the sheet); empty
+// when they can.
+QString problemaHoja(const Hoja& hoja, const QSizeF& etiqueta);
+
 struct Pagina {
     double ancho = 210;
     double alto = 297;  // the sheet as it comes out of the printer, width across the feed
@@ -158,6 +187,8 @@ struct Pagina {
     double margenDerecho = 0;
     int columnas = 1;
     double espacioColumnas = 0;
+    // The page above is then one label of the sheet.
+    std::optional<Hoja> hoja;
 
     friend bool operator==(const Pagina&, const Pagina&) = default;
 };
@@ -172,7 +203,7 @@ struct VistaDatos {
 };
 
 struct Plantilla {
-    static constexpr int kVersionFormato = 1;
+    static constexpr int kVersionFormato = 2;  // 2: sheets of labels
 
     QString nombre;  // the file name it was read from (for messages); not stored
     QString nombreTrabajo;

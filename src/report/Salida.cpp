@@ -13,6 +13,7 @@
 
 #include "ErrorReporte.h"
 #include "platform/ColaImpresion.h"
+#include "VerificacionCodigos.h"
 
 namespace reporte {
 
@@ -198,6 +199,14 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
     if (enCola)
         if (const QString motivo = plataforma::despuesDeEnviar(nombre); !motivo.isEmpty())
             throw rechazado(motivo);
+}
+
+double resolucionImpresora(const QString& impresora) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
+    if (info.isNull())
+        return kDpiVerificacion;
+    QPrinter p(info, QPrinter::HighResolution);
+    return p.resolution() > 0 ? p.resolution() : kDpiVerificacion;
 }
 
 void imprimir(const Documento& d, const QString& impresora, int copias,

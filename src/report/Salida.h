@@ -57,6 +57,10 @@ QImage imagenPagina(const Documento& d, int pagina, double dpi, const OpcionesDi
 void dibujarEnImagen(QImage& destino, const Documento& d, int pagina, const OpcionesDibujo& o = {});
 QImage imagenVacia(const QSizeF& tamanoMm, double dpi);
 
+// The installed printer's resolution in dots per inch; kDpiVerificacion (a thermal label
+// printer's) for a printer that is not installed or does not say.
+double resolucionImpresora(const QString& impresora);
+
 // Prints every page of `d` as one job of `copias` copies on the printer named `impresora`,
 // without a dialog; the job carries `nombreTrabajo` (the template's job name when empty).
 // Nothing is sent when `copias` is 0 or less or the document has no pages. Throws

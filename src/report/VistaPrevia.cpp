@@ -46,6 +46,12 @@ protected:
         const double s = pixelesPorMm();
         p.scale(s, s);
         dibujarPagina(p, *d, vista_->pagina_, opciones);
+        for (const LecturaCodigo& l : vista_->lecturas_) {
+            const QColor c = l.correcto ? QColor(0, 150, 60) : QColor(210, 0, 30);
+            p.setPen(QPen(c, 0.5));
+            p.setBrush(QColor(c.red(), c.green(), c.blue(), 40));
+            p.drawRect(l.caja.adjusted(-0.5, -0.5, 0.5, 0.5));
+        }
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -69,6 +75,7 @@ VistaPrevia::VistaPrevia(QWidget* padre) : QScrollArea(padre), hoja_(new Hoja(th
 void VistaPrevia::setDocumento(std::shared_ptr<const Documento> documento) {
     documento_ = std::move(documento);
     pagina_ = 0;
+    lecturas_.clear();
     ajustar();
     emit paginaCambiada(pagina_, paginas());
 }
@@ -94,8 +101,17 @@ void VistaPrevia::irAPagina(int indice) {
     if (indice == pagina_)
         return;
     pagina_ = indice;
+    lecturas_.clear();
     hoja_->update();
     emit paginaCambiada(pagina_, n);
+}
+
+QVector<LecturaCodigo> VistaPrevia::verificarCodigos(double dpi) {
+    lecturas_.clear();
+    if (documento_)
+        lecturas_ = reporte::verificarCodigos(*documento_, pagina_, dpi, hoja_->opciones);
+    hoja_->update();
+    return lecturas_;
 }
 
 void VistaPrevia::setColorPagina(const QColor& c) {
@@ -151,6 +167,11 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> document
         boton(QStringLiteral("btnAlejar"), QStringLiteral("-"), QStringLiteral("Alejar"));
     QToolButton* acercar =
         boton(QStringLiteral("btnAcercar"), QStringLiteral("+"), QStringLiteral("Acercar"));
+    QToolButton* verificar = boton(QStringLiteral("btnVerificarCodigos"),
+                                   QStringLiteral("Verificar códigos"),
+                                   QStringLiteral("Leer los códigos de barras de la página"));
+    lblVerificacion_ = new QLabel(this);
+    lblVerificacion_->setObjectName(QStringLiteral("lblVerificacion"));
     lblPagina_->setObjectName(QStringLiteral("lblPagina"));
     lblZoom_->setObjectName(QStringLiteral("lblZoom"));
 
@@ -166,12 +187,19 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> document
     barra->addWidget(alejar);
     barra->addWidget(lblZoom_);
     barra->addWidget(acercar);
+    barra->addSpacing(12);
+    barra->addWidget(verificar);
+    barra->addWidget(lblVerificacion_);
     barra->addStretch();
     auto* capas = new QVBoxLayout(this);
     capas->addLayout(barra);
     capas->addWidget(vista_, 1);
 
     connect(imprimir, &QToolButton::clicked, this, &VentanaVistaPrevia::imprimir);
+    connect(verificar, &QToolButton::clicked, this, [this] {
+        lblVerificacion_->setText(resumenVerificacion(vista_->verificarCodigos(dpiVerificacion_)));
+    });
+    connect(vista_, &VistaPrevia::paginaCambiada, lblVerificacion_, &QLabel::clear);
     connect(primera, &QToolButton::clicked, vista_, &VistaPrevia::primeraPagina);
     connect(anterior, &QToolButton::clicked, vista_, &VistaPrevia::paginaAnterior);
     connect(siguiente, &QToolButton::clicked, vista_, &VistaPrevia::paginaSiguiente);
@@ -212,7 +240,9 @@ void VentanaVistaPrevia::imprimir() {
     if (dialogo.exec() != QDialog::Accepted)
         return;
     try {
-        reporte::imprimir(*d, printer, opcionesImpresion_);
+        reporte::imprimir(*d, printer,
+                          opcionesImpresion_ ? opcionesImpresion_(printer.printerName())
+                                             : OpcionesDibujo{});
     } catch (const ErrorReporte& e) {
         QMessageBox::critical(this, windowTitle(), plataforma::textoError(e));
     }

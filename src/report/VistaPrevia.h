@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QScrollArea>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "Documento.h"
+#include "VerificacionCodigos.h"
 
 class QLabel;
 class QToolButton;
@@ -38,6 +40,11 @@ public:
     void setColorPagina(const QColor& c);
     void setOpciones(const OpcionesDibujo& o);
 
+    // "Verificar códigos": decodes the bar codes of the page shown, rendered at `dpi`, and
+    // frames each one green when it reads back its data, red when not, until the page or the
+    // document changes.
+    QVector<LecturaCodigo> verificarCodigos(double dpi = kDpiVerificacion);
+
 signals:
     void zoomCambiado(int porcentaje);
     void paginaCambiada(int indice, int total);
@@ -54,6 +61,7 @@ private:
     std::shared_ptr<const Documento> documento_;
     int zoom_ = 100;
     int pagina_ = 0;
+    QVector<LecturaCodigo> lecturas_;  // of the page shown, from the last check
 };
 
 // The preview window: page navigation, zoom and a print button that offers the print dialog.
@@ -67,7 +75,11 @@ public:
     VistaPrevia* vista() const { return vista_; }
     // The printer the print dialog offers first.
     void setImpresora(const QString& nombre) { impresora_ = nombre; }
-    void setOpcionesImpresion(const OpcionesDibujo& o) { opcionesImpresion_ = o; }
+    // The options printing uses on the printer chosen in the print dialog (its calibration).
+    using OpcionesPorImpresora = std::function<OpcionesDibujo(const QString& impresora)>;
+    void setOpcionesImpresion(OpcionesPorImpresora o) { opcionesImpresion_ = std::move(o); }
+    // The resolution "Verificar códigos" renders at: the printer's.
+    void setDpiVerificacion(double dpi) { dpiVerificacion_ = dpi; }
 
 public slots:
     void imprimir();
@@ -79,7 +91,9 @@ private:
     QLabel* lblPagina_;
     QLabel* lblZoom_;
     QString impresora_;
-    OpcionesDibujo opcionesImpresion_;
+    OpcionesPorImpresora opcionesImpresion_;
+    QLabel* lblVerificacion_;
+    double dpiVerificacion_ = kDpiVerificacion;
 };
 
 }  // namespace reporte

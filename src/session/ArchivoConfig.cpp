@@ -26,6 +26,18 @@ NodoXml& seccion(DocumentoXml& doc, const QString& objeto) {
     return s ? *s : doc.raiz.agregarHijo(objeto);
 }
 
+const QString kNombre = QStringLiteral("nombre");
+
+NodoXml* entrada(NodoXml& seccion, const QString& elemento, const QString& nombre) {
+    for (NodoXml& h : seccion.hijos)
+        if (h.tipo == NodoXml::Tipo::Elemento && h.nombre == elemento) {
+            const QString* n = h.atributo(kNombre);
+            if (n && *n == nombre)
+                return &h;
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 ArchivoConfig::ArchivoConfig(QString ruta) : ruta_(std::move(ruta)) {}
@@ -53,6 +65,42 @@ void ArchivoConfig::escribir(const QString& objeto, const QString& propiedad,
     else
         doc.raiz.nombre = QStringLiteral("Config");
     seccion(doc, objeto).setAtributo(propiedad, valor);
+    guardar(ruta_, doc);
+}
+
+QVector<QPair<QString, QString>> ArchivoConfig::leerEntrada(const QString& objeto,
+                                                            const QString& elemento,
+                                                            const QString& nombre) const {
+    if (!QFile::exists(ruta_))
+        return {};
+    DocumentoXml doc = cargar(ruta_);
+    NodoXml* s = doc.raiz.hijo(objeto);
+    const NodoXml* e = s ? entrada(*s, elemento, nombre) : nullptr;
+    if (!e)
+        return {};
+    QVector<QPair<QString, QString>> r;
+    for (const auto& a : e->atributos)
+        if (a.first != kNombre)
+            r.append(a);
+    return r;
+}
+
+void ArchivoConfig::escribirEntrada(const QString& objeto, const QString& elemento,
+                                    const QString& nombre,
+                                    const QVector<QPair<QString, QString>>& valores) const {
+    DocumentoXml doc;
+    if (QFile::exists(ruta_))
+        doc = cargar(ruta_);
+    else
+        doc.raiz.nombre = QStringLiteral("Config");
+    NodoXml& s = seccion(doc, objeto);
+    NodoXml* e = entrada(s, elemento, nombre);
+    if (!e) {
+        e = &s.agregarHijo(elemento);
+        e->setAtributo(kNombre, nombre);
+    }
+    e->atributos = {{kNombre, nombre}};
+    for (const auto& [clave, valor] : valores) e->setAtributo(clave, valor);
     guardar(ruta_, doc);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 namespace sesion {
 
@@ -24,6 +26,14 @@ public:
     void escribirTexto(const QString& objeto, const QString& propiedad, const QString& valor) const;
     void escribirEntero(const QString& objeto, const QString& propiedad, int valor) const;
     void escribirBooleano(const QString& objeto, const QString& propiedad, bool valor) const;
+
+    // Settings kept per name inside a section (a printer's): the attributes of the section's
+    // child <elemento nombre="..."> other than its name, none when there is no such child.
+    // Reading stores nothing; writing replaces that child's settings with `valores`.
+    QVector<QPair<QString, QString>> leerEntrada(const QString& objeto, const QString& elemento,
+                                                 const QString& nombre) const;
+    void escribirEntrada(const QString& objeto, const QString& elemento, const QString& nombre,
+                         const QVector<QPair<QString, QString>>& valores) const;
 
 private:
     // The stored text, or the default after storing it.

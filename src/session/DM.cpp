@@ -88,7 +88,7 @@ int TDM::GenerarID(const QString& Generado) {
 
 SalidaEtiquetas& TDM::salida() {
     if (!salida_)
-        salida_ = std::make_unique<SalidaEtiquetas>(fdConexion, fdTrans, ui_);
+        salida_ = std::make_unique<SalidaEtiquetas>(fdConexion, fdTrans, ui_, config_);
     return *salida_;
 }
 

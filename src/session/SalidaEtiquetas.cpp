@@ -2,19 +2,26 @@
 
 #include <QDir>
 #include <QUrl>
+#include <algorithm>
 
 #include "fb/Transaccion.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "report/Plantilla.h"
 #include "report/Salida.h"
+#include "report/VerificacionCodigos.h"
 #include "report/VistaPrevia.h"
 
 namespace sesion {
 
 SalidaEtiquetas::SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion,
-                                 plataforma::Ui& ui)
-    : conexion_(conexion), transaccion_(transaccion), ui_(ui), carpeta_(carpetaPredeterminada()) {}
+                                 plataforma::Ui& ui, const ArchivoConfig& config)
+    : conexion_(conexion),
+      transaccion_(transaccion),
+      ui_(ui),
+      config_(config),
+      calibracion_(config),
+      carpeta_(carpetaPredeterminada()) {}
 
 SalidaEtiquetas::~SalidaEtiquetas() {
     // An open preview window keeps its own copy of the label; it only loses its owner.
@@ -52,24 +59,77 @@ reporte::Documento SalidaEtiquetas::preparar(reporte::Reporte& reporte, int Etiq
     return reporte.preparar();
 }
 
+bool SalidaEtiquetas::esHoja(const QString& NombreEtiqueta) {
+    reporte_.cargar(QDir(carpeta_).filePath(NombreEtiqueta));
+    return reporte_.plantilla().pagina.hoja.has_value();
+}
+
+reporte::Documento SalidaEtiquetas::preparar(int EtiquetaDetID, int TransId,
+                                             const QString& NombreEtiqueta, const QString& Nota) {
+    return preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
+}
+
+bool SalidaEtiquetas::confirmarCodigos(const reporte::Documento& etiqueta,
+                                       const QString& Impresora) {
+    if (!config_.leerBooleano(kSeccionImpresion, kVerificarCodigos, true) ||
+        etiqueta.cantidadPaginas() == 0)
+        return true;
+    // Past 600 dpi a bar code reads as it does at 600, and the label costs four times more.
+    const double dpi = std::min(reporte::resolucionImpresora(Impresora), 600.0);
+    const QString fallas = reporte::describirFallas(reporte::verificarCodigos(
+        etiqueta, 0, dpi, CalibracionImpresoras::opciones(calibracion_.leer(Impresora))));
+    if (fallas.isEmpty())
+        return true;
+    return ui_.mensaje(plataforma::Icono::Advertencia, kTituloDialogo,
+                       QStringLiteral("Un lector no leería bien los códigos de barras de la "
+                                      "primera etiqueta a %1 ppp:\n%2\n\n¿Imprimir de todos "
+                                      "modos?")
+                           .arg(dpi)
+                           .arg(fallas),
+                       plataforma::Boton::Si | plataforma::Boton::No,
+                       padre_) == plataforma::Boton::Si;
+}
+
+void SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias) {
+    reporte::imprimir(d, Impresora, copias, {},
+                      CalibracionImpresoras::opciones(calibracion_.leer(Impresora)));
+}
+
 void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,
                                const QString& NombreEtiqueta, const QString& Impresora,
                                const QString& Nota) {
     if (!hayImpresoras() || NumImpresiones <= 0)
         return;
-    const reporte::Documento d = preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
-    reporte::imprimir(d, Impresora, NumImpresiones);
+    enviar(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota), Impresora,
+           NumImpresiones);
+}
+
+void SalidaEtiquetas::Imprimir(const reporte::Documento& d, const QString& Impresora) {
+    if (!hayImpresoras())
+        return;
+    enviar(d, Impresora, 1);
 }
 
 void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                                   const QString& Impresora, const QString& Nota) {
     reiniciarTransaccion();
-    auto d = std::make_shared<const reporte::Documento>(
-        preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
+    VistaPrevia(std::make_shared<const reporte::Documento>(
+                    preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota)),
+                Impresora);
+}
+
+void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
+                                  const QString& Impresora) {
+    if (!hayImpresoras())
+        return;
     auto* ventana = new reporte::VentanaVistaPrevia(std::move(d), padre_);
     if (padre_)
         ventana->setWindowFlag(Qt::Window);
     ventana->setImpresora(Impresora);
+    ventana->setDpiVerificacion(reporte::resolucionImpresora(Impresora));
+    ventana->setOpcionesImpresion([c = calibracion_](const QString& impresora) {
+        return CalibracionImpresoras::opciones(c.leer(impresora));
+    });
     ventana->show();
     ventana_ = ventana;
 }
@@ -80,7 +140,12 @@ void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreE
     // Neither the preview window nor a PDF needs a printer: a workstation without one can
     // still see and save its labels.
     reiniciarTransaccion();
-    const reporte::Documento d = preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota);
+    PDF(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
+}
+
+void SalidaEtiquetas::PDF(const reporte::Documento& d) {
+    if (!hayImpresoras())
+        return;
     const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
     if (elegido.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "CalibracionImpresoras.h"
 #include "report/Documento.h"
 #include "report/Reporte.h"
 #include "report/VistaPrevia.h"
@@ -30,7 +31,8 @@ namespace sesion {
 // carry its data) are thrown as reporte::ErrorReporte for the command to show.
 class SalidaEtiquetas {
 public:
-    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion, plataforma::Ui& ui);
+    SalidaEtiquetas(fb::Conexion& conexion, fb::Transaccion& transaccion, plataforma::Ui& ui,
+                    const ArchivoConfig& config);
     ~SalidaEtiquetas();
     SalidaEtiquetas(const SalidaEtiquetas&) = delete;
     SalidaEtiquetas& operator=(const SalidaEtiquetas&) = delete;
@@ -48,6 +50,33 @@ public:
                      const QString& Impresora, const QString& Nota);
     void PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
              const QString& Impresora, const QString& Nota);
+
+    // Whether the template puts many labels on a sheet: the list then goes out as one run
+    // (see reporte::ArmadoHojas), each row's label as many times as its count.
+    bool esHoja(const QString& NombreEtiqueta);
+    // One row's label through the module's own report object, for a run of many.
+    reporte::Documento preparar(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
+                                const QString& Nota);
+    // A finished run (sheets of labels) to the printer, with the printer's calibration, as one
+    // job of one copy; to the preview window; to a PDF file the user names.
+    void Imprimir(const reporte::Documento& d, const QString& Impresora);
+    void VistaPrevia(std::shared_ptr<const reporte::Documento> d, const QString& Impresora);
+    void PDF(const reporte::Documento& d);
+    // A fresh report transaction, before a run for the preview window or a PDF file.
+    void reiniciarTransaccion();
+
+    const CalibracionImpresoras& calibracion() const { return calibracion_; }
+
+    // Before a print run sends its first job: the label's bar codes drawn as the printer will
+    // draw them (its resolution, its calibration) and decoded. When one does not read back its
+    // data the user is told which and what was read, and asked; false when they choose not to
+    // print. Always true when the check is off (config.xml, Impresion/VerificarCodigos).
+    bool confirmarCodigos(const reporte::Documento& etiqueta, const QString& Impresora);
+
+    static inline const QString kSeccionImpresion = QStringLiteral("Impresion");
+    static inline const QString kVerificarCodigos = QStringLiteral("VerificarCodigos");
+    // The module's report object, holding the template esHoja() or preparar() loaded last.
+    reporte::Reporte& reporte() { return reporte_; }
 
     // Loads the template into `reporte`, checks it can take the row, sets the three parameters
     // and lays the label out. Shared with the main window's preview pane, which keeps a report
@@ -72,12 +101,13 @@ public:
 
 private:
     bool hayImpresoras() const;
-    // Before the preview window and PDF: a fresh report transaction.
-    void reiniciarTransaccion();
+    void enviar(const reporte::Documento& d, const QString& Impresora, int copias);
 
     fb::Conexion& conexion_;
     fb::Transaccion& transaccion_;
     plataforma::Ui& ui_;
+    ArchivoConfig config_;
+    CalibracionImpresoras calibracion_;
     QString carpeta_;
     reporte::Reporte reporte_;
     QPointer<reporte::VentanaVistaPrevia> ventana_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
+#include "labels/PanelHoja.h"
 #include "labels/Ocupado.h"
 #include "labels/SalidaComandos.h"
 #include "labels/SalidaFunciones.h"
@@ -30,6 +32,8 @@
 #include "report/FormatoPantalla.h"
 #include "report/FuncionesScript.h"
 #include "report/Herramientas.h"
+#include "report/ArchivoPlantilla.h"
+#include "report/Salida.h"
 #include "report/VistaPrevia.h"
 #include "session/DM.h"
 #include "session/SalidaEtiquetas.h"
@@ -81,6 +85,7 @@ struct VentanaPrueba : VentanaListado, VentanaSalida {
     bool impresoraSeleccionada() const override { return !impresora.isEmpty(); }
     QString textoImpresora() const override { return impresora; }
     QWidget* contenedorVistaPrevia() override { return &panel; }
+    QWidget* contenedorOpcionesSalida() override { return &opciones; }
     void mostrarProgreso(bool visible) override {
         pie.append(visible ? QStringLiteral("visible") : QStringLiteral("oculto"));
     }
@@ -98,6 +103,7 @@ struct VentanaPrueba : VentanaListado, VentanaSalida {
     QString impresora;
     QStringList formatos;
     QWidget panel;
+    QWidget opciones;
     QStringList pie;
     int posicion = 0;
     std::function<void(int)> alAvanzar;
@@ -120,6 +126,27 @@ QString textoDe(const reporte::Documento* d, const QString& objeto) {
         if (e.objeto && e.objeto->nombre == objeto)
             return e.texto;
     return QStringLiteral("<sin %1>").arg(objeto);
+}
+
+// Where the ink of a page begins and ends, in mm.
+QRectF tinta(const QImage& pagina, double dpi) {
+    QRectF r;
+    for (const QRectF& m : prueba::manchas(pagina, dpi)) r = r.united(m);
+    return r;
+}
+
+// The positions of a sheet whose label area holds ink.
+QVector<int> conTinta(const QImage& pagina, double dpi, const reporte::Hoja& hoja) {
+    QVector<int> r;
+    const double px = dpi / 25.4;
+    for (int i = 0; i < hoja.etiquetas(); ++i) {
+        const QPointF o = hoja.origen(i);
+        const QRect area(int(o.x() * px) + 2, int(o.y() * px) + 2, int(hoja.pasoHorizontal * px) - 4,
+                         int(hoja.pasoVertical * px) - 4);
+        if (!prueba::manchas(pagina.copy(area), dpi).isEmpty())
+            r.append(i);
+    }
+    return r;
 }
 
 QStringList pdfsEn(const QString& carpeta) {
@@ -611,3 +638,90 @@ TEST_F(SalidaTest, CancelarDetieneLaImpresion) {
 }
 
 }  // namespace
+
+// A template with a sheet sends the whole list out as sheets from the panel's start position;
+// the printer's calibration moves what is printed, and only that: the preview window and the
+// PDF show the sheet as the template places it.
+TEST_F(SalidaTest, HojaDesdeLaPosicionElegidaYCalibracionSoloAlImprimir) {
+    listaDeTres();  // 2 + 0 + 1 labels
+    ventana.formato = QStringLiteral("Hoja3x10Carta.rtm");
+    salida->fReportesClick();
+    PanelHoja* panel = salida->panelHoja();
+    ASSERT_NE(panel, nullptr);
+    auto* columna = panel->findChild<QSpinBox*>(QStringLiteral("edColumnaInicio"));
+    ASSERT_TRUE(columna && !columna->isHidden());
+    EXPECT_EQ(columna->maximum(), 3);
+    columna->setValue(2);
+    dm->salida().calibracion().guardar(ventana.impresora, {3, 2, 0});
+
+    const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
+    ui.archivos.enqueue(pdf);
+    salida->btnPDFClick();
+    ASSERT_TRUE(ui.cajas.isEmpty());
+    ASSERT_EQ(prueba::paginasPdf(pdf), 1);
+    EXPECT_NEAR(prueba::tamanoPaginaPdf(pdf).width(), 215.9, 0.18);
+    const QStringList codigos = prueba::codigosEnPdf(pdf);
+    EXPECT_TRUE(codigos.contains(QStringLiteral("7501000000011"))) << codigos.join(' ').toStdString();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("7501000000028"))) << codigos.join(' ').toStdString();
+    // Row 1001 twice from the second position, then row 1002; the first position stays blank.
+    const reporte::Hoja hoja =
+        *reporte::leerPlantilla(kReportes + QStringLiteral("/Hoja3x10Carta.rtm")).pagina.hoja;
+    const QImage pagina = prueba::paginaPdf(pdf, 1, 200);
+    EXPECT_EQ(conTinta(pagina, 200, hoja), QVector<int>({1, 2, 3}));
+    const QRectF enPdf = tinta(pagina, 200);
+
+    salida->btnVistaPreviaClick();
+    reporte::VentanaVistaPrevia* v = dm->salida().ventanaVistaPrevia();
+    ASSERT_TRUE(v && v->vista()->documento());
+    const QRectF enVista = tinta(reporte::imagenPagina(*v->vista()->documento(), 0, 200), 200);
+    EXPECT_NEAR(enVista.left(), enPdf.left(), 0.2);
+    EXPECT_NEAR(enVista.top(), enPdf.top(), 0.2);
+
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    const int antes = ultimoTrabajo(cola);
+    salida->btnImprimirClick();
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 1);
+    ASSERT_EQ(nuevos.size(), 1);  // the whole sheet in one job of one copy
+    EXPECT_EQ(copiasDe(nuevos[0].id), 1);
+    EXPECT_EQ(columna->value(), 1);  // the part-used sheet is finished
+    const QString impreso = dir.filePath(QStringLiteral("impreso.pdf"));
+    if (!prueba::documentoDe(nuevos[0].id, impreso))
+        return;
+    const QRectF enPapel = tinta(prueba::paginaPdf(impreso, 1, 200), 200);
+    EXPECT_NEAR(enPapel.left() - enPdf.left(), 3, 0.2);
+    EXPECT_NEAR(enPapel.top() - enPdf.top(), 2, 0.2);
+}
+
+// Before the first job, the first label's bar codes are read back at the printer's resolution;
+// one that a scanner would not read is named and the user asked. "No" sends nothing; with the
+// check turned off in config.xml the run prints without asking.
+TEST_F(SalidaTest, CodigoIlegibleSePreguntaAntesDeImprimir) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)}});
+    // The reference label with its Code 39 box squeezed to 6 mm.
+    QString apretada = referencia();
+    apretada.replace(QStringLiteral("ancho=\"49.477\" alto=\"5.025\" campo=\"CLAVE_BARRAS\""),
+                     QStringLiteral("ancho=\"6\" alto=\"5.025\" campo=\"CLAVE_BARRAS\""));
+    ASSERT_NE(apretada, referencia());
+    dm->salida().setCarpetaReportes(carpetaCon(QStringLiteral("Apretada.rtm"), apretada));
+    ventana.formato = QStringLiteral("Apretada.rtm");
+    const int antes = ultimoTrabajo(cola);
+
+    ui.respuestas.enqueue(plataforma::Boton::No);
+    salida->btnImprimirClick();
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("\"dbCodigoBarras\""))) <<
+        ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("7501000000011")));
+    EXPECT_TRUE(ocupado.Idle());
+    EXPECT_EQ(ultimoTrabajo(cola), antes);
+
+    dm->ConfigIni_boolW(QStringLiteral("Impresion"), QStringLiteral("VerificarCodigos"), false);
+    salida->btnImprimirClick();
+    EXPECT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
+}

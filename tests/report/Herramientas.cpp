@@ -1,9 +1,12 @@
 #include "Herramientas.h"
 
+#include <QImageReader>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <stdexcept>
+#include <vector>
 
 namespace prueba {
 
@@ -49,15 +52,65 @@ QString info(const QString& pdf) {
 
 }  // namespace
 
-QStringList codigosEnPdf(const QString& pdf, int pagina, int dpi, Lector lector) {
-    QTemporaryDir dir;
+namespace {
+
+// The page as a grey PNG in `dir`; its path.
+QString renderizar(const QTemporaryDir& dir, const QString& pdf, int pagina, int dpi) {
     const QString base = dir.filePath(QStringLiteral("pagina"));
     correr(
         QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(pagina),
          QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-gray"),
          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
-    return leer(base + QStringLiteral(".png"), lector);
+    return base + QStringLiteral(".png");
+}
+
+}  // namespace
+
+QStringList codigosEnPdf(const QString& pdf, int pagina, int dpi, Lector lector) {
+    QTemporaryDir dir;
+    return leer(renderizar(dir, pdf, pagina, dpi), lector);
+}
+
+QImage paginaPdf(const QString& pdf, int pagina, int dpi) {
+    QTemporaryDir dir;
+    QImageReader::setAllocationLimit(1024);  // whole sheets at print resolutions
+    return QImage(renderizar(dir, pdf, pagina, dpi)).convertToFormat(QImage::Format_Grayscale8);
+}
+
+QVector<QRectF> manchas(const QImage& imagen, double dpi) {
+    const QImage g = imagen.convertToFormat(QImage::Format_Grayscale8);
+    const int w = g.width(), h = g.height();
+    std::vector<char> visto(size_t(w) * h, 0);
+    auto oscuro = [&](int x, int y) { return g.constScanLine(y)[x] < 128; };
+    QVector<QRectF> r;
+    std::vector<QPoint> pila;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (visto[size_t(y) * w + x] || !oscuro(x, y))
+                continue;
+            QRect caja(x, y, 1, 1);
+            pila.assign(1, QPoint(x, y));
+            visto[size_t(y) * w + x] = 1;
+            while (!pila.empty()) {
+                const QPoint q = pila.back();
+                pila.pop_back();
+                caja = caja.united(QRect(q, QSize(1, 1)));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = q + d;
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h)
+                        continue;
+                    char& v = visto[size_t(n.y()) * w + n.x()];
+                    if (!v && oscuro(n.x(), n.y())) {
+                        v = 1;
+                        pila.push_back(n);
+                    }
+                }
+            }
+            const double mm = 25.4 / dpi;
+            r.append(QRectF(caja.x() * mm, caja.y() * mm, caja.width() * mm, caja.height() * mm));
+        }
+    return r;
 }
 
 QStringList codigosEnImagen(const QImage& imagen, Lector lector) {

@@ -5,6 +5,8 @@
 // and PDF417, which zbar does not read).
 
 #include <QImage>
+#include <QRectF>
+#include <QVector>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,11 @@ enum class Lector { Zbar, Zxing };
 // Bar codes found on page `pagina` (1-based) of a PDF rendered at `dpi`, sorted.
 QStringList codigosEnPdf(const QString& pdf, int pagina = 1, int dpi = 600,
                          Lector lector = Lector::Zbar);
+// Page `pagina` (1-based) of a PDF rendered in grey at `dpi`.
+QImage paginaPdf(const QString& pdf, int pagina = 1, int dpi = 600);
+// The boxes, in mm from the image's top-left corner, of its dark connected areas, top to
+// bottom and left to right by their first pixel.
+QVector<QRectF> manchas(const QImage& imagen, double dpi);
 // Bar codes found in an image, sorted.
 QStringList codigosEnImagen(const QImage& imagen, Lector lector = Lector::Zbar);
 // Page size of the first page in millimetres, and the page count.

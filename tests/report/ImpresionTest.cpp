@@ -77,3 +77,55 @@ TEST(Impresion, CadaLlamadaEsUnTrabajoConSusCopias) {
     EXPECT_NEAR(hoja.height(), 28, 0.18);
     EXPECT_EQ(prueba::codigosEnPdf(pdf), QStringList({"7501234", "L-2024-07"}));
 }
+
+namespace {
+
+// What a thermal head does to a label: every bar burns one dot wider (to the right here).
+QImage conPuntosCorridos(const QImage& original) {
+    QImage r = original.convertToFormat(QImage::Format_Grayscale8);
+    const QImage o = r.copy();
+    for (int y = 0; y < r.height(); ++y) {
+        const uchar* src = o.constScanLine(y);
+        uchar* dst = r.scanLine(y);
+        for (int x = 1; x < r.width(); ++x) dst[x] = std::min(src[x], src[x - 1]);
+    }
+    return r;
+}
+
+}  // namespace
+
+// A Code 39 of 2-dot modules at 2:1 on a 203-dpi thermal printer: the spread bars no longer
+// read (for zbar, as for the store's scanners; ZXing is more forgiving and still reads them);
+// the calibration's one-dot reduction gives them their width back.
+TEST(Impresion, ReducirUnPuntoLasBarrasDevuelveLaLecturaAUnaTermica) {
+    Plantilla p;
+    p.nombre = QStringLiteral("Termica.rtm");
+    p.pagina.ancho = 50;
+    p.pagina.alto = 20;
+    p.detalle.alto = 20;
+    Objeto c;
+    c.tipo = TipoObjeto::CodigoBarras;
+    c.nombre = QStringLiteral("codigo");
+    c.texto = QStringLiteral("A1B2C3");
+    c.barras.relacion = 2;
+    c.barras.anchoModulo = 0.254;
+    c.caja = QRectF(2, 2, 46, 14);
+    p.detalle.objetos = {c};
+    Reporte r;
+    r.setPlantilla(p);
+    const Documento d = r.preparar();
+
+    OpcionesDibujo calibrada;
+    calibrada.reduccionBarrasPuntos = 1;
+    for (const auto lector : {prueba::Lector::Zbar, prueba::Lector::Zxing}) {
+        SCOPED_TRACE(lector == prueba::Lector::Zbar ? "zbar" : "zxing");
+        EXPECT_EQ(prueba::codigosEnImagen(imagenPagina(d, 0, 203), lector), QStringList{"A1B2C3"});
+        if (lector == prueba::Lector::Zbar)
+            EXPECT_TRUE(
+                prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203)), lector)
+                    .isEmpty());
+        EXPECT_EQ(prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203, calibrada)),
+                                          lector),
+                  QStringList{"A1B2C3"});
+    }
+}

@@ -132,6 +132,7 @@ TEST(ArchivoPlantilla, LoDemasDeLaPlantillaVuelveIgual) {
     p.nombreTrabajo = QStringLiteral("Etiquetador");
     p.tituloPdf = QStringLiteral("Etiquetas de precio");
     p.pagina = {101.6, 50.8, 1.5, 1.25, 1.75, 2, 2, 3.5};
+    p.pagina.hoja = Hoja{210, 297, 5, 2, 3.2, 20.1, 103.2, 51.5};
     p.encabezado = Banda{5, {objetoDe(TipoObjeto::VariableSistema)}};
     p.encabezado->objetos[0].nombre = QStringLiteral("varPagina");
     p.pie = Banda{4, {objetoDe(TipoObjeto::Linea)}};
@@ -180,6 +181,32 @@ TEST(ArchivoPlantilla, LasPlantillasDeReferenciaSeLeenYCumplenElContrato) {
     }
 }
 
+TEST(ArchivoPlantilla, LasHojasDeReferenciaCabenEnSuPapel) {
+    struct Caso {
+        const char* archivo;
+        QSizeF etiqueta;
+        QSizeF hoja;
+        int filas, columnas;
+    };
+    const Caso casos[] = {
+        {"Hoja3x10Carta.rtm", {66.675, 25.4}, {215.9, 279.4}, 10, 3},
+        {"Hoja3x8A4.rtm", {70, 37}, {210, 297}, 8, 3},
+        {"Hoja2x7A4.rtm", {99.1, 38.1}, {210, 297}, 7, 2},
+        {"Rollo2x50x25.rtm", {50, 25}, {104, 25}, 1, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        const Plantilla p = leerPlantilla(kReportes + QLatin1Char('/') + QLatin1String(c.archivo));
+        EXPECT_NO_THROW(exigirParametros(p, kTresParametros));
+        EXPECT_EQ(QSizeF(p.pagina.ancho, p.pagina.alto), c.etiqueta);
+        ASSERT_TRUE(p.pagina.hoja);
+        EXPECT_EQ(QSizeF(p.pagina.hoja->ancho, p.pagina.hoja->alto), c.hoja);
+        EXPECT_EQ(p.pagina.hoja->filas, c.filas);
+        EXPECT_EQ(p.pagina.hoja->columnas, c.columnas);
+        EXPECT_TRUE(leerPlantillaXml(plantillaXml(p), p.nombre) == p);
+    }
+}
+
 TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {
     const QString detalle = QStringLiteral("<detalle alto=\"5\"/>");
     struct Caso {
@@ -191,8 +218,8 @@ TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {
         {"<plantilla formato=\"1\">\n<detalle alto=\"5\">", "línea 2: XML mal formado"},
         {"<?xml version=\"1.0\"?>\n<reporte/>", "línea 2: no es una plantilla de etiqueta"},
         {"<plantilla>" + detalle + "</plantilla>", "falta la versión de formato"},
-        {"<plantilla formato=\"2\">" + detalle + "</plantilla>",
-         "la versión de formato 2 es más nueva que la que este programa lee (1)"},
+        {"<plantilla formato=\"3\">" + detalle + "</plantilla>",
+         "la versión de formato 3 es más nueva que la que este programa lee (2)"},
         {"<plantilla formato=\"1\"/>", "falta la banda <detalle>"},
         {"<plantilla formato=\"1\">\n<detalle alto=\"5\">\n<circulo nombre=\"c\"/></detalle>"
          "</plantilla>",
@@ -228,6 +255,19 @@ TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {
          "\"correccion\" debe ser un entero de 0 a 8"},
         // Refused at the limit, before the rest of the nesting is read.
         {"<plantilla formato=\"1\">" + QString("<a>").repeated(100000), "más de 64 niveles"},
+        {"<plantilla formato=\"2\"><pagina ancho=\"70\" alto=\"37\"/>\n<hoja ancho=\"210\" "
+         "alto=\"297\" filas=\"8\" columnas=\"3\" pasoHorizontal=\"69\"/>" +
+             detalle + "</plantilla>",
+         "línea 2: el paso de la hoja es menor que la etiqueta (70 x 37 mm)"},
+        {"<plantilla formato=\"2\"><pagina ancho=\"70\" alto=\"37\"/><hoja ancho=\"210\" "
+         "alto=\"297\" filas=\"8\" columnas=\"3\" arriba=\"2\"/>" +
+             detalle + "</plantilla>",
+         "las 8 x 3 etiquetas no caben en la hoja de 210 x 297 mm"},
+        {"<plantilla formato=\"2\"><hoja filas=\"0\"/>" + detalle + "</plantilla>",
+         "\"filas\" debe ser un entero de 1 a 500"},
+        // Sheets came with version 2: in a version-1 file the element is unknown.
+        {"<plantilla formato=\"1\"><hoja/>" + detalle + "</plantilla>",
+         "elemento desconocido <hoja>"},
     };
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("malo.rtm"));

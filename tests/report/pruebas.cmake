@@ -21,7 +21,9 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 find_path(CUPS_INCLUDE_DIR NAMES cups/cups.h REQUIRED)
 find_library(CUPS_LIBRARY NAMES cups REQUIRED)
 etiquetado_pruebas(pruebas_salida
-    FUENTES report/ImpresionTest.cpp report/VistaPreviaTest.cpp support/MainQt.cpp
+    FUENTES report/ImpresionTest.cpp report/VistaPreviaTest.cpp report/HojasTest.cpp
+            report/VerificacionTest.cpp
+            support/MainQt.cpp
     LIBRERIAS reporte apoyo_reporte Qt6::Test ${CUPS_LIBRARY})
 target_include_directories(pruebas_salida PRIVATE ${CUPS_INCLUDE_DIR})
 target_compile_definitions(pruebas_salida PRIVATE

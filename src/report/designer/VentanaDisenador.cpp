@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "EditorHoja.h"
 #include "EditorPropiedades.h"
 #include "Lienzo.h"
 #include "ModeloDisenador.h"
@@ -35,6 +36,7 @@
 #include "platform/Ui.h"
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
+#include "report/Hojas.h"
 #include "report/MotorScript.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
@@ -241,7 +243,19 @@ void VentanaDisenador::crearPestanas() {
     auto* btnVista = new QPushButton(QStringLiteral("Actualizar vista previa"));
     btnVista->setObjectName("btnActualizarVista");
     connect(btnVista, &QPushButton::clicked, this, &VentanaDisenador::actualizarVistaPrevia);
-    lv->addWidget(btnVista, 0, Qt::AlignLeft);
+    auto* btnVerificar = new QPushButton(QStringLiteral("Verificar códigos"));
+    btnVerificar->setObjectName("btnVerificarCodigos");
+    connect(btnVerificar, &QPushButton::clicked, this, [this] {
+        if (!actualizarVistaPrevia())
+            return;
+        lblErrorVista_->setText(resumenVerificacion(
+            vista_->verificarCodigos(std::min(resolucionImpresora(impresora_), 600.0))));
+    });
+    auto* botonesVista = new QHBoxLayout;
+    botonesVista->addWidget(btnVista);
+    botonesVista->addWidget(btnVerificar);
+    botonesVista->addStretch();
+    lv->addLayout(botonesVista);
     lblErrorVista_ = new QLabel;
     lblErrorVista_->setObjectName("lblErrorVista");
     lblErrorVista_->setWordWrap(true);
@@ -743,14 +757,23 @@ void VentanaDisenador::configurarPagina() {
     auto* titulo = new QLineEdit(g.tituloPdf);
     titulo->setObjectName("edTituloPdf");
     f->addRow(QStringLiteral("&Título del PDF:"), titulo);
+    // The page above is one label of the sheet.
+    auto* hoja = new EditorHoja(g.pagina.hoja, QSizeF(g.pagina.ancho, g.pagina.alto));
+    f->addRow(hoja);
+    auto etiqueta = [=] { hoja->setEtiqueta(QSizeF(ancho->value(), alto->value())); };
+    connect(ancho, &QDoubleSpinBox::valueChanged, hoja, etiqueta);
+    connect(alto, &QDoubleSpinBox::valueChanged, hoja, etiqueta);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     f->addRow(botones);
+    connect(hoja, &EditorHoja::validezCambiada, botones->button(QDialogButtonBox::Ok),
+            &QPushButton::setEnabled);
     connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     if (d.exec() != QDialog::Accepted)
         return;
     modelo_->cambiarGenerales(
         [&](Generales& n) {
+            n.pagina.hoja = hoja->hoja();
             n.pagina.ancho = ancho->value();
             n.pagina.alto = alto->value();
             n.pagina.margenSuperior = arriba->value();
@@ -810,7 +833,14 @@ bool VentanaDisenador::actualizarVistaPrevia() {
         for (const Parametro& par : p.parametros)
             if (QLineEdit* ed = editoresValor_.value(par.nombre.toUpper()))
                 reporte_->setParametro(par.nombre, convertir(par.tipo, ed->text()));
-        vista_->setDocumento(std::make_shared<const Documento>(reporte_->preparar()));
+        Documento d = reporte_->preparar();
+        if (const auto& hoja = p.pagina.hoja) {
+            // The label as it fills its sheet.
+            ArmadoHojas armado;
+            armado.agregar(d, hoja->etiquetas());
+            d = armado.terminar();
+        }
+        vista_->setDocumento(std::make_shared<const Documento>(std::move(d)));
         if (vista_->paginas() == 0)
             lblErrorVista_->setText(QStringLiteral("La consulta no devolvió filas."));
         return true;

@@ -4,13 +4,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,6 +223,44 @@ TEST_F(Disenador, PageSetupIsOneUndoableStep) {
     EXPECT_GT(lienzo().sizeHint().width(), anchoAntes);
     accion("actDeshacer");
     EXPECT_EQ(m().plantilla(), original);
+}
+
+// The page dialog puts the label on a sheet; a pitch that would overlap the labels keeps "OK"
+// off with the reason, since the file would not read back.
+TEST_F(Disenador, PageSetupPutsTheLabelOnASheet) {
+    prueba::Modales modales;
+    bool encimadas = false;
+    QString motivo;
+    modales.luego<QDialog>([&](QDialog* d) {
+        auto* grupo = control<QGroupBox>(*d, "grpHoja");
+        EXPECT_FALSE(grupo->isChecked());
+        grupo->setChecked(true);
+        control<QDoubleSpinBox>(*d, "edAnchoHoja")->setValue(210);
+        control<QDoubleSpinBox>(*d, "edAltoHoja")->setValue(297);
+        control<QSpinBox>(*d, "edFilasHoja")->setValue(10);
+        control<QSpinBox>(*d, "edColumnasHoja")->setValue(3);
+        control<QDoubleSpinBox>(*d, "edArribaHoja")->setValue(4);
+        control<QDoubleSpinBox>(*d, "edPasoVertical")->setValue(29);
+        QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        control<QDoubleSpinBox>(*d, "edPasoHorizontal")->setValue(50);  // the label is 53.5
+        encimadas = !ok->isEnabled();
+        motivo = control<QLabel>(*d, "lblProblemaHoja")->text();
+        control<QDoubleSpinBox>(*d, "edPasoHorizontal")->setValue(60);
+        EXPECT_TRUE(ok->isEnabled());
+        ok->click();
+    });
+    accion("actPagina");
+    EXPECT_TRUE(encimadas);
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("El paso de la hoja es menor que la etiqueta")))
+        << motivo.toStdString();
+    const auto& hoja = m().plantilla().pagina.hoja;
+    ASSERT_TRUE(hoja);
+    EXPECT_EQ(*hoja, (Hoja{210, 297, 10, 3, 0, 4, 60, 29}));
+    // Saved, it reads back with its sheet.
+    accion("actGuardar");
+    EXPECT_EQ(leerPlantilla(ruta_).pagina.hoja, hoja);
+    accion("actDeshacer");
+    EXPECT_FALSE(m().plantilla().pagina.hoja);
 }
 
 // A duplicate name would make the saved file unreadable, so the editor refuses it.

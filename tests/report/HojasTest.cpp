@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "Herramientas.h"
+#include "report/Hojas.h"
+#include "report/Reporte.h"
+#include "report/Salida.h"
+
+using namespace reporte;
+
+namespace {
+
+// Avery 5160 and its kin: Letter, 3 x 10 labels of 66.675 x 25.4 mm.
+Hoja carta3x10() {
+    Hoja h;
+    h.ancho = 215.9;
+    h.alto = 279.4;
+    h.filas = 10;
+    h.columnas = 3;
+    h.izquierda = 4.763;
+    h.arriba = 12.7;
+    h.pasoHorizontal = 69.85;
+    h.pasoVertical = 25.4;
+    return h;
+}
+
+// A label that shows where it landed: a filled 2 x 2 mm square 1 mm in from its corner, and
+// the row's N as text (outside the square's reach).
+Plantilla marcas(const Hoja& hoja, double ancho = 66.675, double alto = 25.4) {
+    Plantilla p;
+    p.nombre = QStringLiteral("Marcas.rtm");
+    p.pagina.ancho = ancho;
+    p.pagina.alto = alto;
+    p.pagina.hoja = hoja;
+    p.detalle.alto = alto;
+    Objeto marca;
+    marca.tipo = TipoObjeto::Rectangulo;
+    marca.nombre = QStringLiteral("marca");
+    marca.caja = QRectF(1, 1, 2, 2);
+    marca.grosor = 0;
+    marca.relleno = Qt::black;
+    Objeto n;
+    n.tipo = TipoObjeto::TextoDatos;
+    n.nombre = QStringLiteral("n");
+    n.campo = QStringLiteral("N");
+    n.caja = QRectF(10, 1, 20, 5);
+    n.color = Qt::white;  // on paper, invisible: only the squares count as marks
+    p.detalle.objetos = {marca, n};
+    return p;
+}
+
+Documento etiquetas(Reporte& r, int desde, int cuantas) {
+    QVector<QVector<QVariant>> filas;
+    for (int i = 0; i < cuantas; ++i) filas.append({QString::number(desde + i)});
+    r.setFilas({QStringLiteral("N")}, filas);
+    return r.preparar();
+}
+
+// The top-left corners of the squares on a PDF page.
+QVector<QPointF> esquinas(const QString& pdf, int pagina) {
+    QVector<QPointF> r;
+    for (const QRectF& m : prueba::manchas(prueba::paginaPdf(pdf, pagina, 400), 400))
+        r.append(m.topLeft());
+    return r;
+}
+
+void esperarEn(const QVector<QPointF>& vistas, const Hoja& h, int desde, int cuantas) {
+    ASSERT_EQ(vistas.size(), cuantas);
+    for (int i = 0; i < cuantas; ++i) {
+        const QPointF esperada = h.origen(desde + i) + QPointF(1, 1);
+        EXPECT_NEAR(vistas[i].x(), esperada.x(), 0.1) << "label " << i;
+        EXPECT_NEAR(vistas[i].y(), esperada.y(), 0.1) << "label " << i;
+    }
+}
+
+}  // namespace
+
+TEST(Hojas, TreintaYUnaEtiquetasLlenanUnaHojaYEmpiezanOtra) {
+    const Hoja h = carta3x10();
+    Reporte r;
+    r.setPlantilla(marcas(h));
+    ArmadoHojas armado;
+    armado.agregar(etiquetas(r, 1, 31));
+    const Documento d = armado.terminar();
+    EXPECT_EQ(d.tamano(), QSizeF(215.9, 279.4));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hojas.pdf"));
+    escribirPdf(d, pdf);
+    ASSERT_EQ(prueba::paginasPdf(pdf), 2);
+    const QSizeF tam = prueba::tamanoPaginaPdf(pdf);
+    EXPECT_NEAR(tam.width(), 215.9, 0.18);
+    EXPECT_NEAR(tam.height(), 279.4, 0.18);
+    esperarEn(esquinas(pdf, 1), h, 0, 30);
+    esperarEn(esquinas(pdf, 2), h, 0, 1);
+}
+
+TEST(Hojas, UnaHojaEmpezadaSeTerminaDesdeLaPosicionElegida) {
+    const Hoja h = carta3x10();
+    Reporte r;
+    r.setPlantilla(marcas(h));
+    // Row 2, column 3: the first five positions were used before.
+    ArmadoHojas armado(posicionInicio(h, 2, 3));
+    armado.agregar(etiquetas(r, 1, 3));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("inicio.pdf"));
+    escribirPdf(armado.terminar(), pdf);
+    esperarEn(esquinas(pdf, 1), h, 5, 3);
+
+    // Out-of-range choices land on the sheet.
+    EXPECT_EQ(posicionInicio(h, 0, 0), 0);
+    EXPECT_EQ(posicionInicio(h, 11, 4), 29);
+}
+
+TEST(Hojas, LasCopiasDeUnaFilaVanSeguidasYPasanALaHojaSiguiente) {
+    // A roll two labels across: each page is one row of the roll.
+    Hoja rollo;
+    rollo.ancho = 104;
+    rollo.alto = 25;
+    rollo.filas = 1;
+    rollo.columnas = 2;
+    rollo.izquierda = 1.5;
+    rollo.pasoHorizontal = 51;
+    rollo.pasoVertical = 25;
+    Reporte r;
+    r.setPlantilla(marcas(rollo, 50, 25));
+    ArmadoHojas armado;
+    armado.agregar(etiquetas(r, 1, 1), 3);
+    armado.agregar(etiquetas(r, 2, 1), 2);
+    armado.agregar(etiquetas(r, 3, 1), 0);  // no copies, no place taken
+    EXPECT_EQ(armado.etiquetas(), 5);
+    const Documento d = armado.terminar();
+
+    struct Visto {
+        QString texto;
+        int pagina;
+        double x;
+    };
+    QVector<Visto> vistos;
+    for (int i = 0; i < d.cantidadPaginas(); ++i)
+        for (const Elemento& e : d.paginas[i].elementos)
+            if (e.objeto->nombre == QLatin1String("n"))
+                vistos.append({e.texto, i, e.caja.left() - 10});
+    ASSERT_EQ(vistos.size(), 5);
+    const QVector<QPair<QString, int>> esperados = {{"1", 0}, {"1", 1}, {"1", 2}, {"2", 3},
+                                                    {"2", 4}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(vistos[i].texto, esperados[i].first) << i;
+        EXPECT_EQ(vistos[i].pagina, esperados[i].second / 2) << i;
+        EXPECT_NEAR(vistos[i].x, rollo.origen(esperados[i].second % 2).x(), 1e-9) << i;
+    }
+}
