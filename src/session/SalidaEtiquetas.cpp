@@ -120,8 +120,6 @@ void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString&
 
 void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
                                   const QString& Impresora) {
-    if (!hayImpresoras())
-        return;
     auto* ventana = new reporte::VentanaVistaPrevia(std::move(d), padre_);
     if (padre_)
         ventana->setWindowFlag(Qt::Window);
@@ -137,15 +135,13 @@ void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
 void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                           const QString& Impresora, const QString& Nota) {
     Q_UNUSED(Impresora);  // the PDF device has no printer; the name only travels with the call
-    // Neither the preview window nor a PDF needs a printer: a workstation without one can
-    // still see and save its labels.
     reiniciarTransaccion();
     PDF(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
 }
 
+// Neither the preview window nor a PDF needs a printer: a workstation without one can still see
+// and save its labels.
 void SalidaEtiquetas::PDF(const reporte::Documento& d) {
-    if (!hayImpresoras())
-        return;
     const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
     if (elegido.isEmpty())
         return;

@@ -657,7 +657,8 @@ TEST_F(SalidaTest, HojaDesdeLaPosicionElegidaYCalibracionSoloAlImprimir) {
     const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
     ui.archivos.enqueue(pdf);
     salida->btnPDFClick();
-    ASSERT_TRUE(ui.cajas.isEmpty());
+    ASSERT_EQ(ui.cajas.size(), 1);  // where the PDF went
+    ui.cajas.clear();
     ASSERT_EQ(prueba::paginasPdf(pdf), 1);
     EXPECT_NEAR(prueba::tamanoPaginaPdf(pdf).width(), 215.9, 0.18);
     const QStringList codigos = prueba::codigosEnPdf(pdf);
