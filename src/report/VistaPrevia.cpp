@@ -1,6 +1,7 @@
 #include "VistaPrevia.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -167,9 +168,9 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> document
         boton(QStringLiteral("btnAlejar"), QStringLiteral("-"), QStringLiteral("Alejar"));
     QToolButton* acercar =
         boton(QStringLiteral("btnAcercar"), QStringLiteral("+"), QStringLiteral("Acercar"));
-    QToolButton* verificar = boton(QStringLiteral("btnVerificarCodigos"),
-                                   QStringLiteral("Verificar códigos"),
-                                   QStringLiteral("Leer los códigos de barras de la página"));
+    QToolButton* verificar =
+        boton(QStringLiteral("btnVerificarCodigos"), QStringLiteral("Verificar códigos"),
+              QStringLiteral("Leer los códigos de barras de la página"));
     lblVerificacion_ = new QLabel(this);
     lblVerificacion_->setObjectName(QStringLiteral("lblVerificacion"));
     lblPagina_->setObjectName(QStringLiteral("lblPagina"));
@@ -240,12 +241,20 @@ void VentanaVistaPrevia::imprimir() {
     if (dialogo.exec() != QDialog::Accepted)
         return;
     try {
-        reporte::imprimir(*d, printer,
-                          opcionesImpresion_ ? opcionesImpresion_(printer.printerName())
-                                             : OpcionesDibujo{});
+        reporte::imprimir(
+            *d, printer,
+            opcionesImpresion_ ? opcionesImpresion_(printer.printerName()) : OpcionesDibujo{});
     } catch (const ErrorReporte& e) {
         QMessageBox::critical(this, windowTitle(), plataforma::textoError(e));
     }
+}
+
+void VentanaVistaPrevia::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 }  // namespace reporte

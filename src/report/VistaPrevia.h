@@ -84,6 +84,10 @@ public:
 public slots:
     void imprimir();
 
+protected:
+    // Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void actualizar();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,6 +84,15 @@ TEST(VistaPrevia, MuestraLoMismoQueSeImprime) {
     v.irAPagina(1);
     const QImage vista = hoja(v)->grab().toImage();
     EXPECT_EQ(prueba::codigosEnImagen(vista), QStringList{"DOS"});
+}
+
+TEST(VentanaVistaPrevia, EscapeLaCierra) {
+    QPointer<VentanaVistaPrevia> w = new VentanaVistaPrevia(tresPaginas());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    QTest::keyClick(w.data(), Qt::Key_Escape);
+    QTest::qWait(50);  // closed, and deleted on close
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 TEST(VentanaVistaPrevia, BotonesDeNavegacionYZoom) {
