@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
 #include "ArchivoPerfiles.h"
@@ -49,6 +50,9 @@ void TfrmLogear::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
+    // In the middle of the screen, not over a corner of a main window still being laid out.
+    if (const QScreen* pantalla = screen())
+        move(pantalla->availableGeometry().center() - rect().center());
     FormShow();
     // After the window is up, as when it first becomes the active window.
     QTimer::singleShot(0, this, [this] {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -290,6 +291,21 @@ TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
 
 // The workstation number is drawn from the ERP's document generator like any document number:
 // the generator only moves forward, and a cashier without rights to alter it gets one.
+// The sign-in shows in the middle of the screen.
+TEST_F(IngresoTest, ElIngresoSeMuestraAlCentroDeLaPantalla) {
+    carpetaLocal();
+    QWidget ventana;
+    ventana.setGeometry(0, 0, 300, 200);
+    ventana.show();
+    TfrmLogear dlg(dm, &ventana);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QPoint centro = dlg.screen()->availableGeometry().center();
+    EXPECT_LE((dlg.frameGeometry().center() - centro).manhattanLength(), 40)
+        << dlg.frameGeometry().center().x() << "," << dlg.frameGeometry().center().y();
+    dlg.reject();
+}
+
 TEST_F(IngresoTest, GenerarIdSoloAvanzaElGenerador) {
     carpetaLocal();
     {
