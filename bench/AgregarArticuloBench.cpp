@@ -33,9 +33,9 @@ struct Base {
 
     Base() {
         erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
-        const QString ruta =
-            carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
-                                           erp::kPropioLista, erp::kArticulosMasivos});
+        const QString ruta = carpeta.crearEmpresa(
+            "BENCH",
+            {erp::kEsquemaEmpresa, erp::kDatosEmpresa, erp::kPropioLista, erp::kArticulosMasivos});
         parametros = banco::Destino::actual().parametros(ruta);
         cx = std::make_unique<fb::Conexion>(parametros);
     }
@@ -255,5 +255,6 @@ private:
 
 int main(int argc, char** argv) {
     Razones reporte;
-    return banco::correr(argc, argv, [] { Base::una(); }, &reporte);
+    return banco::correr(
+        argc, argv, [] { Base::una(); }, &reporte);
 }

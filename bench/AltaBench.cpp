@@ -70,8 +70,8 @@ const QString& libro() {
         }
         const QString texto = QDir(dir.path()).filePath("articulos.txt");
         QFile archivo(texto);
-        if (!archivo.open(QIODevice::WriteOnly) ||
-            archivo.write(filas.join('\n').toUtf8()) < 0 || !archivo.flush())
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(filas.join('\n').toUtf8()) < 0 ||
+            !archivo.flush())
             banco::fallar("workbook text", texto);
         archivo.close();
         const QString xlsx = QDir(dir.path()).filePath("articulos.xlsx");

@@ -49,9 +49,8 @@ struct Base {
     Base() {
         carpeta = banco::Destino::actual().carpetaNueva();
         erp::CarpetaErp erp(carpeta);
-        const QString ruta =
-            erp.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
-                                       erp::kPropioLista, erp::kArticulosMasivos});
+        const QString ruta = erp.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
+                                                        erp::kPropioLista, erp::kArticulosMasivos});
         parametros = banco::Destino::actual().parametros(ruta);
         banco::escrituraForzada(parametros, true);
         cx = std::make_unique<fb::Conexion>(parametros);
@@ -64,8 +63,7 @@ struct Base {
         const QString tabla = QDir(carpeta).filePath("precios.tsv");
         libro = QDir(carpeta).filePath("precios.xlsx");
         QFile f(tabla);
-        if (!f.open(QIODevice::WriteOnly) || f.write(lineas.join('\n').toUtf8()) <= 0 ||
-            !f.flush())
+        if (!f.open(QIODevice::WriteOnly) || f.write(lineas.join('\n').toUtf8()) <= 0 || !f.flush())
             banco::fallar("workbook", tabla);
         f.close();
         if (QProcess::execute(ETIQUETADO_ESCRIBIR_LIBROS, {"--tabla", tabla, libro}) != 0)

@@ -39,9 +39,9 @@ struct VentanaNula : etiquetas::VentanaListado {
 QStringList& parametros() {
     static QStringList p = [] {
         erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
-        const QString ruta =
-            carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
-                                           erp::kPropioLista, erp::kArticulosMasivos});
+        const QString ruta = carpeta.crearEmpresa(
+            "BENCH",
+            {erp::kEsquemaEmpresa, erp::kDatosEmpresa, erp::kPropioLista, erp::kArticulosMasivos});
         QStringList l = banco::Destino::actual().parametros(ruta);
         banco::escrituraForzada(l, true);
         return l;

@@ -4,12 +4,12 @@
 #include "CasosLibro.h"
 #include "imports/LibroExcel.h"
 
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -30,9 +30,9 @@ QString libroGrandeXls() {
     const QString ruta = carpeta().filePath("grande.xls");
     if (!QFile::exists(ruta)) {
         const QString xlsx = libroGrande();
-        QProcess::execute("soffice", {"-env:UserInstallation=file://" + carpeta().filePath("perfil"),
-                                      "--headless", "--convert-to", "xls", "--outdir",
-                                      carpeta().path(), xlsx});
+        QProcess::execute(
+            "soffice", {"-env:UserInstallation=file://" + carpeta().filePath("perfil"),
+                        "--headless", "--convert-to", "xls", "--outdir", carpeta().path(), xlsx});
     }
     return QFile::exists(ruta) ? ruta : QString();
 }
@@ -62,13 +62,17 @@ void leerCeldaPorCelda(benchmark::State& state, const QString& ruta) {
         libro.cerrar();
         celdas += int64_t{filas} * kColumnasGrande;
     }
-    state.counters["celdas/s"] = benchmark::Counter(static_cast<double>(celdas),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["celdas/s"] =
+        benchmark::Counter(static_cast<double>(celdas), benchmark::Counter::kIsRate);
     state.counters["pico_MB"] = picoMegabytes();
 }
 
-void BM_Xlsx(benchmark::State& state) { leerCeldaPorCelda(state, libroGrande()); }
-void BM_Xls(benchmark::State& state) { leerCeldaPorCelda(state, libroGrandeXls()); }
+void BM_Xlsx(benchmark::State& state) {
+    leerCeldaPorCelda(state, libroGrande());
+}
+void BM_Xls(benchmark::State& state) {
+    leerCeldaPorCelda(state, libroGrandeXls());
+}
 
 }  // namespace
 

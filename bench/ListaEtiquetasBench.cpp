@@ -66,9 +66,9 @@ struct Base {
 
     Base() {
         erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
-        const QString ruta =
-            carpeta.crearEmpresa("BENCH", {erp::kEsquemaEmpresa, erp::kDatosEmpresa,
-                                           erp::kPropioLista, erp::kArticulosMasivos});
+        const QString ruta = carpeta.crearEmpresa(
+            "BENCH",
+            {erp::kEsquemaEmpresa, erp::kDatosEmpresa, erp::kPropioLista, erp::kArticulosMasivos});
         parametros = banco::Destino::actual().parametros(ruta);
         banco::escrituraForzada(parametros, true);
     }

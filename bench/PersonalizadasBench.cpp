@@ -5,10 +5,10 @@
 // and the list read back. Embedded, or through the server with --servidor.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include "apoyo/Destino.h"
 #include "apoyo/Principal.h"
@@ -43,9 +43,10 @@ QString libroXlsx() {
 QString libroXls() {
     const QString ruta = carpeta().filePath("personalizadas.xls");
     if (!QFile::exists(ruta) && !libroXlsx().isEmpty())
-        QProcess::execute("soffice", {"-env:UserInstallation=file://" + carpeta().filePath("perfil"),
-                                      "--headless", "--convert-to", "xls", "--outdir",
-                                      carpeta().path(), libroXlsx()});
+        QProcess::execute(
+            "soffice",
+            {"-env:UserInstallation=file://" + carpeta().filePath("perfil"), "--headless",
+             "--convert-to", "xls", "--outdir", carpeta().path(), libroXlsx()});
     return QFile::exists(ruta) ? ruta : QString();
 }
 
@@ -107,8 +108,12 @@ void importar(benchmark::State& state, const QString& ruta) {
     state.counters["MB_pico"] = megasPico();
 }
 
-void BM_ImportarXlsx(benchmark::State& state) { importar(state, libroXlsx()); }
-void BM_ImportarXls(benchmark::State& state) { importar(state, libroXls()); }
+void BM_ImportarXlsx(benchmark::State& state) {
+    importar(state, libroXlsx());
+}
+void BM_ImportarXls(benchmark::State& state) {
+    importar(state, libroXls());
+}
 
 }  // namespace
 

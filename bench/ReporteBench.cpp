@@ -24,9 +24,9 @@
 #include "apoyo/Destino.h"
 #include "apoyo/Principal.h"
 #include "fb/Decimal.h"
+#include "platform/UiPrueba.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
-#include "platform/UiPrueba.h"
 #include "session/ArchivoConfig.h"
 #include "session/SalidaEtiquetas.h"
 
@@ -118,7 +118,7 @@ public:
 
 private:
     Datos datos_;
-    plataforma::UiPrueba ui_;     // preparing a label asks the desktop nothing
+    plataforma::UiPrueba ui_;       // preparing a label asks the desktop nothing
     sesion::ArchivoConfig config_;  // nor reads the settings: nothing is printed
     sesion::SalidaEtiquetas salida_;
     reporte::Reporte reporte_;

@@ -17,8 +17,8 @@ GridUsuarios::GridUsuarios(QWidget* parent) : TablaEditable(parent) {
 
 void GridUsuarios::keyPressEvent(QKeyEvent* e) {
     const bool ultima = model() && currentIndex().row() == model()->rowCount() - 1;
-    if (e->key() == Qt::Key_Insert || (e->key() == Qt::Key_Down && (ultima || !model() ||
-                                                                    model()->rowCount() == 0))) {
+    if (e->key() == Qt::Key_Insert ||
+        (e->key() == Qt::Key_Down && (ultima || !model() || model()->rowCount() == 0))) {
         emit agregarPedido();
         return;
     }

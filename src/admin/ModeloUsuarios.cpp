@@ -126,7 +126,8 @@ void ModeloUsuarios::sort(int columna, Qt::SortOrder orden) {
     });
     QModelIndexList despues;
     for (int i = 0; i < antes.size(); ++i)
-        despues.append(index(static_cast<int>(visibles_.indexOf(enConjunto[i])), antes[i].column()));
+        despues.append(
+            index(static_cast<int>(visibles_.indexOf(enConjunto[i])), antes[i].column()));
     changePersistentIndexList(antes, despues);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
