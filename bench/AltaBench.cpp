@@ -5,7 +5,6 @@
 // "Cargar Artículos" to the commit and the saved log, and the process's peak resident memory.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -82,12 +81,6 @@ const QString& libro() {
     return ruta;
 }
 
-double megasPico() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
-
 void BM_AltaArticulos(benchmark::State& state) {
     plataforma::UiPrueba ui;
     VentanaNula ventana;
@@ -117,7 +110,7 @@ void BM_AltaArticulos(benchmark::State& state) {
     }
     state.counters["articulos/s"] = benchmark::Counter(
         double(kArticulos) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["MB_pico"] = megasPico();
+    state.counters["MB_pico"] = banco::megasPico();
 }
 
 }  // namespace

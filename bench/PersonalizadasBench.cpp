@@ -5,7 +5,6 @@
 // and the list read back. Embedded, or through the server with --servidor.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,12 +80,6 @@ QStringList& parametros() {
     return p;
 }
 
-double megasPico() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
-
 void importar(benchmark::State& state, const QString& ruta) {
     if (ruta.isEmpty()) {
         state.SkipWithError("no se pudo preparar el libro (¿falta soffice?)");
@@ -105,7 +98,7 @@ void importar(benchmark::State& state, const QString& ruta) {
     }
     state.counters["filas/s"] = benchmark::Counter(double(kFilas) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
-    state.counters["MB_pico"] = megasPico();
+    state.counters["MB_pico"] = banco::megasPico();
 }
 
 void BM_ImportarXlsx(benchmark::State& state) {

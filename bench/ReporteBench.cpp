@@ -11,7 +11,6 @@
 // labels).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -69,12 +68,6 @@ struct Base {
     }
 };
 
-double megasPico() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
-
 double megasResidentes() {
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly))
@@ -127,7 +120,7 @@ private:
 void contadores(benchmark::State& state, int etiquetas, double residentesAntes) {
     state.counters["etiquetas/s"] = benchmark::Counter(
         double(etiquetas) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["MB_pico"] = megasPico();
+    state.counters["MB_pico"] = banco::megasPico();
     state.counters["MB_crecimiento"] = megasResidentes() - residentesAntes;
 }
 

@@ -1,6 +1,7 @@
 #include "Principal.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -25,6 +26,12 @@ int correr(int argc, char** argv, void (*antes)(), benchmark::BenchmarkReporter*
     benchmark::RunSpecifiedBenchmarks(consola);
     benchmark::Shutdown();
     return 0;
+}
+
+double megasPico() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
 }
 
 }  // namespace banco

@@ -14,4 +14,7 @@ namespace banco {
 int correr(int argc, char** argv, void (*antes)() = nullptr,
            benchmark::BenchmarkReporter* consola = nullptr);
 
+// The process's peak resident memory so far, in MB.
+double megasPico();
+
 }  // namespace banco
