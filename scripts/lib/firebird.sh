@@ -83,6 +83,13 @@ SQL
 fb_detener() {
     if [[ -n ${FB_PID:-} ]] && kill -0 "$FB_PID" 2>/dev/null; then
         kill "$FB_PID"
+        # The server now and then ignores the request to stop; nothing of it is worth keeping.
+        local i
+        for i in $(seq 1 50); do
+            kill -0 "$FB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$FB_PID" 2>/dev/null || true
         wait "$FB_PID" 2>/dev/null || true
     fi
     if [[ -n ${FB_DIR:-} && -d $FB_DIR ]]; then

@@ -16,7 +16,9 @@
 #include "admin/TfrmReportes.h"
 #include "database/EsquemaPropio.h"
 #include "fb/ErrorBD.h"
+#include "imports/AltaComandos.h"
 #include "imports/PreciosComandos.h"
+#include "imports/TabAlta.h"
 #include "imports/TabCambioPrecios.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
@@ -34,15 +36,13 @@
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
-#include "imports/AltaComandos.h"
-#include "imports/TabAlta.h"
 #include "sources/Cargas.h"
 #include "sources/CodigoComandos.h"
+#include "sources/ColectoraComandos.h"
 #include "sources/PersonalizarComandos.h"
 #include "sources/RutaComandos.h"
-#include "sources/ColectoraComandos.h"
-#include "sources/TabColectora.h"
 #include "sources/TabCodigo.h"
+#include "sources/TabColectora.h"
 #include "sources/TabListadoCodigo.h"
 #include "sources/TabPersonalizar.h"
 #include "sources/TabRuta.h"
@@ -418,8 +418,12 @@ void TfrmEtiquetado::prepararSalida() {
     lista_->fdTrans.start();
     lista_->fdTransCat.start();
     const int impresora = dm_.ConfigIni_int("Conexion", "idImpresora", 0);
-    ui_->cbImpresora->setCurrentIndex(
-        impresora >= 0 && impresora < ui_->cbImpresora->count() ? impresora : -1);
+    const int impresoras = ui_->cbImpresora->count();
+    // With one printer there is nothing to choose, even if the stored index points nowhere
+    // (it is -1 after a session on a workstation that had none).
+    ui_->cbImpresora->setCurrentIndex(impresora >= 0 && impresora < impresoras ? impresora
+                                      : impresoras == 1                        ? 0
+                                                                               : -1);
     const int formato = dm_.ConfigIni_int("Conexion", "Formato", 0);
     ui_->fReportes->setCurrentRow(formato >= 0 && formato < ui_->fReportes->count() ? formato : -1);
 }
@@ -531,8 +535,8 @@ void TfrmEtiquetado::ConfiguracinPrecios1Click() {
 void TfrmEtiquetado::Usuarios1Click() {
     if (!permisos_ || !permisos_->GetPermiso("Configuración de Usuarios"))
         return;
-    admin::TfrmCP permisos(permisos_->fdTrans, dm_.ui(),
-                           [this] { return dm_.GenerarID("ID_CATALOGOS"); }, this);
+    admin::TfrmCP permisos(
+        permisos_->fdTrans, dm_.ui(), [this] { return dm_.GenerarID("ID_CATALOGOS"); }, this);
     permisos.exec();
 }
 

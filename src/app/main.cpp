@@ -6,6 +6,7 @@
 #include "TfrmEtiquetado.h"
 #include "platform/Aplicacion.h"
 #include "platform/Memoria.h"
+#include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "platform/Traducciones.h"
 #include "platform/UiQt.h"
@@ -45,6 +46,8 @@ int main(int argc, char* argv[]) {
     // The composition root: the desktop port and the data module live as long as the window.
     plataforma::UiQt ui;
     sesion::TDM dm(ui);
+    // Before the first widget: each takes the default locale when it is built.
+    plataforma::fijarLocalePrograma(dm.ConfigIni_str("Regional", "Locale", {}));
     TfrmEtiquetado ventana(dm);
     QObject::connect(&ventana, &TfrmEtiquetado::programaTerminado, &app, &QApplication::quit,
                      Qt::QueuedConnection);

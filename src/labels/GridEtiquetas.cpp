@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -161,7 +162,6 @@ GridEtiquetas::GridEtiquetas(QWidget* padre) : TablaEditable(padre), pie_(new Pi
     });
 }
 
-
 QWidget* GridEtiquetas::pie() const {
     return pie_;
 }
@@ -191,10 +191,38 @@ void GridEtiquetas::setModel(QAbstractItemModel* modelo) {
 void GridEtiquetas::aplicarAnchos() {
     QHeaderView* h = horizontalHeader();
     const int caracter = fontMetrics().averageCharWidth();
-    for (int c = 0; c < model()->columnCount() && c < ModeloListado::kColumnas; ++c) {
-        const int pedido = ModeloListado::definicion(c).ancho * caracter + 8;
-        h->resizeSection(c, std::max(pedido, h->sectionSizeHint(c)));
-    }
+    caracter_ = QFontMetricsF(font()).averageCharWidth();
+    for (int c = 0; c < model()->columnCount() && c < ModeloListado::kColumnas; ++c)
+        h->resizeSection(c, anchoInicial(c, caracter));
+}
+
+int GridEtiquetas::anchoInicial(int columna, int caracter) const {
+    const int pedido = ModeloListado::definicion(columna).ancho * caracter + 8;
+    return std::max(pedido, horizontalHeader()->sectionSizeHint(columna));
+}
+
+void GridEtiquetas::changeEvent(QEvent* e) {
+    TablaEditable::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        ajustarAFuente();
+}
+
+// The screen scale changes the font: rows, footer and columns follow it, each column keeping
+// the width the user may have dragged it to, in proportion.
+void GridEtiquetas::ajustarAFuente() {
+    const int alto = fontMetrics().height() + 6;
+    verticalHeader()->setDefaultSectionSize(alto);
+    pie_->setFixedHeight(alto);
+    const qreal caracter = QFontMetricsF(font()).averageCharWidth();
+    if (caracter_ <= 0 || qFuzzyCompare(caracter, caracter_))
+        return;
+    QHeaderView* h = horizontalHeader();
+    // A hidden column reports no width of its own to scale; it gets its initial one.
+    for (int c = 0; c < h->count(); ++c)
+        h->resizeSection(c, h->isSectionHidden(c) && c < ModeloListado::kColumnas
+                                ? anchoInicial(c, fontMetrics().averageCharWidth())
+                                : qRound(h->sectionSize(c) * caracter / caracter_));
+    caracter_ = caracter;
 }
 
 QString GridEtiquetas::textoPie(int columna) const {

@@ -52,13 +52,17 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void aplicarAnchos();
+    int anchoInicial(int columna, int caracter) const;
+    void ajustarAFuente();
 
     QPointer<PieGrid> pie_;
     bool dentro_ = false;
     QMetaObject::Connection foco_;
+    qreal caracter_ = 0;  // average character width the column widths were last laid out for
 };
 
 }  // namespace etiquetas

@@ -9,13 +9,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include "Recursos.h"
@@ -249,8 +250,8 @@ TEST_F(InicioTest, UnUsuarioDadoDeAltaEnPermisosEntraConSusPestanas) {
             QTest::mouseClick(prueba::control<QPushButton>(*d, "btnGuardarUsuarios"),
                               Qt::LeftButton);
             auto* arbol = prueba::control<QTreeWidget>(*d, "tvPermisos");
-            arbol->setCurrentItem(arbol->findItems("Venta", Qt::MatchExactly | Qt::MatchRecursive)
-                                      .value(0));
+            arbol->setCurrentItem(
+                arbol->findItems("Venta", Qt::MatchExactly | Qt::MatchRecursive).value(0));
             QTest::keyClick(arbol, Qt::Key_Space);
             QTest::mouseClick(prueba::control<QPushButton>(*d, "btnGrabarPermisos"),
                               Qt::LeftButton);
@@ -320,6 +321,57 @@ TEST_F(InicioTest, EquipoEscalaImpresoraYTitulo) {
     TfrmEtiquetado& w = p.w;
     iniciar(w);
     EXPECT_EQ(config.leerEntero("Equipo", "idEquipo", 0), equipo);  // drawn once, then kept
+}
+
+// A stored index that points at no printer leaves nothing chosen, unless there is only one
+// printer to choose.
+TEST_F(InicioTest, ConUnaSolaImpresoraSeEligeSinIndiceValido) {
+    empresaInstalada();
+    struct Caso {
+        QStringList impresoras;
+        int guardado;
+        int elegido;
+    };
+    const Caso casos[] = {{{"Zebra"}, -1, 0},
+                          {{"Zebra"}, 5, 0},
+                          {{"Zebra", "Oficina"}, -1, -1},
+                          {{"Zebra", "Oficina"}, 1, 1},
+                          {{}, 0, -1}};
+    sesion::ArchivoConfig config;
+    for (const Caso& c : casos) {
+        ui.impresorasFijas = c.impresoras;
+        config.escribirEntero("Conexion", "idImpresora", c.guardado);
+        Programa p(ui);
+        iniciar(p.w);
+        ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+        EXPECT_EQ(prueba::control<QComboBox>(p.w, "cbImpresora")->currentIndex(), c.elegido)
+            << c.impresoras.join(',').toStdString() << " " << c.guardado;
+    }
+}
+
+// "Mas" and "Menos" scale the grid with the rest: its rows and its columns, a column the user
+// widened by hand keeping its share.
+TEST_F(InicioTest, EscalarPantallaAlcanzaFilasYColumnasDelListado) {
+    empresaInstalada();
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
+    iniciar(w);
+    ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* grid = w.findChild<etiquetas::GridEtiquetas*>("wdgDatos");
+    QHeaderView* columnas = grid->horizontalHeader();
+    columnas->resizeSection(1, 300);
+    const int fila = grid->verticalHeader()->defaultSectionSize();
+    const int primera = columnas->sectionSize(0);
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_GT(grid->verticalHeader()->defaultSectionSize(), fila);
+    EXPECT_NEAR(columnas->sectionSize(1), 360, 30);
+    EXPECT_NEAR(columnas->sectionSize(0), primera * 1.2, primera * 0.1);
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), fila);
+    EXPECT_NEAR(columnas->sectionSize(1), 300, 6);
 }
 
 TEST_F(InicioTest, LaListaTrabajaEnLaVentana) {

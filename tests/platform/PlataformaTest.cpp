@@ -2,12 +2,14 @@
 
 #include "support/ImpresionQt.h"
 
+#include <unistd.h>
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/Memoria.h"
+#include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "platform/Traducciones.h"
 #include "platform/UiPrueba.h"
@@ -81,11 +83,12 @@ TEST(Plataforma, BitacorasJuntoAlProgramaSiSePuedeEscribir) {
     ASSERT_TRUE(r.mkpath("bin"));
     EXPECT_EQ(carpetaBitacoras(r.filePath("bin")), r.filePath("bin"));
     // Read-only for its owner and for root alike: a folder that does not exist.
-    EXPECT_EQ(QDir(carpetaBitacoras(r.filePath("no-existe"))), QDir(r.filePath("datos/Etiquetado")));
+    EXPECT_EQ(QDir(carpetaBitacoras(r.filePath("no-existe"))),
+              QDir(r.filePath("datos/Etiquetado")));
     EXPECT_TRUE(QDir(r.filePath("datos/Etiquetado")).exists());
     if (geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(r.filePath("bin"), QFileDevice::ReadOwner |
-                                                                  QFileDevice::ExeOwner));
+        ASSERT_TRUE(QFile::setPermissions(r.filePath("bin"),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         EXPECT_EQ(QDir(carpetaBitacoras(r.filePath("bin"))), QDir(r.filePath("datos/Etiquetado")));
         QFile::setPermissions(r.filePath("bin"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner);
@@ -99,6 +102,29 @@ TEST(Plataforma, DialogosDeQtEnEspanol) {
     EXPECT_EQ(traducciones->translate("QPlatformTheme", "Cancel"), "Cancelar");
     QTemporaryDir vacia;
     EXPECT_FALSE(traduccionesQt(vacia.path()));
+}
+
+// Dates and numbers of the whole program: the workstation's when it has a language, Spanish
+// (Mexico) on a bare C or POSIX machine, a valid setting over both.
+TEST(Plataforma, UnSoloLocaleParaElPrograma) {
+    struct Caso {
+        const char* sistema;
+        const char* ajuste;
+        const char* esperado;
+    };
+    for (const Caso& c :
+         {Caso{"C", "", "es_MX"}, Caso{"es_ES", "", "es_ES"}, Caso{"es_MX", "", "es_MX"},
+          Caso{"en_US", "", "en_US"}, Caso{"C", "es_AR", "es_AR"},
+          Caso{"es_ES", " es_CO ", "es_CO"}, Caso{"C", "zz", "es_MX"}, Caso{"es_ES", "C", "es_ES"}})
+        EXPECT_EQ(localePrograma(QLocale(c.sistema), c.ajuste).name(), c.esperado)
+            << c.sistema << " / " << c.ajuste;
+    EXPECT_EQ(localePrograma(QLocale::c(), {}).toString(QDate(2026, 12, 14), QLocale::ShortFormat),
+              "14/12/26");
+
+    fijarLocalePrograma("es_ES");
+    EXPECT_EQ(QLocale().name(), "es_ES");
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+    QLocale::setDefault(QLocale::system());
 }
 
 // A PDF allocates and frees buffers of some megabytes for every page: they must come from the
