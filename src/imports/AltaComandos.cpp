@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "CorridaAlta.h"
+#include "DialogoAbrir.h"
 #include "TabAlta.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
@@ -12,21 +13,23 @@
 namespace importaciones {
 
 AltaComandos::AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
-                           etiquetas::Ocupado& ocupado, QString carpetaBitacoras,
-                           QObject* padre)
+                           etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+                           QString carpetaBitacoras, QObject* padre)
     : QObject(padre),
       tab_(tab),
       ventana_(ventana),
       dm_(dm),
       ocupado_(ocupado),
+      sAbrir_(sAbrir),
       carpetaBitacoras_(std::move(carpetaBitacoras)) {
     connect(tab_.btnExaminar(), &QPushButton::clicked, this, &AltaComandos::btnExaminarClick);
     connect(tab_.btnCargarArticulos(), &QPushButton::clicked, this,
             &AltaComandos::btnCargarArticulosClick);
 }
 
+// A cancelled dialog gives the file taken last in it, by any import.
 void AltaComandos::btnExaminarClick() {
-    const QString ruta = dm_.ui().abrirArchivo(kTituloAbrir, {}, kFiltroExcel, ventana_.ventana());
+    const QString ruta = sAbrir_.Execute();
     if (!ruta.isEmpty())
         tab_.setRuta(ruta);
 }

@@ -13,6 +13,7 @@ class TDM;
 
 namespace importaciones {
 
+class DialogoAbrir;
 class TabAlta;
 
 // The commands of "Alta de Artículos": "Examinar" and "Cargar Artículos".
@@ -21,21 +22,18 @@ class AltaComandos : public QObject {
 
 public:
     AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
-                 etiquetas::Ocupado& ocupado, QString carpetaBitacoras,
+                 etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir, QString carpetaBitacoras,
                  QObject* padre = nullptr);
 
     void btnExaminarClick();
     void btnCargarArticulosClick();
-
-    // The workbook dialog the imports share.
-    static inline const QString kTituloAbrir = QStringLiteral("Abrir archivo");
-    static inline const QString kFiltroExcel = QStringLiteral("Excel (*.xls);;Excel 2010 (*.xlsx)");
 
 private:
     TabAlta& tab_;
     etiquetas::VentanaSalida& ventana_;
     sesion::TDM& dm_;
     etiquetas::Ocupado& ocupado_;
+    DialogoAbrir& sAbrir_;
     QString carpetaBitacoras_;
 };
 

@@ -6,25 +6,26 @@
 #include <QPushButton>
 
 #include "CargaPrecios.h"
+#include "DialogoAbrir.h"
 #include "TabCambioPrecios.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
-#include "session/Textos.h"
 
 namespace importaciones {
 
 PreciosComandos::PreciosComandos(etiquetas::ListaEtiquetas& lista,
                                  etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
-                                 etiquetas::Ocupado& ocupado, TabCambioPrecios& tab,
-                                 const QLocale& configuracionRegional,
+                                 etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+                                 TabCambioPrecios& tab, const QLocale& configuracionRegional,
                                  std::function<QString()> carpetaLog, QObject* padre)
     : QObject(padre),
       ventana_(ventana),
       dm_(dm),
       ocupado_(ocupado),
+      sAbrir_(sAbrir),
       tab_(tab),
       carpetaLog_(std::move(carpetaLog)),
       carga_(std::make_unique<CargaPrecios>(lista.fdTrans, dm.ui(), ocupado, ventana,
@@ -37,10 +38,9 @@ PreciosComandos::PreciosComandos(etiquetas::ListaEtiquetas& lista,
 
 PreciosComandos::~PreciosComandos() = default;
 
-// A cancelled dialog leaves the path as it was.
+// A cancelled dialog gives the file taken last in it, by any import.
 void PreciosComandos::btnExaminaPreciosClick() {
-    const QString archivo = dm_.ui().abrirArchivo(sesion::kTituloAbrirLibro, {},
-                                                  sesion::kFiltroLibro, ventana_.ventana());
+    const QString archivo = sAbrir_.Execute();
     if (!archivo.isEmpty())
         tab_.edRutaPrecios()->setText(QDir::toNativeSeparators(archivo));
 }

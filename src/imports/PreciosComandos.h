@@ -19,6 +19,7 @@ class TDM;
 namespace importaciones {
 
 class CargaPrecios;
+class DialogoAbrir;
 class TabCambioPrecios;
 
 // The commands of "Cambio de Precios": "Examinar" and "Cargar Precios". A run writes on the
@@ -30,9 +31,9 @@ class PreciosComandos : public QObject {
 public:
     // `carpetaLog` says where LOG_precio.TXT goes, asked at the end of each run.
     PreciosComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                    sesion::TDM& dm, etiquetas::Ocupado& ocupado, TabCambioPrecios& tab,
-                    const QLocale& configuracionRegional, std::function<QString()> carpetaLog,
-                    QObject* padre = nullptr);
+                    sesion::TDM& dm, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+                    TabCambioPrecios& tab, const QLocale& configuracionRegional,
+                    std::function<QString()> carpetaLog, QObject* padre = nullptr);
     ~PreciosComandos() override;
 
     void btnExaminaPreciosClick();
@@ -45,6 +46,7 @@ private:
     etiquetas::VentanaSalida& ventana_;
     sesion::TDM& dm_;
     etiquetas::Ocupado& ocupado_;
+    DialogoAbrir& sAbrir_;
     TabCambioPrecios& tab_;
     std::function<QString()> carpetaLog_;
     std::unique_ptr<CargaPrecios> carga_;

@@ -13,9 +13,6 @@ inline const QString kSeleccioneFormato = QStringLiteral("Seleccione un formato"
 inline const QString kSeleccioneFormatoPunto = QStringLiteral("Seleccione un formato.");
 inline const QString kSeleccioneImpresora = QStringLiteral("Seleccione una impresora.");
 
-// The workbook dialog of the imports ("Examinar").
-inline const QString kTituloAbrirLibro = QStringLiteral("Abrir archivo");
-inline const QString kFiltroLibro = QStringLiteral("Excel (*.xls);;Excel 2010 (*.xlsx)");
 // The end of the long loops that read a workbook.
 inline const QString kCanceladoPorUsuario = QStringLiteral("CANCELADO POR EL USUARIO");
 inline const QString kProcesoTerminado = QStringLiteral("Proceso terminado");

@@ -50,9 +50,10 @@ QString libroDosFilas(const QString& carpeta) {
     const QString ruta = QDir(carpeta).filePath("alta.xlsx");
     QFile f(texto);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ABCDEFGHIJKLMNOPQRSTUVWXY\t\tVentana uno\tPZA\tPZA\t1\t\tS\t\t\tN\tLinea ventana\t\t\t\t"
-            "\t\t\tIVA 16%\t10\n"
-            "VEN-2\t\tVentana dos\tPZA\tPZA\t1\t\tS\t\t\tN\t\t\t\t\t\t\t\t16\t20\n");
+    f.write(
+        "ABCDEFGHIJKLMNOPQRSTUVWXY\t\tVentana uno\tPZA\tPZA\t1\t\tS\t\t\tN\tLinea ventana\t\t\t\t"
+        "\t\t\tIVA 16%\t10\n"
+        "VEN-2\t\tVentana dos\tPZA\tPZA\t1\t\tS\t\t\tN\t\t\t\t\t\t\t\t16\t20\n");
     f.close();
     EXPECT_EQ(QProcess::execute(ETIQUETADO_ESCRIBIR_LIBROS, {"--texto", texto, ruta}), 0);
     return ruta;
@@ -131,10 +132,10 @@ TEST_F(AltaVentanaTest, CancelarDelPieDetieneLaCorrida) {
     EXPECT_TRUE(p.w.ocupado().Idle());
     const QString log = control<QPlainTextEdit>(p.w, "mLog")->toPlainText();
     EXPECT_TRUE(log.contains("SE CANCELO EL PROCESO....\nLOG GUARDADO EN: ")) << log.toStdString();
-    EXPECT_TRUE(QFile::exists(
-        QDir(plataforma::carpetaBitacoras()).filePath("LOG_ARTICULOS.TXT")));
-    EXPECT_EQ(prueba::leerUno(empresa, "select count(*) from articulos where nombre starting "
-                                       "'Ventana'")
+    EXPECT_TRUE(QFile::exists(QDir(plataforma::carpetaBitacoras()).filePath("LOG_ARTICULOS.TXT")));
+    EXPECT_EQ(prueba::leerUno(empresa,
+                              "select count(*) from articulos where nombre starting "
+                              "'Ventana'")
                   .toInt(),
               0);
 }
@@ -150,8 +151,7 @@ TEST_F(AltaVentanaTest, ServidorPerdidoALaMitadNoDejaNada) {
     anterior = prueba::prepararEquipo(dir.path(), erp);
     const QString empresa = erp.rutaEmpresa("EMPRESA_A");
     prueba::crearEmpresaInstalada(empresa);
-    for (const QString& ruta :
-         {datos.path(), datos.path() + "/System", erp.rutaSistema(), empresa})
+    for (const QString& ruta : {datos.path(), datos.path() + "/System", erp.rutaSistema(), empresa})
         prueba::ServidorPropio::abrirAlServidor(ruta);
     sesion::ArchivoPerfiles(sesion::ArchivoPerfiles::rutaPredeterminada())
         .agregar("Central", {"0", servidor.servidor(), "1", erp.carpetaDatos()});
@@ -175,12 +175,36 @@ TEST_F(AltaVentanaTest, ServidorPerdidoALaMitadNoDejaNada) {
     EXPECT_TRUE(control<QPlainTextEdit>(p.w, "mLog")->toPlainText().contains("NUEVA_LINEA"));
 
     servidor.reanudar();
-    EXPECT_EQ(prueba::leerUno(empresa, "select count(*) from lineas_articulos where nombre = "
-                                       "'LINEA VENTANA'")
+    EXPECT_EQ(prueba::leerUno(empresa,
+                              "select count(*) from lineas_articulos where nombre = "
+                              "'LINEA VENTANA'")
                   .toInt(),
               0);
-    EXPECT_EQ(prueba::leerUno(empresa, "select count(*) from articulos where nombre starting "
-                                       "'Ventana'")
+    EXPECT_EQ(prueba::leerUno(empresa,
+                              "select count(*) from articulos where nombre starting "
+                              "'Ventana'")
                   .toInt(),
               0);
+}
+
+// Both imports open the window's one workbook dialog: cancelled, it gives back the file taken
+// last in it, whichever import took it.
+TEST_F(AltaVentanaTest, LasImportacionesCompartenElDialogoDeLibros) {
+    erp::CarpetaErp erp(QDir(dir.path()).filePath("datos"));
+    anterior = prueba::prepararEquipo(dir.path(), erp);
+    prueba::crearEmpresaInstalada(erp.rutaEmpresa("EMPRESA_A"));
+    Programa p(ui);
+    iniciar(p.w, "Local", "");
+    const QString libro = QDir(dir.path()).filePath("precios.xlsx");
+
+    control<QTabWidget>(p.w, "Principal")->setCurrentWidget(control<QWidget>(p.w, "CambioPrecios"));
+    ui.archivos.enqueue(libro);
+    QTest::mouseClick(control<QPushButton>(p.w, "btnExaminaPrecios"), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(p.w, "edRutaPrecios")->text(), QDir::toNativeSeparators(libro));
+
+    control<QTabWidget>(p.w, "Principal")->setCurrentWidget(control<QWidget>(p.w, "tbAlta"));
+    ui.archivos.enqueue(QString());
+    QTest::mouseClick(control<QPushButton>(p.w, "btnExaminar"), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(p.w, "edRuta")->text(), libro);
+    EXPECT_EQ(ui.titulosDialogo, (QVector<QString>{"Abrir archivo", "Abrir archivo"}));
 }
