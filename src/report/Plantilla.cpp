@@ -8,6 +8,11 @@ bool esDosDimensiones(Simbologia s) {
     return s == Simbologia::Qr || s == Simbologia::DataMatrix || s == Simbologia::Pdf417;
 }
 
+bool esDosAnchos(Simbologia s) {
+    return s == Simbologia::Code39 || s == Simbologia::Code39Extendido ||
+           s == Simbologia::Intercalado2de5;
+}
+
 const Parametro* Plantilla::parametro(const QString& buscado) const {
     for (const Parametro& p : parametros)
         if (p.nombre.compare(buscado, Qt::CaseInsensitive) == 0)
