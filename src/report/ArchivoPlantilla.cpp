@@ -125,8 +125,9 @@ bool llevaFormato(TipoObjeto t) {
 // The step an element adds to a comment's anchor: objects and parameters go by their own
 // name, so a comment follows its object when objects are added, removed or reordered.
 QString segmentoAncla(const QString& padre, const QString& elemento, const QString& nombre) {
-    static const QStringList conNombre = {QStringLiteral("parametros"), QStringLiteral("encabezado"),
-                                          QStringLiteral("detalle"), QStringLiteral("pie")};
+    static const QStringList conNombre = {QStringLiteral("parametros"),
+                                          QStringLiteral("encabezado"), QStringLiteral("detalle"),
+                                          QStringLiteral("pie")};
     return conNombre.contains(padre) && !nombre.isEmpty() ? nombre : elemento;
 }
 

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QPointF>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -227,7 +227,7 @@ struct Plantilla {
     std::optional<Banda> pie;
     QVector<Parametro> parametros;
     VistaDatos datos;
-    QString script;  // runs before each detail band prints
+    QString script;                   // runs before each detail band prints
     QVector<Comentario> comentarios;  // the file's own, in the order they came
 
     const Parametro* parametro(const QString& nombre) const;  // case-insensitive

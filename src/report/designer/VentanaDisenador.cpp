@@ -48,6 +48,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Etiquetado");
 const QString kFiltro = QStringLiteral("Plantillas (*.rtm)");
+const QString kZoomPagina = QStringLiteral("Página completa");
 
 const QList<QPair<TipoParametro, QString>>& tiposParametro() {
     static const QList<QPair<TipoParametro, QString>> lista = {
@@ -109,6 +110,7 @@ VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, QWidget* padre)
     statusBar()->addWidget(lblArchivo_, 1);
 
     connect(modelo_, &ModeloDisenador::cambiado, this, &VentanaDisenador::mostrarGenerales);
+    connect(modelo_, &ModeloDisenador::cambiado, this, &VentanaDisenador::encajarPagina);
     connect(modelo_->pila(), &QUndoStack::cleanChanged, this, &VentanaDisenador::mostrarGenerales);
     leerPreferencias();
     mostrarGenerales();
@@ -129,11 +131,13 @@ void VentanaDisenador::crearPestanas() {
     pestanas_->setObjectName("pestanas");
     setCentralWidget(pestanas_);
 
-    auto* area = new QScrollArea;
-    area->setObjectName("areaLienzo");
-    area->setWidget(lienzo_);
-    area->setBackgroundRole(QPalette::Dark);
-    pestanas_->addTab(area, QStringLiteral("Diseño"));
+    areaLienzo_ = new QScrollArea;
+    areaLienzo_->setObjectName("areaLienzo");
+    areaLienzo_->setWidget(lienzo_);
+    areaLienzo_->setBackgroundRole(QPalette::Dark);
+    // The page follows the window's size while the zoom is fitting it.
+    areaLienzo_->viewport()->installEventFilter(this);
+    pestanas_->addTab(areaLienzo_, QStringLiteral("Diseño"));
 
     // Data view: SQL as text, the pipeline name and the report parameters.
     auto* datos = new QWidget;
@@ -332,19 +336,20 @@ void VentanaDisenador::crearAcciones() {
     vista->addWidget(new QLabel(QStringLiteral(" Zoom: ")));
     cboZoom_ = new QComboBox;
     cboZoom_->setObjectName("cboZoom");
+    cboZoom_->addItem(kZoomPagina, 0);
     for (int z : {50, 100, 150, 200, 300, 400, 600})
         cboZoom_->addItem(QStringLiteral("%1 %").arg(z), z);
-    cboZoom_->setCurrentIndex(1);
+    cboZoom_->setCurrentIndex(2);
     vista->addWidget(cboZoom_);
-    connect(cboZoom_, &QComboBox::activated, this,
-            [this](int i) { lienzo_->setZoom(cboZoom_->itemData(i).toInt()); });
-    connect(lienzo_, &Lienzo::zoomCambiado, this, [this](int z) {
-        const int i = cboZoom_->findData(z);
-        if (i >= 0)
-            cboZoom_->setCurrentIndex(i);
-        else
-            cboZoom_->setEditText(QStringLiteral("%1 %").arg(z));
+    connect(cboZoom_, &QComboBox::activated, this, [this](int i) {
+        if (const int z = cboZoom_->itemData(i).toInt(); z > 0) {
+            lienzo_->setZoom(z);
+        } else {
+            lienzo_->setEncajando(true);
+            encajarPagina();
+        }
     });
+    connect(lienzo_, &Lienzo::zoomCambiado, this, &VentanaDisenador::mostrarZoom);
     auto* rejilla = new QDoubleSpinBox;
     rejilla->setObjectName("edRejilla");
     rejilla->setRange(0.1, 20);
@@ -541,6 +546,7 @@ bool VentanaDisenador::abrir(const QString& ruta) {
 void VentanaDisenador::editar(Plantilla p, const QString& ruta) {
     ruta_ = ruta;
     p.nombre = QFileInfo(ruta).fileName();
+    lienzo_->setEncajando(true);
     modelo_->setPlantilla(std::move(p));
     leerCampos();
     mostrarGenerales();
@@ -619,6 +625,28 @@ void VentanaDisenador::nuevaDesdeReferencia() {
     }
 }
 
+bool VentanaDisenador::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == areaLienzo_->viewport() && e->type() == QEvent::Resize)
+        encajarPagina();
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+// Only once the canvas is shown: before that its space has no real size yet.
+void VentanaDisenador::encajarPagina() {
+    QWidget* area = areaLienzo_->viewport();
+    if (area->isVisible())
+        lienzo_->encajar(area->size());
+    mostrarZoom();
+}
+
+// A zoom off the list shows as the list's blank, which names it.
+void VentanaDisenador::mostrarZoom() {
+    const QString porcentaje = QStringLiteral("%1 %").arg(lienzo_->zoom());
+    cboZoom_->setPlaceholderText(porcentaje);
+    cboZoom_->setToolTip(porcentaje);
+    cboZoom_->setCurrentIndex(lienzo_->encajando() ? 0 : cboZoom_->findData(lienzo_->zoom()));
+}
+
 void VentanaDisenador::closeEvent(QCloseEvent* e) {
     if (!confirmarDescarte()) {
         e->ignore();
@@ -632,7 +660,6 @@ void VentanaDisenador::leerPreferencias() {
     QSettings s(archivoPreferencias(), QSettings::IniFormat);
     restoreGeometry(s.value(QStringLiteral("Disenador/geometria")).toByteArray());
     restoreState(s.value(QStringLiteral("Disenador/estado")).toByteArray());
-    lienzo_->setZoom(s.value(QStringLiteral("Disenador/zoom"), 100).toInt());
     lienzo_->setRejilla(s.value(QStringLiteral("Disenador/rejilla"), 1.0).toDouble());
     lienzo_->setAjustarARejilla(s.value(QStringLiteral("Disenador/ajustar"), true).toBool());
     if (auto* r = findChild<QDoubleSpinBox*>("edRejilla"))
@@ -645,7 +672,6 @@ void VentanaDisenador::guardarPreferencias() {
     QSettings s(archivoPreferencias(), QSettings::IniFormat);
     s.setValue(QStringLiteral("Disenador/geometria"), saveGeometry());
     s.setValue(QStringLiteral("Disenador/estado"), saveState());
-    s.setValue(QStringLiteral("Disenador/zoom"), lienzo_->zoom());
     s.setValue(QStringLiteral("Disenador/rejilla"), lienzo_->rejilla());
     s.setValue(QStringLiteral("Disenador/ajustar"), lienzo_->ajustarARejilla());
 }

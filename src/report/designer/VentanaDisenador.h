@@ -14,6 +14,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QTableWidget;
 class QTabWidget;
 
@@ -91,6 +92,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     bool confirmarDescarte();
@@ -104,12 +106,15 @@ private:
     void leerPreferencias();
     void guardarPreferencias();
     bool escribir(const QString& ruta);
+    void encajarPagina();
+    void mostrarZoom();
 
     plataforma::Ui& ui_;
     ModeloDisenador* modelo_;
     Lienzo* lienzo_;
     EditorPropiedades* propiedades_;
     QTabWidget* pestanas_;
+    QScrollArea* areaLienzo_;
     QPlainTextEdit* edSql_;
     QLineEdit* edTuberia_;
     QTableWidget* tblParametros_;
