@@ -33,6 +33,7 @@
 #include "Lienzo.h"
 #include "ModeloDisenador.h"
 #include "fb/Consulta.h"
+#include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
@@ -83,10 +84,11 @@ QString textoValor(const QVariant& v) {
 
 }  // namespace
 
-VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, QWidget* padre)
+VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, FuenteFilas filas, QWidget* padre)
     : QMainWindow(padre),
       ui_(ui),
       modelo_(new ModeloDisenador(this)),
+      fuenteFilas_(std::move(filas)),
       reporte_(std::make_unique<Reporte>()) {
     setObjectName("Editor");
     setWindowTitle(kTitulo);
@@ -237,9 +239,20 @@ void VentanaDisenador::crearPestanas() {
                                   ModeloDisenador::Fusion::Script);
     });
 
-    // Preview through the data view's own query.
+    // Preview through the data view's own query, for one of the rows handed in or the values
+    // typed for the parameters.
     auto* vista = new QWidget;
     auto* lv = new QVBoxLayout(vista);
+    auto* pFila = new QWidget;
+    auto* lf = new QFormLayout(pFila);
+    lf->setContentsMargins({});
+    cboFila_ = new QComboBox;
+    cboFila_->setObjectName("cboFila");
+    cboFila_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lf->addRow(fuenteFilas_.rotulo, cboFila_);
+    pFila->setVisible(bool(fuenteFilas_.leer));
+    lv->addWidget(pFila);
+    connect(cboFila_, &QComboBox::activated, this, &VentanaDisenador::elegirFila);
     pValores_ = new QWidget;
     pValores_->setObjectName("pValores");
     valoresVista_ = new QFormLayout(pValores_);
@@ -849,8 +862,66 @@ void VentanaDisenador::imprimirPrueba() {
     }
 }
 
+// The row shown stays chosen while the rows read again still hold it; otherwise the first is
+// shown, and with no rows the sample values and defaults come back.
+void VentanaDisenador::leerFilas() {
+    if (!fuenteFilas_.leer)
+        return;
+    QString aviso = fuenteFilas_.sinFilas;
+    try {
+        filas_ = fuenteFilas_.leer();
+    } catch (const std::exception& e) {
+        filas_.clear();
+        aviso = plataforma::textoError(e);
+    }
+    cboFila_->clear();
+    int elegida = -1;
+    for (int i = 0; i < filas_.size(); ++i) {
+        cboFila_->addItem(filas_[i].texto);
+        QHash<QString, QVariant> valores;
+        for (auto it = filas_[i].parametros.begin(); it != filas_[i].parametros.end(); ++it)
+            valores.insert(it.key().toUpper(), it.value());
+        if (elegida < 0 && !filaElegida_.isEmpty() && valores == filaElegida_)
+            elegida = i;
+    }
+    cboFila_->setEnabled(!filas_.isEmpty());
+    cboFila_->setPlaceholderText(filas_.isEmpty() ? aviso : QString());
+    if (filas_.isEmpty()) {
+        lblErrorVista_->setText(aviso);
+        if (!filaElegida_.isEmpty())
+            ponerValores({});
+        return;
+    }
+    if (elegida < 0) {
+        elegida = 0;
+        ponerValores(filas_[0].parametros);
+    }
+    cboFila_->setCurrentIndex(elegida);
+}
+
+void VentanaDisenador::ponerValores(const QHash<QString, QVariant>& fila) {
+    filaElegida_.clear();
+    for (auto it = fila.begin(); it != fila.end(); ++it)
+        filaElegida_.insert(it.key().toUpper(), it.value());
+    for (const Parametro& par : modelo_->plantilla().parametros) {
+        const QString clave = par.nombre.toUpper();
+        if (QLineEdit* ed = editoresValor_.value(clave))
+            ed->setText(textoValor(filaElegida_.contains(clave) ? filaElegida_.value(clave)
+                                   : muestras_.contains(clave)  ? muestras_.value(clave)
+                                                                : par.predeterminado));
+    }
+}
+
+void VentanaDisenador::elegirFila(int indice) {
+    if (indice < 0 || indice >= filas_.size())
+        return;
+    ponerValores(filas_[indice].parametros);
+    actualizarVistaPrevia();
+}
+
 bool VentanaDisenador::actualizarVistaPrevia() {
     lblErrorVista_->clear();
+    leerFilas();
     try {
         Plantilla p = modelo_->plantilla();
         reporte_->setPlantilla(p);
@@ -868,7 +939,10 @@ bool VentanaDisenador::actualizarVistaPrevia() {
         }
         vista_->setDocumento(std::make_shared<const Documento>(std::move(d)));
         if (vista_->paginas() == 0)
-            lblErrorVista_->setText(QStringLiteral("La consulta no devolvió filas."));
+            lblErrorVista_->setText(QStringList{lblErrorVista_->text(),
+                                                QStringLiteral("La consulta no devolvió filas.")}
+                                        .join(QLatin1Char(' '))
+                                        .trimmed());
         return true;
     } catch (const std::exception& e) {
         vista_->limpiar();
