@@ -5,16 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
+#include "report/Herramientas.h"
 #include "report/Plantilla.h"
 #include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
 using namespace reporte;
+using prueba::sinSangria;
 
 namespace {
 
@@ -206,12 +207,6 @@ TEST(ArchivoPlantilla, LasHojasDeReferenciaCabenEnSuPapel) {
         EXPECT_EQ(p.pagina.hoja->columnas, c.columnas);
         EXPECT_TRUE(leerPlantillaXml(plantillaXml(p), p.nombre) == p);
     }
-}
-
-// The same XML but for the whitespace between tags.
-QString sinSangria(const QByteArray& xml) {
-    static const QRegularExpression entreEtiquetas(QStringLiteral(">\\s+<"));
-    return QString::fromUtf8(xml).replace(entreEtiquetas, QStringLiteral("><")).trimmed();
 }
 
 // A file saved without changes comes out as it was: its comments where they stood, no

@@ -211,6 +211,41 @@ TEST_F(Disenador, DragMovesAndResizesOnTheGrid) {
     EXPECT_EQ(r.topLeft(), movida.topLeft());
 }
 
+// Saved unchanged (Ctrl+S), a file keeps its comments and gains no element it did not have.
+TEST(DisenadorArchivo, SavingUnchangedKeepsTheFileAsItWas) {
+    plataforma::UiPrueba ui;
+    QTemporaryDir carpeta;
+    qputenv("XDG_DATA_HOME", carpeta.filePath("datos").toUtf8());
+    const QByteArray original =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- Price tag 40 x 20 mm, drawn by hand. -->\n"
+        "<plantilla formato=\"1\">\n"
+        "    <pagina ancho=\"40\" alto=\"20\" margenSuperior=\"1\" margenInferior=\"1\" "
+        "margenIzquierdo=\"1\" margenDerecho=\"1\" columnas=\"1\"/>\n"
+        "    <detalle alto=\"18\">\n"
+        "        <!-- left blank for the price sticker -->\n"
+        "        <texto nombre=\"lblVacio\" x=\"0\" y=\"0\" ancho=\"38\" alto=\"4\">\n"
+        "            <fuente familia=\"Arial\" puntos=\"8\"/>\n"
+        "        </texto>\n"
+        "    </detalle>\n"
+        "</plantilla>\n";
+    const QString ruta = carpeta.filePath("Precio.rtm");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(original), original.size());
+    f.close();
+
+    VentanaDisenador v(ui);
+    ASSERT_TRUE(v.abrir(ruta));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTest::keyClick(&v, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardado = f.readAll();
+    EXPECT_NE(guardado, original) << "written again, with its own indentation";
+    EXPECT_EQ(prueba::sinSangria(guardado), prueba::sinSangria(original)) << guardado.toStdString();
+}
+
 TEST_F(Disenador, MultiSelectAlignAndDistributeAreOneStepEach) {
     QTest::mouseClick(&lienzo(), Qt::LeftButton, {}, enPantalla("dbClaveTexto", {1, 1}));
     QTest::mouseClick(&lienzo(), Qt::LeftButton, Qt::ShiftModifier,
