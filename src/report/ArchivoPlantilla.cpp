@@ -596,18 +596,21 @@ public:
         }
     }
     void atributo(const QString& nombre, const QString& valor) { w_.writeAttribute(nombre, valor); }
-    void texto(const QString& elemento, const QString& valor) {
-        abrir(elemento);
-        w_.writeCharacters(valor);
-        cerrar();
-    }
-    void cdata(const QString& elemento, const QString& valor) {
-        abrir(elemento);
-        w_.writeCDATA(valor);
-        cerrar();
-    }
+    void texto(const QString& elemento, const QString& valor) { conTexto(elemento, valor, false); }
+    void cdata(const QString& elemento, const QString& valor) { conTexto(elemento, valor, true); }
 
 private:
+    // Comments that stood inside a text go before its element: between the text and the end
+    // tag they would be indented, and the indentation would become part of the text.
+    void conTexto(const QString& elemento, const QString& valor, bool cdata) {
+        const QString ruta = rutas_.last() + QLatin1Char('/') + elemento;
+        const QString dentro = ruta + QLatin1Char('/');
+        soltar([&](const QString& ancla) { return ancla == ruta || ancla.startsWith(dentro); });
+        w_.writeStartElement(elemento);
+        cdata ? w_.writeCDATA(valor) : w_.writeCharacters(valor);
+        w_.writeEndElement();
+    }
+
     template <typename F>
     void soltar(F toca) {
         for (auto it = pendientes_.begin(); it != pendientes_.end();) {

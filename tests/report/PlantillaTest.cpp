@@ -247,6 +247,18 @@ TEST(ArchivoPlantilla, GuardarSinCambiosDejaElArchivoComoEstaba) {
         EXPECT_EQ(sinSangria(guardado), sinSangria(c.xml)) << guardado.toStdString();
     }
 
+    // One inside a text goes before it, and the text stays as it was.
+    const QByteArray enTexto =
+        "<plantilla formato=\"1\"><detalle alto=\"5\"><texto nombre=\"t\"><contenido>Precio"
+        "<!-- IVA incluido --></contenido></texto></detalle></plantilla>";
+    const QByteArray unaVez = plantillaXml(leerPlantillaXml(enTexto, QStringLiteral("t")));
+    const Plantilla leida = leerPlantillaXml(unaVez, QStringLiteral("t"));
+    EXPECT_EQ(leida.objeto(QStringLiteral("t"))->texto, QStringLiteral("Precio"));
+    EXPECT_TRUE(sinSangria(unaVez).contains(
+        QStringLiteral("<!-- IVA incluido --><contenido>Precio</contenido>")))
+        << unaVez.toStdString();
+    EXPECT_EQ(plantillaXml(leida), unaVez);
+
     // A comment whose object is gone stays in the band that held it.
     Plantilla p = leerPlantillaXml(propia, QStringLiteral("propia"));
     p.detalle.objetos.removeFirst();
