@@ -82,6 +82,14 @@ QString textoValor(const QVariant& v) {
     return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
 }
 
+// Values by upper-case parameter name, as parameters are told apart.
+QHash<QString, QVariant> porNombre(const QHash<QString, QVariant>& valores) {
+    QHash<QString, QVariant> r;
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        r.insert(it.key().toUpper(), it.value());
+    return r;
+}
+
 }  // namespace
 
 VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, FuenteFilas filas, QWidget* padre)
@@ -878,10 +886,8 @@ void VentanaDisenador::leerFilas() {
     int elegida = -1;
     for (int i = 0; i < filas_.size(); ++i) {
         cboFila_->addItem(filas_[i].texto);
-        QHash<QString, QVariant> valores;
-        for (auto it = filas_[i].parametros.begin(); it != filas_[i].parametros.end(); ++it)
-            valores.insert(it.key().toUpper(), it.value());
-        if (elegida < 0 && !filaElegida_.isEmpty() && valores == filaElegida_)
+        if (elegida < 0 && !filaElegida_.isEmpty() &&
+            porNombre(filas_[i].parametros) == filaElegida_)
             elegida = i;
     }
     cboFila_->setEnabled(!filas_.isEmpty());
@@ -900,9 +906,7 @@ void VentanaDisenador::leerFilas() {
 }
 
 void VentanaDisenador::ponerValores(const QHash<QString, QVariant>& fila) {
-    filaElegida_.clear();
-    for (auto it = fila.begin(); it != fila.end(); ++it)
-        filaElegida_.insert(it.key().toUpper(), it.value());
+    filaElegida_ = porNombre(fila);
     for (const Parametro& par : modelo_->plantilla().parametros) {
         const QString clave = par.nombre.toUpper();
         if (QLineEdit* ed = editoresValor_.value(clave))
