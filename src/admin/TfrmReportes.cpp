@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "fb/Consulta.h"
 #include "fb/Transaccion.h"
 #include "platform/Ui.h"
 #include "report/designer/VentanaDisenador.h"
@@ -62,13 +63,13 @@ void TfrmReportes::Modificar() {
 reporte::VentanaDisenador* ModificarEtiqueta(plataforma::Ui& ui, const QString& rutaPlantilla,
                                              const QString& impresora, fb::Conexion& conexion,
                                              fb::Transaccion& transaccion, const QString& nota,
-                                             QWidget* padre) {
+                                             reporte::FuenteFilas filas, QWidget* padre) {
     if (ui.impresoras().isEmpty())
         return nullptr;
     if (transaccion.active())
         transaccion.rollback();
     transaccion.start();
-    auto* ventana = new reporte::VentanaDisenador(ui, padre);
+    auto* ventana = new reporte::VentanaDisenador(ui, std::move(filas), padre);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     ventana->setConexion(&conexion, &transaccion);
     ventana->setValorMuestra(QStringLiteral("C_NOTA_MANUAL"), nota);
@@ -84,4 +85,37 @@ reporte::VentanaDisenador* ModificarEtiqueta(plataforma::Ui& ui, const QString& 
         ventana->setReferencia(referencia);
     ventana->showMaximized();
     return ventana;
+}
+
+reporte::FuenteFilas filasDeLista(fb::Conexion& conexion, fb::Transaccion& transaccion,
+                                  int idEquipo) {
+    auto leer = [&conexion, &transaccion, idEquipo] {
+        fb::Consulta q(conexion, transaccion);
+        q.add("select ZELVAN_ETIQ_DET_ID, CLAVE_TEXTO, NOMBRE_ARTICULO, NOTA_MANUAL");
+        q.add("from ZELVAN_ETIQUETADO_DET");
+        q.add("where ID_TRANSACCION = :n_ID_TRANSACCION");
+        q.add("order by ZELVAN_ETIQ_DET_ID");
+        q.setParam("n_ID_TRANSACCION", idEquipo);
+        q.open();
+        QVector<reporte::FilaMuestra> filas;
+        for (q.first(); !q.eof(); q.next()) {
+            reporte::FilaMuestra f;
+            f.texto = QStringLiteral("%1. %2  %3")
+                          .arg(q.fila() + 1)
+                          .arg(q.fieldByName("CLAVE_TEXTO").toString().trimmed(),
+                               q.fieldByName("NOMBRE_ARTICULO").toString().trimmed());
+            f.parametros.insert(QStringLiteral("N_TRANSACCION_ID"), idEquipo);
+            f.parametros.insert(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"),
+                                q.fieldByName("ZELVAN_ETIQ_DET_ID"));
+            const QString nota = q.fieldByName("NOTA_MANUAL").toString();
+            if (!nota.isEmpty())
+                f.parametros.insert(QStringLiteral("C_NOTA_MANUAL"), nota);
+            filas.append(f);
+        }
+        return filas;
+    };
+    return {QStringLiteral("Fila de la lista:"),
+            QStringLiteral("La lista de etiquetas está vacía: la vista previa usa los valores de "
+                           "abajo."),
+            leer};
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "report/designer/FilasMuestra.h"
+
 class QListWidget;
 
 namespace fb {
@@ -56,10 +58,17 @@ private:
 
 // Opens the designer, modeless and maximised, on `rutaPlantilla` for `impresora`, with the
 // report transaction rolled back and started again so the designer's queries see committed
-// data. The note is the preview's value of C_NOTA_MANUAL. Does nothing without installed
-// printers or when the file cannot be read (after the engine's message); the window deletes
-// itself when closed.
+// data. Its preview offers `filas`; the note is its value of C_NOTA_MANUAL for a row without
+// one. Does nothing without installed printers or when the file cannot be read (after the
+// engine's message); the window deletes itself when closed.
 reporte::VentanaDisenador* ModificarEtiqueta(plataforma::Ui& ui, const QString& rutaPlantilla,
                                              const QString& impresora, fb::Conexion& conexion,
                                              fb::Transaccion& transaccion, const QString& nota,
+                                             reporte::FuenteFilas filas = {},
                                              QWidget* padre = nullptr);
+
+// The rows of the working list of workstation `idEquipo` as they stand committed, read in
+// `transaccion` each time the designer's preview asks, each with the three parameters the
+// output gives a template for it (a row without a note leaves the sample note).
+reporte::FuenteFilas filasDeLista(fb::Conexion& conexion, fb::Transaccion& transaccion,
+                                  int idEquipo);

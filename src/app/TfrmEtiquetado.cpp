@@ -514,7 +514,8 @@ void TfrmEtiquetado::Configuracin1Click() {
         reportes_ = std::make_unique<TfrmReportes>(dm_.ui(), this);
         reportes_->setEditor([this](const QString& nombre, const QString& nota) {
             ModificarEtiqueta(dm_.ui(), QDir(dm_.salida().carpetaReportes()).filePath(nombre),
-                              dm_.GetImpresora(), dm_.fdConexion, dm_.fdTrans, nota, this);
+                              dm_.GetImpresora(), dm_.fdConexion, dm_.fdTrans, nota,
+                              filasDeLista(dm_.fdConexion, dm_.fdTrans, lista_->idEquipo()), this);
         });
         // Templates added or renamed meanwhile show up once it closes.
         connect(reportes_.get(), &QDialog::finished, this, &TfrmEtiquetado::recargarFormatos);

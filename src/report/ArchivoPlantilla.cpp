@@ -122,6 +122,15 @@ bool llevaFormato(TipoObjeto t) {
            t == TipoObjeto::VariableSistema || t == TipoObjeto::Variable;
 }
 
+// The step an element adds to a comment's anchor: objects and parameters go by their own
+// name, so a comment follows its object when objects are added, removed or reordered.
+QString segmentoAncla(const QString& padre, const QString& elemento, const QString& nombre) {
+    static const QStringList conNombre = {QStringLiteral("parametros"),
+                                          QStringLiteral("encabezado"), QStringLiteral("detalle"),
+                                          QStringLiteral("pie")};
+    return conNombre.contains(padre) && !nombre.isEmpty() ? nombre : elemento;
+}
+
 // --- Reading -------------------------------------------------------------------------------
 
 // A small element tree with line numbers, so every fault can say where it is.
@@ -197,6 +206,7 @@ public:
         if (hoja)
             p.pagina.hoja = leerHoja(*hoja, p.pagina);
         revisarNombres(*raiz, p);
+        p.comentarios = std::move(comentarios_);
         return p;
     }
 
@@ -215,6 +225,12 @@ private:
         QXmlStreamReader r(xml);
         std::unique_ptr<Nodo> raiz;
         std::vector<Nodo*> pila;
+        QStringList rutas;    // the anchor of each open element
+        QStringList sueltos;  // comments waiting for the element they stand before
+        auto anclar = [&](const QString& ancla) {
+            for (const QString& t : sueltos) comentarios_.append({ancla, t});
+            sueltos.clear();
+        };
         while (!r.atEnd()) {
             r.readNext();
             if (r.hasError())
@@ -227,6 +243,12 @@ private:
                 n->atributos = r.attributes();
                 n->linea = r.lineNumber();
                 Nodo* crudo = n.get();
+                const QString segmento =
+                    segmentoAncla(pila.empty() ? QString() : pila.back()->nombre, crudo->nombre,
+                                  crudo->atributos.value(QLatin1String("nombre")).toString());
+                rutas.append(rutas.isEmpty() ? segmento
+                                             : rutas.last() + QLatin1Char('/') + segmento);
+                anclar(rutas.last());
                 if (pila.empty()) {
                     raiz = std::move(n);
                 } else {
@@ -234,11 +256,15 @@ private:
                 }
                 pila.push_back(crudo);
             } else if (r.isEndElement()) {
+                anclar(rutas.takeLast() + QLatin1Char('/'));
                 pila.pop_back();
             } else if (r.isCharacters() && !pila.empty()) {
                 pila.back()->texto += r.text();
+            } else if (r.isComment()) {
+                sueltos.append(r.text().toString());
             }
         }
+        anclar(QString());
         if (r.hasError()) {
             if (xml.trimmed().isEmpty())
                 falla(0, QStringLiteral("el archivo está vacío"));
@@ -524,6 +550,7 @@ private:
     }
 
     QString nombre_;
+    QVector<Comentario> comentarios_;
 };
 
 // --- Writing -------------------------------------------------------------------------------
@@ -540,93 +567,158 @@ QString nombreColor(const QColor& c) {
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
 }
 
-void escribirObjeto(QXmlStreamWriter& w, const Objeto& o) {
-    w.writeStartElement(nombreDe(kTipos, o.tipo));
-    w.writeAttribute(QStringLiteral("nombre"), o.nombre);
-    w.writeAttribute(QStringLiteral("x"), num(o.caja.x()));
-    w.writeAttribute(QStringLiteral("y"), num(o.caja.y()));
-    w.writeAttribute(QStringLiteral("ancho"), num(o.caja.width()));
-    w.writeAttribute(QStringLiteral("alto"), num(o.caja.height()));
+// Writes the elements and puts each kept comment back before the element its anchor names. A
+// comment whose element is gone (its object was deleted or renamed) ends up at the end of the
+// element that held it; one that lost even that, after the root.
+class Escritor {
+public:
+    Escritor(QByteArray* salida, QVector<Comentario> comentarios)
+        : w_(salida), pendientes_(std::move(comentarios)) {
+        w_.setAutoFormatting(true);
+        w_.setAutoFormattingIndent(2);
+        w_.writeStartDocument();
+    }
+
+    // `segmento` is the step the element adds to the anchors (by default its own name).
+    void abrir(const QString& elemento, const QString& segmento = {}) {
+        const QString paso = segmento.isEmpty() ? elemento : segmento;
+        rutas_.append(rutas_.isEmpty() ? paso : rutas_.last() + QLatin1Char('/') + paso);
+        soltar([this](const QString& ancla) { return ancla == rutas_.last(); });
+        w_.writeStartElement(elemento);
+    }
+    void cerrar() {
+        const QString dentro = rutas_.takeLast() + QLatin1Char('/');
+        soltar([&dentro](const QString& ancla) { return ancla.startsWith(dentro); });
+        w_.writeEndElement();
+        if (rutas_.isEmpty()) {
+            soltar([](const QString&) { return true; });
+            w_.writeEndDocument();
+        }
+    }
+    void atributo(const QString& nombre, const QString& valor) { w_.writeAttribute(nombre, valor); }
+    void texto(const QString& elemento, const QString& valor) { conTexto(elemento, valor, false); }
+    void cdata(const QString& elemento, const QString& valor) { conTexto(elemento, valor, true); }
+
+private:
+    // Comments that stood inside a text go before its element: between the text and the end
+    // tag they would be indented, and the indentation would become part of the text.
+    void conTexto(const QString& elemento, const QString& valor, bool cdata) {
+        const QString ruta = rutas_.last() + QLatin1Char('/') + elemento;
+        const QString dentro = ruta + QLatin1Char('/');
+        soltar([&](const QString& ancla) { return ancla == ruta || ancla.startsWith(dentro); });
+        w_.writeStartElement(elemento);
+        cdata ? w_.writeCDATA(valor) : w_.writeCharacters(valor);
+        w_.writeEndElement();
+    }
+
+    template <typename F>
+    void soltar(F toca) {
+        for (auto it = pendientes_.begin(); it != pendientes_.end();) {
+            if (toca(it->ancla)) {
+                w_.writeComment(it->texto);
+                it = pendientes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    QXmlStreamWriter w_;
+    QVector<Comentario> pendientes_;
+    QStringList rutas_;
+};
+
+void escribirObjeto(Escritor& w, const Objeto& o) {
+    w.abrir(nombreDe(kTipos, o.tipo), o.nombre);
+    w.atributo(QStringLiteral("nombre"), o.nombre);
+    w.atributo(QStringLiteral("x"), num(o.caja.x()));
+    w.atributo(QStringLiteral("y"), num(o.caja.y()));
+    w.atributo(QStringLiteral("ancho"), num(o.caja.width()));
+    w.atributo(QStringLiteral("alto"), num(o.caja.height()));
     if (!o.visible)
-        w.writeAttribute(QStringLiteral("visible"), sino(false));
+        w.atributo(QStringLiteral("visible"), sino(false));
     if (esDatos(o.tipo))
-        w.writeAttribute(QStringLiteral("campo"), o.campo);
+        w.atributo(QStringLiteral("campo"), o.campo);
     if (llevaFormato(o.tipo) && !o.formato.isEmpty())
-        w.writeAttribute(QStringLiteral("formato"), o.formato);
+        w.atributo(QStringLiteral("formato"), o.formato);
     if (o.color != QColor(Qt::black))
-        w.writeAttribute(QStringLiteral("color"), nombreColor(o.color));
+        w.atributo(QStringLiteral("color"), nombreColor(o.color));
     if (o.fondo.alpha() != 0)
-        w.writeAttribute(QStringLiteral("fondo"), nombreColor(o.fondo));
+        w.atributo(QStringLiteral("fondo"), nombreColor(o.fondo));
     if (o.alineacionH != AlineacionH::Izquierda)
-        w.writeAttribute(QStringLiteral("alineacion"), nombreDe(kAlineacionesH, o.alineacionH));
+        w.atributo(QStringLiteral("alineacion"), nombreDe(kAlineacionesH, o.alineacionH));
     if (o.alineacionV != AlineacionV::Arriba)
-        w.writeAttribute(QStringLiteral("alineacionVertical"),
-                         nombreDe(kAlineacionesV, o.alineacionV));
+        w.atributo(QStringLiteral("alineacionVertical"), nombreDe(kAlineacionesV, o.alineacionV));
     if (o.ajustarLineas)
-        w.writeAttribute(QStringLiteral("ajustarLineas"), sino(true));
+        w.atributo(QStringLiteral("ajustarLineas"), sino(true));
     if (o.autoAjustar)
-        w.writeAttribute(QStringLiteral("autoAjustar"), sino(true));
+        w.atributo(QStringLiteral("autoAjustar"), sino(true));
     switch (o.tipo) {
         case TipoObjeto::Imagen:
-            w.writeAttribute(QStringLiteral("estirar"), sino(o.estirar));
-            w.writeAttribute(QStringLiteral("mantenerProporcion"), sino(o.mantenerProporcion));
-            w.writeAttribute(QStringLiteral("centrar"), sino(o.centrar));
+            w.atributo(QStringLiteral("estirar"), sino(o.estirar));
+            w.atributo(QStringLiteral("mantenerProporcion"), sino(o.mantenerProporcion));
+            w.atributo(QStringLiteral("centrar"), sino(o.centrar));
             break;
         case TipoObjeto::Linea:
         case TipoObjeto::Rectangulo:
-            w.writeAttribute(QStringLiteral("grosor"), num(o.grosor));
+            w.atributo(QStringLiteral("grosor"), num(o.grosor));
             if (o.relleno.alpha() != 0)
-                w.writeAttribute(QStringLiteral("relleno"), nombreColor(o.relleno));
+                w.atributo(QStringLiteral("relleno"), nombreColor(o.relleno));
             if (o.inversa)
-                w.writeAttribute(QStringLiteral("inversa"), sino(true));
+                w.atributo(QStringLiteral("inversa"), sino(true));
             break;
         case TipoObjeto::VariableSistema:
-            w.writeAttribute(QStringLiteral("variable"), nombreDe(kVariables, o.variable));
+            w.atributo(QStringLiteral("variable"), nombreDe(kVariables, o.variable));
             break;
         default:
             break;
     }
     if (esCodigo(o.tipo)) {
         const AjustesBarras& b = o.barras;
-        w.writeAttribute(QStringLiteral("simbologia"), nombreDe(kSimbologias, b.simbologia));
-        w.writeAttribute(QStringLiteral("anchoModulo"), num(b.anchoModulo));
-        if (!esDosDimensiones(b.simbologia)) {
-            w.writeAttribute(QStringLiteral("relacion"), num(b.relacion));
-            w.writeAttribute(QStringLiteral("digitoControl"), sino(b.digitoControl));
-            w.writeAttribute(QStringLiteral("textoLegible"), sino(b.textoLegible));
+        w.atributo(QStringLiteral("simbologia"), nombreDe(kSimbologias, b.simbologia));
+        w.atributo(QStringLiteral("anchoModulo"), num(b.anchoModulo));
+        if (esDosAnchos(b.simbologia)) {
+            w.atributo(QStringLiteral("relacion"), num(b.relacion));
+            w.atributo(QStringLiteral("digitoControl"), sino(b.digitoControl));
         }
+        if (!esDosDimensiones(b.simbologia))
+            w.atributo(QStringLiteral("textoLegible"), sino(b.textoLegible));
         if (b.correccion != 0)
-            w.writeAttribute(QStringLiteral("correccion"), QString::number(b.correccion));
+            w.atributo(QStringLiteral("correccion"), QString::number(b.correccion));
     }
-    if (llevaFuente(o.tipo)) {
-        w.writeEmptyElement(QStringLiteral("fuente"));
-        w.writeAttribute(QStringLiteral("familia"), o.fuente.familia);
-        w.writeAttribute(QStringLiteral("puntos"), num(o.fuente.puntos));
+    // A bar code's font is that of its text line.
+    const bool fuenteSinUso = esCodigo(o.tipo) && !o.barras.textoLegible && o.fuente == Fuente();
+    if (llevaFuente(o.tipo) && !fuenteSinUso) {
+        w.abrir(QStringLiteral("fuente"));
+        w.atributo(QStringLiteral("familia"), o.fuente.familia);
+        w.atributo(QStringLiteral("puntos"), num(o.fuente.puntos));
         if (o.fuente.negrita)
-            w.writeAttribute(QStringLiteral("negrita"), sino(true));
+            w.atributo(QStringLiteral("negrita"), sino(true));
         if (o.fuente.cursiva)
-            w.writeAttribute(QStringLiteral("cursiva"), sino(true));
+            w.atributo(QStringLiteral("cursiva"), sino(true));
         if (o.fuente.subrayado)
-            w.writeAttribute(QStringLiteral("subrayado"), sino(true));
+            w.atributo(QStringLiteral("subrayado"), sino(true));
+        w.cerrar();
     }
-    if (llevaTexto(o.tipo))
-        w.writeTextElement(QStringLiteral("contenido"), o.texto);
+    // Reading takes a missing <contenido> as empty text.
+    if (llevaTexto(o.tipo) && !o.texto.isEmpty())
+        w.texto(QStringLiteral("contenido"), o.texto);
     if (o.tipo == TipoObjeto::Imagen && !o.imagen.isEmpty()) {
         // Base64 in lines of 76, so the file stays readable and diffs stay small.
         const QByteArray b64 = o.imagen.toBase64();
         QString lineas = QStringLiteral("\n");
         for (qsizetype i = 0; i < b64.size(); i += 76)
             lineas += QString::fromLatin1(b64.mid(i, 76)) + QLatin1Char('\n');
-        w.writeTextElement(QStringLiteral("datosImagen"), lineas);
+        w.texto(QStringLiteral("datosImagen"), lineas);
     }
-    w.writeEndElement();
+    w.cerrar();
 }
 
-void escribirBanda(QXmlStreamWriter& w, const char* nombre, const Banda& b) {
-    w.writeStartElement(QLatin1String(nombre));
-    w.writeAttribute(QStringLiteral("alto"), num(b.alto));
+void escribirBanda(Escritor& w, const char* nombre, const Banda& b) {
+    w.abrir(QLatin1String(nombre));
+    w.atributo(QStringLiteral("alto"), num(b.alto));
     for (const Objeto& o : b.objetos) escribirObjeto(w, o);
-    w.writeEndElement();
+    w.cerrar();
 }
 
 QString textoPredeterminado(const Parametro& p) {
@@ -666,55 +758,68 @@ Plantilla leerPlantilla(const QString& ruta) {
     return leerPlantillaXml(leerArchivoPlantilla(ruta), QFileInfo(ruta).fileName());
 }
 
+// Optional elements that would stay empty are left out: reading gives them their defaults.
+// The version written is the oldest that holds the template, so older programs keep reading
+// what does not need the newer format (and a file saved unchanged stays as it was).
 QByteArray plantillaXml(const Plantilla& p) {
     QByteArray salida;
-    QXmlStreamWriter w(&salida);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("plantilla"));
-    w.writeAttribute(QStringLiteral("formato"), QString::number(Plantilla::kVersionFormato));
+    Escritor w(&salida, p.comentarios);
+    w.abrir(QStringLiteral("plantilla"));
+    w.atributo(QStringLiteral("formato"), QString::number(p.pagina.hoja ? 2 : 1));
 
-    w.writeEmptyElement(QStringLiteral("trabajo"));
-    w.writeAttribute(QStringLiteral("nombre"), p.nombreTrabajo);
-    w.writeAttribute(QStringLiteral("tituloPdf"), p.tituloPdf);
+    if (!p.nombreTrabajo.isEmpty() || !p.tituloPdf.isEmpty()) {
+        w.abrir(QStringLiteral("trabajo"));
+        if (!p.nombreTrabajo.isEmpty())
+            w.atributo(QStringLiteral("nombre"), p.nombreTrabajo);
+        if (!p.tituloPdf.isEmpty())
+            w.atributo(QStringLiteral("tituloPdf"), p.tituloPdf);
+        w.cerrar();
+    }
 
     const Pagina& pg = p.pagina;
-    w.writeEmptyElement(QStringLiteral("pagina"));
-    w.writeAttribute(QStringLiteral("ancho"), num(pg.ancho));
-    w.writeAttribute(QStringLiteral("alto"), num(pg.alto));
-    w.writeAttribute(QStringLiteral("margenSuperior"), num(pg.margenSuperior));
-    w.writeAttribute(QStringLiteral("margenInferior"), num(pg.margenInferior));
-    w.writeAttribute(QStringLiteral("margenIzquierdo"), num(pg.margenIzquierdo));
-    w.writeAttribute(QStringLiteral("margenDerecho"), num(pg.margenDerecho));
-    w.writeAttribute(QStringLiteral("columnas"), QString::number(pg.columnas));
+    w.abrir(QStringLiteral("pagina"));
+    w.atributo(QStringLiteral("ancho"), num(pg.ancho));
+    w.atributo(QStringLiteral("alto"), num(pg.alto));
+    w.atributo(QStringLiteral("margenSuperior"), num(pg.margenSuperior));
+    w.atributo(QStringLiteral("margenInferior"), num(pg.margenInferior));
+    w.atributo(QStringLiteral("margenIzquierdo"), num(pg.margenIzquierdo));
+    w.atributo(QStringLiteral("margenDerecho"), num(pg.margenDerecho));
+    w.atributo(QStringLiteral("columnas"), QString::number(pg.columnas));
     if (pg.espacioColumnas != 0)
-        w.writeAttribute(QStringLiteral("espacioColumnas"), num(pg.espacioColumnas));
+        w.atributo(QStringLiteral("espacioColumnas"), num(pg.espacioColumnas));
+    w.cerrar();
     if (const auto& h = pg.hoja) {
-        w.writeEmptyElement(QStringLiteral("hoja"));
-        w.writeAttribute(QStringLiteral("ancho"), num(h->ancho));
-        w.writeAttribute(QStringLiteral("alto"), num(h->alto));
-        w.writeAttribute(QStringLiteral("filas"), QString::number(h->filas));
-        w.writeAttribute(QStringLiteral("columnas"), QString::number(h->columnas));
-        w.writeAttribute(QStringLiteral("izquierda"), num(h->izquierda));
-        w.writeAttribute(QStringLiteral("arriba"), num(h->arriba));
-        w.writeAttribute(QStringLiteral("pasoHorizontal"), num(h->pasoHorizontal));
-        w.writeAttribute(QStringLiteral("pasoVertical"), num(h->pasoVertical));
+        w.abrir(QStringLiteral("hoja"));
+        w.atributo(QStringLiteral("ancho"), num(h->ancho));
+        w.atributo(QStringLiteral("alto"), num(h->alto));
+        w.atributo(QStringLiteral("filas"), QString::number(h->filas));
+        w.atributo(QStringLiteral("columnas"), QString::number(h->columnas));
+        w.atributo(QStringLiteral("izquierda"), num(h->izquierda));
+        w.atributo(QStringLiteral("arriba"), num(h->arriba));
+        w.atributo(QStringLiteral("pasoHorizontal"), num(h->pasoHorizontal));
+        w.atributo(QStringLiteral("pasoVertical"), num(h->pasoVertical));
+        w.cerrar();
     }
 
-    w.writeStartElement(QStringLiteral("parametros"));
-    for (const Parametro& prm : p.parametros) {
-        w.writeEmptyElement(QStringLiteral("parametro"));
-        w.writeAttribute(QStringLiteral("nombre"), prm.nombre);
-        w.writeAttribute(QStringLiteral("tipo"), nombreDe(kTiposParametro, prm.tipo));
-        w.writeAttribute(QStringLiteral("predeterminado"), textoPredeterminado(prm));
+    if (!p.parametros.isEmpty()) {
+        w.abrir(QStringLiteral("parametros"));
+        for (const Parametro& prm : p.parametros) {
+            w.abrir(QStringLiteral("parametro"), prm.nombre);
+            w.atributo(QStringLiteral("nombre"), prm.nombre);
+            w.atributo(QStringLiteral("tipo"), nombreDe(kTiposParametro, prm.tipo));
+            w.atributo(QStringLiteral("predeterminado"), textoPredeterminado(prm));
+            w.cerrar();
+        }
+        w.cerrar();
     }
-    w.writeEndElement();
 
-    w.writeStartElement(QStringLiteral("datos"));
-    w.writeAttribute(QStringLiteral("tuberia"), p.datos.tuberia);
-    w.writeTextElement(QStringLiteral("sql"), p.datos.sql);
-    w.writeEndElement();
+    if (!p.datos.sql.isEmpty() || p.datos.tuberia != VistaDatos().tuberia) {
+        w.abrir(QStringLiteral("datos"));
+        w.atributo(QStringLiteral("tuberia"), p.datos.tuberia);
+        if (!p.datos.sql.isEmpty())
+            w.texto(QStringLiteral("sql"), p.datos.sql);
+        w.cerrar();
+    }
 
     if (p.encabezado)
         escribirBanda(w, "encabezado", *p.encabezado);
@@ -722,13 +827,9 @@ QByteArray plantillaXml(const Plantilla& p) {
     if (p.pie)
         escribirBanda(w, "pie", *p.pie);
 
-    if (!p.script.isEmpty()) {
-        w.writeStartElement(QStringLiteral("script"));
-        w.writeCDATA(p.script);
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEndDocument();
+    if (!p.script.isEmpty())
+        w.cdata(QStringLiteral("script"), p.script);
+    w.cerrar();
     return salida;
 }
 

@@ -44,11 +44,6 @@ int codigoZint(Simbologia s) {
     return BARCODE_CODE128;
 }
 
-bool dosAnchos(Simbologia s) {
-    return s == Simbologia::Code39 || s == Simbologia::Code39Extendido ||
-           s == Simbologia::Intercalado2de5;
-}
-
 // Zint's EANX picks EAN-8 or EAN-13 (or an add-on) from the length; the template chose one.
 void revisarLargo(Simbologia s, const QString& datos) {
     auto exigir = [&](int sinControl, const char* nombre) {
@@ -134,7 +129,7 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     s->scale = 0.5f;  // one vector unit per module
     s->show_hrt = (!dosD && a.textoLegible) ? 1 : 0;
     s->output_options |= BARCODE_NO_QUIET_ZONES;
-    if (a.digitoControl && dosAnchos(a.simbologia))
+    if (a.digitoControl && esDosAnchos(a.simbologia))
         s->option_2 = 1;
     if (a.correccion > 0 && (a.simbologia == Simbologia::Qr || a.simbologia == Simbologia::Pdf417))
         s->option_1 = a.correccion;
@@ -164,7 +159,7 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     if (!dosD) {
         std::sort(simbolo->barras.begin(), simbolo->barras.end(),
                   [](const QRectF& x, const QRectF& y) { return x.x() < y.x(); });
-        if (dosAnchos(a.simbologia))
+        if (esDosAnchos(a.simbologia))
             aplicarRelacion(*simbolo, a.relacion);
         if (simbolo->textos.isEmpty() && !simbolo->barras.isEmpty()) {
             // Without the text line the room Zint keeps for it is only margin.

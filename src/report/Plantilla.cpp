@@ -8,6 +8,11 @@ bool esDosDimensiones(Simbologia s) {
     return s == Simbologia::Qr || s == Simbologia::DataMatrix || s == Simbologia::Pdf417;
 }
 
+bool esDosAnchos(Simbologia s) {
+    return s == Simbologia::Code39 || s == Simbologia::Code39Extendido ||
+           s == Simbologia::Intercalado2de5;
+}
+
 const Parametro* Plantilla::parametro(const QString& buscado) const {
     for (const Parametro& p : parametros)
         if (p.nombre.compare(buscado, Qt::CaseInsensitive) == 0)
@@ -62,8 +67,9 @@ QString problemaHoja(const Hoja& h, const QSizeF& etiqueta) {
     const double eps = 1e-6;
     if ((h.columnas > 1 && h.pasoHorizontal + eps < etiqueta.width()) ||
         (h.filas > 1 && h.pasoVertical + eps < etiqueta.height()))
-        return QStringLiteral("el paso de la hoja es menor que la etiqueta (%1 x %2 mm): las "
-                              "etiquetas se encimarían")
+        return QStringLiteral(
+                   "el paso de la hoja es menor que la etiqueta (%1 x %2 mm): las "
+                   "etiquetas se encimarían")
             .arg(mm(etiqueta.width()), mm(etiqueta.height()));
     const QPointF ultima = h.origen(h.etiquetas() - 1);
     if (ultima.x() + etiqueta.width() > h.ancho + 0.01 ||

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QPointF>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -61,6 +61,8 @@ enum class Simbologia {
     Pdf417,
 };
 bool esDosDimensiones(Simbologia s);
+// The symbologies of wide and narrow bars, which take a ratio and an optional check digit.
+bool esDosAnchos(Simbologia s);
 
 enum class VariableSistema {
     FechaImpresion,
@@ -202,6 +204,17 @@ struct VistaDatos {
     friend bool operator==(const VistaDatos&, const VistaDatos&) = default;
 };
 
+// A comment of the template's file, kept so that saving puts it back where it was. `ancla`
+// names the element it stands before as the path of element names from the root
+// ("plantilla/pagina"; objects and parameters by their own name: "plantilla/detalle/dbPrecio"),
+// or, ending in "/", the element it closes ("plantilla/detalle/"); empty after the root.
+struct Comentario {
+    QString ancla;
+    QString texto;
+
+    friend bool operator==(const Comentario&, const Comentario&) = default;
+};
+
 struct Plantilla {
     static constexpr int kVersionFormato = 2;  // 2: sheets of labels
 
@@ -214,7 +227,8 @@ struct Plantilla {
     std::optional<Banda> pie;
     QVector<Parametro> parametros;
     VistaDatos datos;
-    QString script;  // runs before each detail band prints
+    QString script;                   // runs before each detail band prints
+    QVector<Comentario> comentarios;  // the file's own, in the order they came
 
     const Parametro* parametro(const QString& nombre) const;  // case-insensitive
     const Objeto* objeto(const QString& nombre) const;        // case-insensitive
@@ -225,7 +239,7 @@ struct Plantilla {
         return a.nombreTrabajo == b.nombreTrabajo && a.tituloPdf == b.tituloPdf &&
                a.pagina == b.pagina && a.encabezado == b.encabezado && a.detalle == b.detalle &&
                a.pie == b.pie && a.parametros == b.parametros && a.datos == b.datos &&
-               a.script == b.script;
+               a.script == b.script && a.comentarios == b.comentarios;
     }
 };
 

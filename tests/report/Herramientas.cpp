@@ -142,4 +142,9 @@ QString textoPdf(const QString& pdf, int pagina) {
     return t.simplified();
 }
 
+QString sinSangria(const QByteArray& xml) {
+    static const QRegularExpression entreEtiquetas(QStringLiteral(">\\s+<"));
+    return QString::fromUtf8(xml).replace(entreEtiquetas, QStringLiteral("><")).trimmed();
+}
+
 }  // namespace prueba

@@ -6,10 +6,10 @@
 
 #include <QImage>
 #include <QRectF>
-#include <QVector>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace prueba {
 
@@ -25,6 +25,8 @@ QImage paginaPdf(const QString& pdf, int pagina = 1, int dpi = 600);
 QVector<QRectF> manchas(const QImage& imagen, double dpi);
 // Bar codes found in an image, sorted.
 QStringList codigosEnImagen(const QImage& imagen, Lector lector = Lector::Zbar);
+// The same XML but for the whitespace between tags.
+QString sinSangria(const QByteArray& xml);
 // Page size of the first page in millimetres, and the page count.
 QSizeF tamanoPaginaPdf(const QString& pdf);
 int paginasPdf(const QString& pdf);

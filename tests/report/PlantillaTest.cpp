@@ -9,11 +9,13 @@
 
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
+#include "report/Herramientas.h"
 #include "report/Plantilla.h"
 #include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
 using namespace reporte;
+using prueba::sinSangria;
 
 namespace {
 
@@ -205,6 +207,66 @@ TEST(ArchivoPlantilla, LasHojasDeReferenciaCabenEnSuPapel) {
         EXPECT_EQ(p.pagina.hoja->columnas, c.columnas);
         EXPECT_TRUE(leerPlantillaXml(plantillaXml(p), p.nombre) == p);
     }
+}
+
+// A file saved without changes comes out as it was: its comments where they stood, no
+// element it did not have (an empty <parametros>, <datos>, <sql>, <contenido>, <trabajo>), the
+// format version it had.
+TEST(ArchivoPlantilla, GuardarSinCambiosDejaElArchivoComoEstaba) {
+    const QByteArray propia =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- Shelf label 40 x 20 mm: a title in a frame. -->\n"
+        "<plantilla formato=\"1\">\n"
+        "  <pagina ancho=\"40\" alto=\"20\" margenSuperior=\"1\" margenInferior=\"1\" "
+        "margenIzquierdo=\"1\" margenDerecho=\"1\" columnas=\"1\"/>\n"
+        "  <detalle alto=\"18\">\n"
+        "    <!-- The title is typed in the designer. -->\n"
+        "    <texto nombre=\"lblTitulo\" x=\"0\" y=\"0\" ancho=\"38\" alto=\"4\">\n"
+        "      <fuente familia=\"Arial\" puntos=\"8\"/>\n"
+        "    </texto>\n"
+        "    <rectangulo nombre=\"marco\" x=\"0\" y=\"0\" ancho=\"38\" alto=\"18\" "
+        "grosor=\"0.2\"/>\n"
+        "    <!-- room left for a price -->\n"
+        "  </detalle>\n"
+        "</plantilla>\n"
+        "<!-- kept after the root too -->\n";
+    struct Caso {
+        QString nombre;
+        QByteArray xml;
+    };
+    QVector<Caso> casos = {{QStringLiteral("propia"), propia}};
+    for (const QString& archivo : QDir(kReportes).entryList({QStringLiteral("*.rtm")})) {
+        QFile f(kReportes + QLatin1Char('/') + archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        casos.append({archivo, f.readAll()});
+    }
+    ASSERT_GE(casos.size(), 7);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        const QByteArray guardado = plantillaXml(leerPlantillaXml(c.xml, c.nombre));
+        EXPECT_EQ(sinSangria(guardado), sinSangria(c.xml)) << guardado.toStdString();
+    }
+
+    // One inside a text goes before it, and the text stays as it was.
+    const QByteArray enTexto =
+        "<plantilla formato=\"1\"><detalle alto=\"5\"><texto nombre=\"t\"><contenido>Precio"
+        "<!-- IVA incluido --></contenido></texto></detalle></plantilla>";
+    const QByteArray unaVez = plantillaXml(leerPlantillaXml(enTexto, QStringLiteral("t")));
+    const Plantilla leida = leerPlantillaXml(unaVez, QStringLiteral("t"));
+    EXPECT_EQ(leida.objeto(QStringLiteral("t"))->texto, QStringLiteral("Precio"));
+    EXPECT_TRUE(sinSangria(unaVez).contains(
+        QStringLiteral("<!-- IVA incluido --><contenido>Precio</contenido>")))
+        << unaVez.toStdString();
+    EXPECT_EQ(plantillaXml(leida), unaVez);
+
+    // A comment whose object is gone stays in the band that held it.
+    Plantilla p = leerPlantillaXml(propia, QStringLiteral("propia"));
+    p.detalle.objetos.removeFirst();
+    const QString sinTitulo = sinSangria(plantillaXml(p));
+    EXPECT_TRUE(sinTitulo.contains(QStringLiteral(
+        "<rectangulo nombre=\"marco\" x=\"0\" y=\"0\" ancho=\"38\" alto=\"18\" grosor=\"0.2\"/>"
+        "<!-- The title is typed in the designer. --><!-- room left for a price --></detalle>")))
+        << sinTitulo.toStdString();
 }
 
 TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {

@@ -99,9 +99,8 @@ EditorHoja::EditorHoja(const std::optional<Hoja>& hoja, const QSizeF& etiqueta, 
 std::optional<Hoja> EditorHoja::hoja() const {
     if (!isChecked())
         return std::nullopt;
-    return Hoja{edAncho_->value(),     edAlto_->value(),   edFilas_->value(),
-                edColumnas_->value(),  edIzquierda_->value(), edArriba_->value(),
-                edPasoH_->value(),     edPasoV_->value()};
+    return Hoja{edAncho_->value(),     edAlto_->value(),   edFilas_->value(), edColumnas_->value(),
+                edIzquierda_->value(), edArriba_->value(), edPasoH_->value(), edPasoV_->value()};
 }
 
 void EditorHoja::setEtiqueta(const QSizeF& etiqueta) {

@@ -19,6 +19,8 @@ namespace {
 constexpr int kRegla = 22;    // ruler thickness, px
 constexpr int kBorde = 16;    // space between the rulers and the sheet, px
 constexpr double kAsa = 3.5;  // half a handle, px
+constexpr int kZoomMinimo = 25;
+constexpr int kZoomMaximo = 800;
 
 QString muestraCodigo(Simbologia s, const QString& campo) {
     switch (s) {
@@ -94,7 +96,34 @@ Lienzo::Lienzo(ModeloDisenador* modelo, QWidget* padre)
 Lienzo::~Lienzo() = default;
 
 void Lienzo::setZoom(int porcentaje) {
-    porcentaje = std::clamp(porcentaje, 25, 800);
+    encajando_ = false;
+    aplicarZoom(porcentaje);
+}
+
+int Lienzo::zoomQueCabe(const QSize& area) const {
+    const Pagina& pg = modelo_->plantilla().pagina;
+    const double libreX = area.width() - kRegla - 2 * kBorde;
+    const double libreY = area.height() - kRegla - 2 * kBorde;
+    const double pixelesPorMm100 = logicalDpiX() / 25.4;
+    int zoom =
+        int(std::floor(std::min(libreX / pg.ancho, libreY / pg.alto) / pixelesPorMm100 * 100));
+    // The canvas rounds its size to whole pixels: settle on what it really takes.
+    auto cabe = [&](int z) {
+        const QSize t = tamanoCon(z);
+        return t.width() <= area.width() && t.height() <= area.height();
+    };
+    while (zoom > kZoomMinimo && !cabe(zoom)) --zoom;
+    while (zoom < kZoomMaximo && cabe(zoom + 1)) ++zoom;
+    return std::clamp(zoom, kZoomMinimo, kZoomMaximo);
+}
+
+void Lienzo::encajar(const QSize& area) {
+    if (encajando_ && !area.isEmpty())
+        aplicarZoom(zoomQueCabe(area));
+}
+
+void Lienzo::aplicarZoom(int porcentaje) {
+    porcentaje = std::clamp(porcentaje, kZoomMinimo, kZoomMaximo);
     if (porcentaje == zoom_)
         return;
     zoom_ = porcentaje;
@@ -131,9 +160,15 @@ QPointF Lienzo::aMilimetros(const QPointF& px) const {
 }
 
 QSize Lienzo::sizeHint() const {
+    return tamanoCon(zoom_);
+}
+
+// The rulers, a border, the sheet and another border.
+QSize Lienzo::tamanoCon(int zoom) const {
     const Pagina& pg = modelo_->plantilla().pagina;
-    const QPointF fin = aPantalla({pg.ancho, pg.alto});
-    return QSize(int(fin.x()) + kBorde, int(fin.y()) + kBorde);
+    const double esc = logicalDpiX() / 25.4 * zoom / 100.0;
+    return QSize(int(kRegla + kBorde + pg.ancho * esc) + kBorde,
+                 int(kRegla + kBorde + pg.alto * esc) + kBorde);
 }
 
 QPointF Lienzo::origenBanda() const {

@@ -24,7 +24,15 @@ public:
     ~Lienzo() override;
 
     int zoom() const { return zoom_; }
+    // A zoom chosen by hand: the canvas stops fitting its space.
     void setZoom(int porcentaje);
+    // While fitting (as a template opens), `encajar` sets the largest zoom at which the whole
+    // page, rulers included, shows in `area` (the space the canvas is shown in), within the
+    // zoom's range; a zoom set by hand ends it.
+    void setEncajando(bool si) { encajando_ = si; }
+    bool encajando() const { return encajando_; }
+    void encajar(const QSize& area);
+    int zoomQueCabe(const QSize& area) const;
     double rejilla() const { return rejilla_; }
     void setRejilla(double mm);
     bool ajustarARejilla() const { return ajustar_; }
@@ -62,6 +70,8 @@ private:
     enum class Modo { Nada, Mover, Redimensionar, Marco, Colocar };
 
     void reconstruir();
+    void aplicarZoom(int porcentaje);
+    QSize tamanoCon(int zoom) const;
     QPointF origenBanda() const;  // the detail band's top-left corner on the sheet, mm
     QRectF cajaEnHoja(int indice) const;
     int objetoEn(const QPointF& mm) const;
@@ -75,6 +85,7 @@ private:
     QString errorMuestra_;
     QStringList sinDibujar_;
     int zoom_ = 100;
+    bool encajando_ = false;
     double rejilla_ = 1.0;
     bool ajustar_ = true;
     std::optional<TipoObjeto> armado_;

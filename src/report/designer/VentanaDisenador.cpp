@@ -33,6 +33,7 @@
 #include "Lienzo.h"
 #include "ModeloDisenador.h"
 #include "fb/Consulta.h"
+#include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
@@ -48,6 +49,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Etiquetado");
 const QString kFiltro = QStringLiteral("Plantillas (*.rtm)");
+const QString kZoomPagina = QStringLiteral("Página completa");
 
 const QList<QPair<TipoParametro, QString>>& tiposParametro() {
     static const QList<QPair<TipoParametro, QString>> lista = {
@@ -80,12 +82,21 @@ QString textoValor(const QVariant& v) {
     return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
 }
 
+// Values by upper-case parameter name, as parameters are told apart.
+QHash<QString, QVariant> porNombre(const QHash<QString, QVariant>& valores) {
+    QHash<QString, QVariant> r;
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        r.insert(it.key().toUpper(), it.value());
+    return r;
+}
+
 }  // namespace
 
-VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, QWidget* padre)
+VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, FuenteFilas filas, QWidget* padre)
     : QMainWindow(padre),
       ui_(ui),
       modelo_(new ModeloDisenador(this)),
+      fuenteFilas_(std::move(filas)),
       reporte_(std::make_unique<Reporte>()) {
     setObjectName("Editor");
     setWindowTitle(kTitulo);
@@ -109,6 +120,7 @@ VentanaDisenador::VentanaDisenador(plataforma::Ui& ui, QWidget* padre)
     statusBar()->addWidget(lblArchivo_, 1);
 
     connect(modelo_, &ModeloDisenador::cambiado, this, &VentanaDisenador::mostrarGenerales);
+    connect(modelo_, &ModeloDisenador::cambiado, this, &VentanaDisenador::encajarPagina);
     connect(modelo_->pila(), &QUndoStack::cleanChanged, this, &VentanaDisenador::mostrarGenerales);
     leerPreferencias();
     mostrarGenerales();
@@ -129,11 +141,13 @@ void VentanaDisenador::crearPestanas() {
     pestanas_->setObjectName("pestanas");
     setCentralWidget(pestanas_);
 
-    auto* area = new QScrollArea;
-    area->setObjectName("areaLienzo");
-    area->setWidget(lienzo_);
-    area->setBackgroundRole(QPalette::Dark);
-    pestanas_->addTab(area, QStringLiteral("Diseño"));
+    areaLienzo_ = new QScrollArea;
+    areaLienzo_->setObjectName("areaLienzo");
+    areaLienzo_->setWidget(lienzo_);
+    areaLienzo_->setBackgroundRole(QPalette::Dark);
+    // The page follows the window's size while the zoom is fitting it.
+    areaLienzo_->viewport()->installEventFilter(this);
+    pestanas_->addTab(areaLienzo_, QStringLiteral("Diseño"));
 
     // Data view: SQL as text, the pipeline name and the report parameters.
     auto* datos = new QWidget;
@@ -233,9 +247,20 @@ void VentanaDisenador::crearPestanas() {
                                   ModeloDisenador::Fusion::Script);
     });
 
-    // Preview through the data view's own query.
+    // Preview through the data view's own query, for one of the rows handed in or the values
+    // typed for the parameters.
     auto* vista = new QWidget;
     auto* lv = new QVBoxLayout(vista);
+    auto* pFila = new QWidget;
+    auto* lf = new QFormLayout(pFila);
+    lf->setContentsMargins({});
+    cboFila_ = new QComboBox;
+    cboFila_->setObjectName("cboFila");
+    cboFila_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lf->addRow(fuenteFilas_.rotulo, cboFila_);
+    pFila->setVisible(bool(fuenteFilas_.leer));
+    lv->addWidget(pFila);
+    connect(cboFila_, &QComboBox::activated, this, &VentanaDisenador::elegirFila);
     pValores_ = new QWidget;
     pValores_->setObjectName("pValores");
     valoresVista_ = new QFormLayout(pValores_);
@@ -332,19 +357,20 @@ void VentanaDisenador::crearAcciones() {
     vista->addWidget(new QLabel(QStringLiteral(" Zoom: ")));
     cboZoom_ = new QComboBox;
     cboZoom_->setObjectName("cboZoom");
+    cboZoom_->addItem(kZoomPagina, 0);
     for (int z : {50, 100, 150, 200, 300, 400, 600})
         cboZoom_->addItem(QStringLiteral("%1 %").arg(z), z);
-    cboZoom_->setCurrentIndex(1);
+    cboZoom_->setCurrentIndex(2);
     vista->addWidget(cboZoom_);
-    connect(cboZoom_, &QComboBox::activated, this,
-            [this](int i) { lienzo_->setZoom(cboZoom_->itemData(i).toInt()); });
-    connect(lienzo_, &Lienzo::zoomCambiado, this, [this](int z) {
-        const int i = cboZoom_->findData(z);
-        if (i >= 0)
-            cboZoom_->setCurrentIndex(i);
-        else
-            cboZoom_->setEditText(QStringLiteral("%1 %").arg(z));
+    connect(cboZoom_, &QComboBox::activated, this, [this](int i) {
+        if (const int z = cboZoom_->itemData(i).toInt(); z > 0) {
+            lienzo_->setZoom(z);
+        } else {
+            lienzo_->setEncajando(true);
+            encajarPagina();
+        }
     });
+    connect(lienzo_, &Lienzo::zoomCambiado, this, &VentanaDisenador::mostrarZoom);
     auto* rejilla = new QDoubleSpinBox;
     rejilla->setObjectName("edRejilla");
     rejilla->setRange(0.1, 20);
@@ -541,6 +567,7 @@ bool VentanaDisenador::abrir(const QString& ruta) {
 void VentanaDisenador::editar(Plantilla p, const QString& ruta) {
     ruta_ = ruta;
     p.nombre = QFileInfo(ruta).fileName();
+    lienzo_->setEncajando(true);
     modelo_->setPlantilla(std::move(p));
     leerCampos();
     mostrarGenerales();
@@ -619,6 +646,28 @@ void VentanaDisenador::nuevaDesdeReferencia() {
     }
 }
 
+bool VentanaDisenador::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == areaLienzo_->viewport() && e->type() == QEvent::Resize)
+        encajarPagina();
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+// Only once the canvas is shown: before that its space has no real size yet.
+void VentanaDisenador::encajarPagina() {
+    QWidget* area = areaLienzo_->viewport();
+    if (area->isVisible())
+        lienzo_->encajar(area->size());
+    mostrarZoom();
+}
+
+// A zoom off the list shows as the list's blank, which names it.
+void VentanaDisenador::mostrarZoom() {
+    const QString porcentaje = QStringLiteral("%1 %").arg(lienzo_->zoom());
+    cboZoom_->setPlaceholderText(porcentaje);
+    cboZoom_->setToolTip(porcentaje);
+    cboZoom_->setCurrentIndex(lienzo_->encajando() ? 0 : cboZoom_->findData(lienzo_->zoom()));
+}
+
 void VentanaDisenador::closeEvent(QCloseEvent* e) {
     if (!confirmarDescarte()) {
         e->ignore();
@@ -632,7 +681,6 @@ void VentanaDisenador::leerPreferencias() {
     QSettings s(archivoPreferencias(), QSettings::IniFormat);
     restoreGeometry(s.value(QStringLiteral("Disenador/geometria")).toByteArray());
     restoreState(s.value(QStringLiteral("Disenador/estado")).toByteArray());
-    lienzo_->setZoom(s.value(QStringLiteral("Disenador/zoom"), 100).toInt());
     lienzo_->setRejilla(s.value(QStringLiteral("Disenador/rejilla"), 1.0).toDouble());
     lienzo_->setAjustarARejilla(s.value(QStringLiteral("Disenador/ajustar"), true).toBool());
     if (auto* r = findChild<QDoubleSpinBox*>("edRejilla"))
@@ -645,7 +693,6 @@ void VentanaDisenador::guardarPreferencias() {
     QSettings s(archivoPreferencias(), QSettings::IniFormat);
     s.setValue(QStringLiteral("Disenador/geometria"), saveGeometry());
     s.setValue(QStringLiteral("Disenador/estado"), saveState());
-    s.setValue(QStringLiteral("Disenador/zoom"), lienzo_->zoom());
     s.setValue(QStringLiteral("Disenador/rejilla"), lienzo_->rejilla());
     s.setValue(QStringLiteral("Disenador/ajustar"), lienzo_->ajustarARejilla());
 }
@@ -823,8 +870,62 @@ void VentanaDisenador::imprimirPrueba() {
     }
 }
 
+// The row shown stays chosen while the rows read again still hold it; otherwise the first is
+// shown, and with no rows the sample values and defaults come back.
+void VentanaDisenador::leerFilas() {
+    if (!fuenteFilas_.leer)
+        return;
+    QString aviso = fuenteFilas_.sinFilas;
+    try {
+        filas_ = fuenteFilas_.leer();
+    } catch (const std::exception& e) {
+        filas_.clear();
+        aviso = plataforma::textoError(e);
+    }
+    cboFila_->clear();
+    int elegida = -1;
+    for (int i = 0; i < filas_.size(); ++i) {
+        cboFila_->addItem(filas_[i].texto);
+        if (elegida < 0 && !filaElegida_.isEmpty() &&
+            porNombre(filas_[i].parametros) == filaElegida_)
+            elegida = i;
+    }
+    cboFila_->setEnabled(!filas_.isEmpty());
+    cboFila_->setPlaceholderText(filas_.isEmpty() ? aviso : QString());
+    if (filas_.isEmpty()) {
+        lblErrorVista_->setText(aviso);
+        if (!filaElegida_.isEmpty())
+            ponerValores({});
+        return;
+    }
+    if (elegida < 0) {
+        elegida = 0;
+        ponerValores(filas_[0].parametros);
+    }
+    cboFila_->setCurrentIndex(elegida);
+}
+
+void VentanaDisenador::ponerValores(const QHash<QString, QVariant>& fila) {
+    filaElegida_ = porNombre(fila);
+    for (const Parametro& par : modelo_->plantilla().parametros) {
+        const QString clave = par.nombre.toUpper();
+        if (QLineEdit* ed = editoresValor_.value(clave))
+            ed->setText(textoValor(filaElegida_.contains(clave) ? filaElegida_.value(clave)
+                                   : muestras_.contains(clave)  ? muestras_.value(clave)
+                                                                : par.predeterminado));
+    }
+}
+
+void VentanaDisenador::elegirFila(int indice) {
+    if (indice < 0 || indice >= filas_.size())
+        return;
+    ponerValores(filas_[indice].parametros);
+    actualizarVistaPrevia();
+}
+
 bool VentanaDisenador::actualizarVistaPrevia() {
     lblErrorVista_->clear();
+    leerFilas();
     try {
         Plantilla p = modelo_->plantilla();
         reporte_->setPlantilla(p);
@@ -842,7 +943,10 @@ bool VentanaDisenador::actualizarVistaPrevia() {
         }
         vista_->setDocumento(std::make_shared<const Documento>(std::move(d)));
         if (vista_->paginas() == 0)
-            lblErrorVista_->setText(QStringLiteral("La consulta no devolvió filas."));
+            lblErrorVista_->setText(QStringList{lblErrorVista_->text(),
+                                                QStringLiteral("La consulta no devolvió filas.")}
+                                        .join(QLatin1Char(' '))
+                                        .trimmed());
         return true;
     } catch (const std::exception& e) {
         vista_->limpiar();

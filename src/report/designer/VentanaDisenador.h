@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "FilasMuestra.h"
 #include "report/Plantilla.h"
 
 class QAction;
@@ -14,6 +15,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QTableWidget;
 class QTabWidget;
 
@@ -43,7 +45,8 @@ enum class Alineacion { Izquierda, Derecha, Arriba, Abajo, CentroH, CentroV };
 class VentanaDisenador : public QMainWindow {
     Q_OBJECT
 public:
-    explicit VentanaDisenador(plataforma::Ui& ui, QWidget* padre = nullptr);
+    // `filas` are the rows the preview offers to show (none: only the values typed in).
+    explicit VentanaDisenador(plataforma::Ui& ui, FuenteFilas filas = {}, QWidget* padre = nullptr);
     ~VentanaDisenador() override;
 
     // Reads `ruta`; on failure shows the engine's message and keeps what was open.
@@ -71,9 +74,12 @@ public:
     void alinear(Alineacion como);
     void distribuir(bool horizontal);
     void configurarPagina();
-    // Runs the query with the preview's parameter values and shows the labels; false with the
-    // error shown under the preview.
+    // Reads the preview's rows again, runs the query with the preview's parameter values and
+    // shows the labels; false with the error shown under the preview.
     bool actualizarVistaPrevia();
+    // Puts the values of the preview's row `indice` (of the rows last read) into the
+    // parameters and shows it.
+    void elegirFila(int indice);
     // One copy of the preview on the designer's printer.
     void imprimirPrueba();
     // Asks the data view for its columns (the query with the parameters' defaults).
@@ -91,6 +97,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     bool confirmarDescarte();
@@ -104,12 +111,17 @@ private:
     void leerPreferencias();
     void guardarPreferencias();
     bool escribir(const QString& ruta);
+    void encajarPagina();
+    void leerFilas();
+    void ponerValores(const QHash<QString, QVariant>& fila);
+    void mostrarZoom();
 
     plataforma::Ui& ui_;
     ModeloDisenador* modelo_;
     Lienzo* lienzo_;
     EditorPropiedades* propiedades_;
     QTabWidget* pestanas_;
+    QScrollArea* areaLienzo_;
     QPlainTextEdit* edSql_;
     QLineEdit* edTuberia_;
     QTableWidget* tblParametros_;
@@ -130,6 +142,10 @@ private:
     fb::Conexion* conexion_ = nullptr;
     fb::Transaccion* transaccion_ = nullptr;
     QHash<QString, QVariant> muestras_;  // by upper-case parameter name
+    FuenteFilas fuenteFilas_;
+    QVector<FilaMuestra> filas_;
+    QHash<QString, QVariant> filaElegida_;  // the values of the row shown, by upper-case name
+    QComboBox* cboFila_;
     QHash<QString, QLineEdit*> editoresValor_;
     QStringList nombresValores_;
     std::unique_ptr<Reporte> reporte_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -14,11 +15,13 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include "platform/UiPrueba.h"
 #include "report/ArchivoPlantilla.h"
@@ -80,13 +83,68 @@ protected:
     std::unique_ptr<VentanaDisenador> v_;
 };
 
-TEST_F(Disenador, ShowsThePageAtItsRealSizeAtZoom100) {
+TEST_F(Disenador, AtZoom100ThePageHasItsRealSize) {
     EXPECT_EQ(v_->windowTitle(), "Etiquetado");
+    lienzo().setZoom(100);
     const double ppm = lienzo().logicalDpiX() / 25.4;
     EXPECT_NEAR(lienzo().aPantalla({53.5, 0}).x() - lienzo().aPantalla({0, 0}).x(), 53.5 * ppm,
                 1e-6);
     lienzo().setZoom(200);
     EXPECT_NEAR(lienzo().pixelesPorMm(), 2 * ppm, 1e-9);
+}
+
+// The page opens whole, as large as the canvas shows it, and follows the window's size until
+// the zoom is chosen by hand.
+TEST_F(Disenador, OpensWithThePageFittingTheCanvasUntilZoomedByHand) {
+    auto* area = control<QScrollArea>(*v_, "areaLienzo");
+    auto* zoom = control<QComboBox>(*v_, "cboZoom");
+    const Pagina pg = m().plantilla().pagina;  // 53.5 x 28 mm
+    auto hoja = [&] {
+        return QRect(
+            lienzo().mapTo(area->viewport(), lienzo().aPantalla({0, 0}).toPoint()),
+            lienzo().mapTo(area->viewport(), lienzo().aPantalla({pg.ancho, pg.alto}).toPoint()));
+    };
+    // The page, and the canvas around it: no scroll bar is needed.
+    auto cabe = [&] {
+        const QRect vista = area->viewport()->rect();
+        return vista.contains(hoja()) && vista.contains(lienzo().geometry());
+    };
+    auto redimensionar = [&](int ancho, int alto) {
+        const QSize antes = area->viewport()->size();
+        v_->resize(ancho, alto);
+        QTest::qWaitFor([&] { return area->viewport()->size() != antes; });
+    };
+    // One percent larger, the canvas no longer fits: the zoom was the largest that does.
+    auto esElMayor = [&] {
+        const int z = lienzo().zoom();
+        lienzo().setZoom(z + 1);
+        const bool seSale = !cabe();
+        QTest::keyClick(zoom, Qt::Key_Home);  // back to fitting the page
+        return seSale && lienzo().zoom() == z;
+    };
+
+    v_->resize(1000, 700);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    EXPECT_TRUE(cabe()) << hoja().width() << "x" << hoja().height();
+    EXPECT_GT(lienzo().zoom(), 150);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("Página completa"));
+    EXPECT_TRUE(esElMayor());
+
+    redimensionar(700, 450);
+    EXPECT_TRUE(cabe());
+    EXPECT_TRUE(esElMayor());
+    const int ajustado = lienzo().zoom();
+
+    // Chosen by hand (Ctrl and the wheel), it stays when the window changes size.
+    const QPointF centro = lienzo().rect().center();
+    QWheelEvent rueda(centro, lienzo().mapToGlobal(centro), {}, {0, -120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&lienzo(), &rueda);
+    const int aMano = lienzo().zoom();
+    EXPECT_LT(aMano, ajustado);
+    redimensionar(1000, 700);
+    EXPECT_EQ(lienzo().zoom(), aMano);
 }
 
 // Move with the keyboard, change a property in the editor, undo and redo both, save, read the
@@ -151,6 +209,41 @@ TEST_F(Disenador, DragMovesAndResizesOnTheGrid) {
     EXPECT_NEAR(r.right(), 40, 1e-6);
     EXPECT_NEAR(r.bottom(), 20, 1e-6);
     EXPECT_EQ(r.topLeft(), movida.topLeft());
+}
+
+// Saved unchanged (Ctrl+S), a file keeps its comments and gains no element it did not have.
+TEST(DisenadorArchivo, SavingUnchangedKeepsTheFileAsItWas) {
+    plataforma::UiPrueba ui;
+    QTemporaryDir carpeta;
+    qputenv("XDG_DATA_HOME", carpeta.filePath("datos").toUtf8());
+    const QByteArray original =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- Price tag 40 x 20 mm, drawn by hand. -->\n"
+        "<plantilla formato=\"1\">\n"
+        "    <pagina ancho=\"40\" alto=\"20\" margenSuperior=\"1\" margenInferior=\"1\" "
+        "margenIzquierdo=\"1\" margenDerecho=\"1\" columnas=\"1\"/>\n"
+        "    <detalle alto=\"18\">\n"
+        "        <!-- left blank for the price sticker -->\n"
+        "        <texto nombre=\"lblVacio\" x=\"0\" y=\"0\" ancho=\"38\" alto=\"4\">\n"
+        "            <fuente familia=\"Arial\" puntos=\"8\"/>\n"
+        "        </texto>\n"
+        "    </detalle>\n"
+        "</plantilla>\n";
+    const QString ruta = carpeta.filePath("Precio.rtm");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(original), original.size());
+    f.close();
+
+    VentanaDisenador v(ui);
+    ASSERT_TRUE(v.abrir(ruta));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTest::keyClick(&v, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardado = f.readAll();
+    EXPECT_NE(guardado, original) << "written again, with its own indentation";
+    EXPECT_EQ(prueba::sinSangria(guardado), prueba::sinSangria(original)) << guardado.toStdString();
 }
 
 TEST_F(Disenador, MultiSelectAlignAndDistributeAreOneStepEach) {
