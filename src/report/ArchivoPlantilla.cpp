@@ -466,8 +466,10 @@ private:
         o.alineacionV = enumerado(n, "alineacionVertical", kAlineacionesV, o.alineacionV);
         o.ajustarLineas = logico(n, "ajustarLineas", o.ajustarLineas);
         o.autoAjustar = logico(n, "autoAjustar", o.autoAjustar);
+        // The designer saves a data object whose field is still to be chosen; the file must
+        // open again so that it can be chosen.
         if (esDatos(o.tipo))
-            o.campo = obligatorio(n, "campo");
+            o.campo = texto(n, "campo");
         o.formato = texto(n, "formato");
         if (const Nodo* f = hijo(n, "fuente")) {
             o.fuente.familia = texto(*f, "familia", o.fuente.familia);

@@ -418,6 +418,10 @@ Documento Reporte::preparar() {
         const Objeto& o = s->objeto();
         if (!esDatos(o.tipo))
             continue;
+        if (o.campo.isEmpty())
+            fallar(QStringLiteral("el objeto \"%1\" no muestra ningún campo; elíjalo en el "
+                                  "diseñador")
+                       .arg(o.nombre));
         int indice = -1;
         for (int c = 0; c < columnas.size(); ++c)
             if (columnas[c].compare(o.campo, Qt::CaseInsensitive) == 0) {

@@ -292,9 +292,9 @@ TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {
         {"<plantilla formato=\"1\"><detalle alto=\"5\"><texto nombre=\"t\"/><linea nombre=\"T\"/>"
          "</detalle></plantilla>",
          "hay dos objetos llamados \"T\""},
-        {"<plantilla formato=\"1\"><detalle alto=\"5\"><textoDatos nombre=\"t\"/>"
+        {"<plantilla formato=\"1\"><detalle alto=\"5\"><textoDatos campo=\"CLAVE\"/>"
          "</detalle></plantilla>",
-         "<textoDatos> sin el atributo \"campo\""},
+         "<textoDatos> sin el atributo \"nombre\""},
         {"<plantilla formato=\"1\"><detalle alto=\"5\"><codigoBarras nombre=\"c\" "
          "simbologia=\"code93\"/></detalle></plantilla>",
          "el valor \"code93\" de \"simbologia\" no es ninguno de: code39"},
@@ -347,6 +347,16 @@ TEST(ArchivoPlantilla, UnArchivoIlegibleSeRechazaNombrandoArchivoYFalla) {
             EXPECT_TRUE(e.mensaje().contains(c.falla))
                 << e.mensaje().toStdString() << "\n  expected: " << c.falla.toStdString();
         }
+    }
+    // A data object whose field the designer has not been told yet opens again.
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            "<plantilla formato=\"1\"><detalle alto=\"5\"><textoDatos nombre=\"t\" "
+            "campo=\"\"/></detalle></plantilla>");
+        f.close();
+        EXPECT_TRUE(leerPlantilla(ruta).detalle.objetos.value(0).campo.isEmpty());
     }
     try {
         leerPlantilla(dir.filePath(QStringLiteral("falta.rtm")));

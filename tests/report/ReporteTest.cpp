@@ -262,10 +262,19 @@ TEST_F(PlantillaReferencia, ParametrosDeLaConsulta) {
         {"select 1 as UNO from rdb$database where :N_TRANSACCION_ID = 77",
          "Plantilla \"Etiqueta.rtm\": el objeto \"dbNombreArticulo\" muestra el campo "
          "NOMBRE_ARTICULO, que los datos no traen."},
+        // A field not chosen yet in the designer.
+        {"",
+         "Plantilla \"Etiqueta.rtm\": el objeto \"dbNombreArticulo\" no muestra ningún campo; "
+         "elíjalo en el diseñador."},
     };
     for (const Caso& c : casos) {
-        p.datos.sql = c.sql;
-        reporte_.setPlantilla(p);
+        Plantilla q = p;
+        if (c.sql.isEmpty())
+            for (Objeto& o : q.detalle.objetos)
+                if (o.nombre == "dbNombreArticulo")
+                    o.campo.clear();
+        q.datos.sql = c.sql.isEmpty() ? p.datos.sql : c.sql;
+        reporte_.setPlantilla(q);
         reporte_.setConexion(&base_->conexion(), &base_->transaccion());
         reporte_.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
         try {
