@@ -51,13 +51,33 @@ QString TDM::Conexion() {
     fdConexion.cerrar();
     ValoresSesion comoMayusculas = s;
     comoMayusculas.usuario = s.usuario.toUpper();
-    fdConexion.setParametros(comoMayusculas.listaParametros(s.rutaEmpresa()));
+    comoMayusculas.prepararConexion(fdConexion, s.rutaEmpresa());
     fdTrans.start();
+    mostrarVia();
     return {};
 }
 
 void TDM::Reconectar() {
     fdConexion.reconectar();
+    mostrarVia();
+}
+
+QString TDM::textoVia(const fb::Conexion& cx) {
+    switch (cx.via()) {
+        case fb::Conexion::Via::ServidorLocal:
+            return QStringLiteral("Servidor local (puerto %1)").arg(cx.servidorLocal());
+        case fb::Conexion::Via::Embebido:
+            return QStringLiteral("Sin servidor: motor embebido");
+        case fb::Conexion::Via::Servidor:
+        case fb::Conexion::Via::Ninguna:
+            break;
+    }
+    return {};
+}
+
+void TDM::mostrarVia() {
+    if (barra_)
+        barra_->textoPanel(2, textoVia(fdConexion));
 }
 
 QString TDM::GetImpresora() const {

@@ -201,7 +201,8 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
     EXPECT_EQ(vecesConfiguracion, 1);
     EXPECT_EQ(versionVistaDesdeFuera, "7");
     for (const auto& f : esquema.omitidas())
-        ADD_FAILURE() << f.error.mensaje().toStdString() << "\n" << f.sentencia.texto.toStdString();
+        ADD_FAILURE() << f.fallida.error.mensaje().toStdString() << "\n"
+                      << f.fallida.sentencia.texto.toStdString();
     cx.cerrar();
 
     const Esquema e = describir(ruta);
@@ -374,7 +375,7 @@ TEST_F(EsquemaPropioTest, CadaVersionSubeUnPaso) {
         EXPECT_EQ(versionPropia(ruta), c.versionDespues);
         EXPECT_EQ(esquema.omitidas().size(), c.omitidas);
         if (c.omitidas == 1) {
-            EXPECT_TRUE(esquema.omitidas()[0].sentencia.texto.contains(
+            EXPECT_TRUE(esquema.omitidas()[0].fallida.sentencia.texto.contains(
                 "CREATE PROCEDURE ZELVAN_ETIQUETADO_INFO"));
         }
     }

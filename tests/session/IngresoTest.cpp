@@ -28,6 +28,7 @@
 #include "support/BaseTemporal.h"
 #include "support/ImpresionQt.h"
 #include "support/Modales.h"
+#include "support/ServidorPropio.h"
 
 using namespace sesion;
 using plataforma::Icono;
@@ -38,7 +39,7 @@ namespace {
 using prueba::contenido;
 
 struct Barra : BarraEstado {
-    QStringList paneles{"", ""};
+    QStringList paneles{"", "", ""};
     void textoPanel(int panel, const QString& texto) override { paneles[panel] = texto; }
 };
 
@@ -49,6 +50,8 @@ protected:
         anterior = QDir::currentPath();
         QDir().mkpath(dir.filePath("trabajo"));
         QDir::setCurrent(dir.filePath("trabajo"));
+        // Local profiles open their files in-process unless a test serves them.
+        ArchivoConfig().escribirEntero("Conexion", "PuertoLocal", prueba::puertoSinServidor());
     }
     void TearDown() override { QDir::setCurrent(anterior); }
 
