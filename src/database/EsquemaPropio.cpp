@@ -170,13 +170,18 @@ void EsquemaPropio::deshacerInstalacion(fb::Transaccion& t) {
 }
 
 QString EsquemaPropio::textoFalla() const {
+    // A few are enough to find the cause; a broken table can fail every row of a script.
+    constexpr qsizetype kMostradas = 5;
     QString texto = kError + u'\r';
-    for (const Fallida& f : fallidas_)
+    for (const Fallida& f : fallidas_.mid(0, kMostradas))
         texto += QStringLiteral("%1, línea %2: %3\n    %4\n")
                      .arg(f.script)
                      .arg(f.fallida.sentencia.linea)
                      .arg(f.fallida.error.mensaje().simplified(),
                           f.fallida.sentencia.texto.simplified().left(120));
+    if (fallidas_.size() > kMostradas)
+        texto += QStringLiteral("... y %1 sentencias más con error.\n")
+                     .arg(fallidas_.size() - kMostradas);
     return texto + QStringLiteral(
                        "La versión de los metadatos no cambió: corrija la causa y vuelva a "
                        "entrar con el usuario SYSDBA para repetir el paso.");
