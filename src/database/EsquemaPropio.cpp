@@ -161,10 +161,10 @@ bool EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
 
 // The procedure goes first: its body reads the settings table.
 void EsquemaPropio::deshacerInstalacion(fb::Transaccion& t) {
-    const auto resultado = fb::ScriptSql::ejecutar(
-        QStringLiteral("DROP PROCEDURE ZELVAN_ETIQUETADO_INFO;\n"
-                       "DROP TABLE ZELVAN_ETIQUETADO_CONF;\n"),
-        t, true);
+    const auto resultado =
+        fb::ScriptSql::ejecutar(QStringLiteral("DROP PROCEDURE ZELVAN_ETIQUETADO_INFO;\n"
+                                               "DROP TABLE ZELVAN_ETIQUETADO_CONF;\n"),
+                                t, true);
     for (const fb::ScriptSql::Fallida& f : resultado.fallidas)
         fallidas_.append({QStringLiteral("fdMetadatos"), f});
 }

@@ -129,9 +129,9 @@ void TfrmLogear::EstableceConexion() {
     s.rutaSistema = ValoresSesion::rutaSistemaPara(s.carpetaDatos);
 
     try {
-        s.puertoLocal =
-            s.esRemoto() ? 0 : dm_.ConfigIni_int("Conexion", "PuertoLocal",
-                                                     ValoresSesion::kPuertoFirebird);
+        s.puertoLocal = s.esRemoto() ? 0
+                                     : dm_.ConfigIni_int("Conexion", "PuertoLocal",
+                                                         ValoresSesion::kPuertoFirebird);
         dm_.fdConexion.cerrar();
         dm_.fdConexion.limpiarParametros();
         s.prepararConexion(dm_.fdConexion, s.rutaSistema);

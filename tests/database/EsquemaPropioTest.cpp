@@ -571,8 +571,9 @@ TEST_F(EsquemaPropioTest, UnaActualizacionFallidaNoSubeLaVersionYSeRepite) {
                filas(ruta,
                      "select rdb$field_name from rdb$relation_fields "
                      "where rdb$relation_name = 'ZELVAN_ETIQUETADO_DET' order by 1") +
-               filas(ruta, "select count(*) from rdb$generators "
-                           "where rdb$generator_name = 'ZELVAN_ETIQUETADO_ID'");
+               filas(ruta,
+                     "select count(*) from rdb$generators "
+                     "where rdb$generator_name = 'ZELVAN_ETIQUETADO_ID'");
     };
     const QStringList antes = estado();
     {

@@ -42,9 +42,8 @@ constexpr long kGeneradorDuplicado = 336068862L;
 // lists them, as a repeated row does in the program's own tables.
 bool ErrorBD::yaExiste() const {
     static constexpr long kCodigos[] = {
-        isc_dyn_dup_table,       isc_dyn_dup_index,   kProcedimientoDuplicado,
-        kGeneradorDuplicado,     isc_dyn_dup_sql_role, isc_primary_key_exists,
-        isc_unique_key_violation, isc_no_dup};
+        isc_dyn_dup_table,    isc_dyn_dup_index,      kProcedimientoDuplicado,  kGeneradorDuplicado,
+        isc_dyn_dup_sql_role, isc_primary_key_exists, isc_unique_key_violation, isc_no_dup};
     for (long codigo : kCodigos)
         if (tieneCodigo(codigo))
             return true;

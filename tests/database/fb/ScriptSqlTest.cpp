@@ -122,6 +122,7 @@ TEST(ScriptSql, LoQueYaExisteSeDistingueDeOtrasFallas) {
         const auto r = ScriptSql::ejecutar(c.sql, t, true);
         ASSERT_EQ(r.fallidas.size(), 1) << c.sql;
         EXPECT_EQ(r.fallidas[0].error.yaExiste(), c.yaExiste)
-            << c.sql << "\n" << r.fallidas[0].error.mensaje().toStdString();
+            << c.sql << "\n"
+            << r.fallidas[0].error.mensaje().toStdString();
     }
 }
