@@ -9,6 +9,24 @@
 
 namespace sesion {
 
+namespace {
+
+// Empty for a remote profile: the first panel names its server.
+QString textoVia(const fb::Conexion& cx) {
+    switch (cx.via()) {
+        case fb::Conexion::Via::ServidorLocal:
+            return QStringLiteral("Servidor local (puerto %1)").arg(cx.servidorLocal());
+        case fb::Conexion::Via::Embebido:
+            return QStringLiteral("Sin servidor: motor embebido");
+        case fb::Conexion::Via::Servidor:
+        case fb::Conexion::Via::Ninguna:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 TDM::TDM(plataforma::Ui& ui) : ui_(ui) {}
 
 TDM::~TDM() {
@@ -60,19 +78,6 @@ QString TDM::Conexion() {
 void TDM::Reconectar() {
     fdConexion.reconectar();
     mostrarVia();
-}
-
-QString TDM::textoVia(const fb::Conexion& cx) {
-    switch (cx.via()) {
-        case fb::Conexion::Via::ServidorLocal:
-            return QStringLiteral("Servidor local (puerto %1)").arg(cx.servidorLocal());
-        case fb::Conexion::Via::Embebido:
-            return QStringLiteral("Sin servidor: motor embebido");
-        case fb::Conexion::Via::Servidor:
-        case fb::Conexion::Via::Ninguna:
-            break;
-    }
-    return {};
 }
 
 void TDM::mostrarVia() {

@@ -44,9 +44,6 @@ public:
     // After a lost link: the company connection attached anew with this session's profile,
     // user and password, its open transactions started again (fb::Conexion::reconectar).
     void Reconectar();
-    // How a local profile's connection went, for the status bar's third panel: through this
-    // machine's server or, with none answering, by the embedded engine. Empty for remote access.
-    static QString textoVia(const fb::Conexion& cx);
     // The printer the template designer works with (Impresora/Predeterminada).
     QString GetImpresora() const;
 
@@ -81,6 +78,8 @@ public:
     fb::Consulta fdQuery{fdConexion, fdTrans};  // the general statement object
 
 private:
+    // The status bar's third panel: whether a local profile's connection went through this
+    // machine's server or, with none answering, by the embedded engine.
     void mostrarVia();
 
     plataforma::Ui& ui_;
