@@ -75,6 +75,7 @@ EsquemaPropio::Paso EsquemaPropio::pasoPendiente(fb::Transaccion& transaccion) {
 QString EsquemaPropio::validarMetadatos(fb::Transaccion& transaccion, const QString& usuario,
                                         const std::function<void()>& mostrarConfiguracion) {
     omitidas_.clear();
+    fallidas_.clear();
     try {
         const Paso paso = pasoPendiente(transaccion);
         if (paso == Paso::Ninguno)
@@ -94,40 +95,52 @@ QString EsquemaPropio::validarMetadatos(fb::Transaccion& transaccion, const QStr
 // but a statement that reads or writes rows is prepared against committed metadata only: an
 // INSERT into a table created in the same transaction fails with "Table unknown". Hence a
 // commit between the scripts that create tables and the ones that fill them, and none inside
-// a script.
+// a script: a script that fails leaves nothing behind, and one committed before it is found
+// "already there" when the step runs again.
 QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
                                     const std::function<void()>& mostrarConfiguracion) {
     iniciar(t);
     switch (paso) {
         case Paso::Instalacion:
-            ejecutar(QStringLiteral("fdMetadatos"), t);
+            if (!ejecutar(QStringLiteral("fdMetadatos"), t))
+                return textoFalla();
             t.commit();
             t.start();
-            ejecutar(QStringLiteral("fdPermisos"), t);
+            if (!ejecutar(QStringLiteral("fdPermisos"), t)) {
+                // Without its settings table the next start installs again; the objects
+                // already made are then found in place.
+                deshacerInstalacion(t);
+                return textoFalla();
+            }
             t.commit();
             if (mostrarConfiguracion)
                 mostrarConfiguracion();
             return kInstalado;
         case Paso::Version4:
-            ejecutar(QStringLiteral("fdActualizacion"), t);
+            if (!ejecutar(QStringLiteral("fdActualizacion"), t))
+                return textoFalla();
             t.commit();
             return kActualizado;
         case Paso::Version5:
-            ejecutar(QStringLiteral("fdActualizacion2"), t);
+            if (!ejecutar(QStringLiteral("fdActualizacion2"), t))
+                return textoFalla();
             t.commit();
             iniciar(t);
             // Left open: the program ends right after the message, and closing the connection
             // commits it. Should the program die instead, the rows and the new version are lost
             // together and the next start repeats the step (the tables then exist and their
             // statements are skipped).
-            ejecutar(QStringLiteral("fdActualizacion2_5"), t);
+            if (!ejecutar(QStringLiteral("fdActualizacion2_5"), t))
+                return textoFalla();
             return kActualizado;
         case Paso::Version6:
-            ejecutar(QStringLiteral("fdActualizacion2_6"), t);
+            if (!ejecutar(QStringLiteral("fdActualizacion2_6"), t))
+                return textoFalla();
             t.commit();
             return kActualizado;
         case Paso::Version7:
-            ejecutar(QStringLiteral("fdActualizacion2_7"), t);
+            if (!ejecutar(QStringLiteral("fdActualizacion2_7"), t))
+                return textoFalla();
             t.commit();
             return kActualizado;
         case Paso::Ninguno:
@@ -136,8 +149,42 @@ QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
     return {};
 }
 
-void EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
-    omitidas_ += fb::ScriptSql::ejecutar(script(nombre), t).fallidas;
+bool EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
+    const auto resultado = fb::ScriptSql::ejecutar(script(nombre), t);
+    for (const fb::ScriptSql::Fallida& f : resultado.fallidas)
+        (f.error.yaExiste() ? omitidas_ : fallidas_).append({nombre, f});
+    if (fallidas_.isEmpty())
+        return true;
+    t.rollback();
+    return false;
+}
+
+// The procedure goes first: its body reads the settings table.
+void EsquemaPropio::deshacerInstalacion(fb::Transaccion& t) {
+    const auto resultado =
+        fb::ScriptSql::ejecutar(QStringLiteral("DROP PROCEDURE ZELVAN_ETIQUETADO_INFO;\n"
+                                               "DROP TABLE ZELVAN_ETIQUETADO_CONF;\n"),
+                                t, true);
+    for (const fb::ScriptSql::Fallida& f : resultado.fallidas)
+        fallidas_.append({QStringLiteral("fdMetadatos"), f});
+}
+
+QString EsquemaPropio::textoFalla() const {
+    // A few are enough to find the cause; a broken table can fail every row of a script.
+    constexpr qsizetype kMostradas = 5;
+    QString texto = kError + u'\r';
+    for (const Fallida& f : fallidas_.mid(0, kMostradas))
+        texto += QStringLiteral("%1, línea %2: %3\n    %4\n")
+                     .arg(f.script)
+                     .arg(f.fallida.sentencia.linea)
+                     .arg(f.fallida.error.mensaje().simplified(),
+                          f.fallida.sentencia.texto.simplified().left(120));
+    if (fallidas_.size() > kMostradas)
+        texto += QStringLiteral("... y %1 sentencias más con error.\n")
+                     .arg(fallidas_.size() - kMostradas);
+    return texto + QStringLiteral(
+                       "La versión de los metadatos no cambió: corrija la causa y vuelva a "
+                       "entrar con el usuario SYSDBA para repetir el paso.");
 }
 
 QString EsquemaPropio::script(const QString& nombre) {

@@ -54,10 +54,18 @@ public:
     // The step `validarMetadatos` would run now.
     static Paso pasoPendiente(fb::Transaccion& transaccion);
 
-    // Statements the last step's scripts skipped, with the engine's reasons. Skipping is part
-    // of the design (an object that already exists, an ERP object a grant names that is
-    // missing): nothing shows them to the user, but logs and tests can.
-    const QVector<fb::ScriptSql::Fallida>& omitidas() const { return omitidas_; }
+    // A statement of the last step's scripts that failed, with the script it belongs to.
+    struct Fallida {
+        QString script;
+        fb::ScriptSql::Fallida fallida;
+    };
+    // Statements the last step skipped because what they create was already there: a step
+    // repeated after a failure, or the empty procedure the upgrade to 7 writes over version 4's.
+    const QVector<Fallida>& omitidas() const { return omitidas_; }
+    // Statements that failed for any other reason. One of them ends the step: its work is rolled
+    // back, the version stays as it was (so the next start tries the step again), and the text
+    // returned is kError with these statements and the engine's reasons.
+    const QVector<Fallida>& fallidas() const { return fallidas_; }
 
     // The text of one of the scripts (fdMetadatos, fdPermisos, fdActualizacion,
     // fdActualizacion2, fdActualizacion2_5, fdActualizacion2_6, fdActualizacion2_7).
@@ -67,9 +75,16 @@ private:
     static int versionPropia(fb::Transaccion& transaccion);
     QString ejecutarPaso(Paso paso, fb::Transaccion& transaccion,
                          const std::function<void()>& mostrarConfiguracion);
-    void ejecutar(const QString& nombre, fb::Transaccion& transaccion);
+    // Runs one script in `transaccion`; false when a statement failed other than as "already
+    // there", the transaction then rolled back.
+    bool ejecutar(const QString& nombre, fb::Transaccion& transaccion);
+    // After a failed second script of the installation: the settings table (and the procedure
+    // that reads it) dropped, so that the next start installs again.
+    void deshacerInstalacion(fb::Transaccion& transaccion);
+    QString textoFalla() const;
 
-    QVector<fb::ScriptSql::Fallida> omitidas_;
+    QVector<Fallida> omitidas_;
+    QVector<Fallida> fallidas_;
 };
 
 }  // namespace bd

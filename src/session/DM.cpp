@@ -9,6 +9,24 @@
 
 namespace sesion {
 
+namespace {
+
+// Empty for a remote profile: the first panel names its server.
+QString textoVia(const fb::Conexion& cx) {
+    switch (cx.via()) {
+        case fb::Conexion::Via::ServidorLocal:
+            return QStringLiteral("Servidor local (puerto %1)").arg(cx.servidorLocal());
+        case fb::Conexion::Via::Embebido:
+            return QStringLiteral("Sin servidor: motor embebido");
+        case fb::Conexion::Via::Servidor:
+        case fb::Conexion::Via::Ninguna:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 TDM::TDM(plataforma::Ui& ui) : ui_(ui) {}
 
 TDM::~TDM() {
@@ -51,13 +69,20 @@ QString TDM::Conexion() {
     fdConexion.cerrar();
     ValoresSesion comoMayusculas = s;
     comoMayusculas.usuario = s.usuario.toUpper();
-    fdConexion.setParametros(comoMayusculas.listaParametros(s.rutaEmpresa()));
+    comoMayusculas.prepararConexion(fdConexion, s.rutaEmpresa());
     fdTrans.start();
+    mostrarVia();
     return {};
 }
 
 void TDM::Reconectar() {
     fdConexion.reconectar();
+    mostrarVia();
+}
+
+void TDM::mostrarVia() {
+    if (barra_)
+        barra_->textoPanel(2, textoVia(fdConexion));
 }
 
 QString TDM::GetImpresora() const {

@@ -78,6 +78,10 @@ public:
     fb::Consulta fdQuery{fdConexion, fdTrans};  // the general statement object
 
 private:
+    // The status bar's third panel: whether a local profile's connection went through this
+    // machine's server or, with none answering, by the embedded engine.
+    void mostrarVia();
+
     plataforma::Ui& ui_;
     ArchivoConfig config_;
     BarraEstado* barra_ = nullptr;

@@ -38,7 +38,7 @@ void TfrmEmpresa::FormShow() {
     ValoresSesion& s = dm_.sesion;
     try {
         fdConexion.cerrar();
-        fdConexion.setParametros(s.listaParametros(s.rutaSistema));
+        s.prepararConexion(fdConexion, s.rutaSistema);
         fdTrans.start();
         llenar();
     } catch (const std::exception& e) {

@@ -128,12 +128,13 @@ void TfrmLogear::EstableceConexion() {
     s.contrasena = ui_->edPass->text();
     s.rutaSistema = ValoresSesion::rutaSistemaPara(s.carpetaDatos);
 
-    QStringList lista;
     try {
+        s.puertoLocal = s.esRemoto() ? 0
+                                     : dm_.ConfigIni_int("Conexion", "PuertoLocal",
+                                                         ValoresSesion::kPuertoFirebird);
         dm_.fdConexion.cerrar();
         dm_.fdConexion.limpiarParametros();
-        lista = s.listaParametros(s.rutaSistema);
-        dm_.fdConexion.setParametros(lista);
+        s.prepararConexion(dm_.fdConexion, s.rutaSistema);
         // Remembered before the attempt, so a failed one is remembered too.
         dm_.ConfigIni_strW("Conexion", "Usuario", ui_->edUsuario->text());
         dm_.ConfigIni_intW("Conexion", "Conexion", ui_->cboConexion->currentIndex());
@@ -147,12 +148,12 @@ void TfrmLogear::EstableceConexion() {
 
     try {
         dm_.fdConexion.abrir();
-    } catch (const fb::ErrorBD&) {
-        // The engine's text may name the user; the box names only the connection.
+    } catch (const fb::ErrorBD& e) {
+        // The engine's own reason last: a refused password, a file the server cannot open.
         dm_.ui().mensaje(Icono::Error, "",
                          "Error al tratar de realizar la conexión\n"
                          "Verifique su conexion,Nombre de usuario y contraseña.\n" +
-                             s.textoConexion + "System\\Config.fdb",
+                             s.textoConexion + "System\\Config.fdb\n" + e.mensaje(),
                          Boton::Ok, this);
         dm_.fdConexion.cerrar();
         dm_.fdConexion.limpiarParametros();

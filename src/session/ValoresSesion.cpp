@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "fb/Conexion.h"
+
 namespace sesion {
 
 QString ValoresSesion::rutaSistemaPara(const QString& carpetaDatos) {
@@ -29,6 +31,11 @@ QStringList ValoresSesion::listaParametros(const QString& baseDatos) const {
     }
     l << QStringLiteral("DriverID=FB");
     return l;
+}
+
+void ValoresSesion::prepararConexion(fb::Conexion& cx, const QString& baseDatos) const {
+    cx.setParametros(listaParametros(baseDatos));
+    cx.setServidorLocal(esRemoto() ? 0 : puertoLocal);
 }
 
 }  // namespace sesion

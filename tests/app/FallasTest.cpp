@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -230,6 +231,47 @@ TEST_F(FallasTest, ServidorReiniciadoSeReconectaDesdeElAvisoYSeImprime) {
     QTest::mouseClick(imprimir, Qt::LeftButton);
     EXPECT_EQ(prueba::trabajosNuevos(cola, antes, 1).size(), 1);
     EXPECT_EQ(ui.cajas.size(), 1) << ui.cajas.last().texto.toStdString();
+}
+
+// A local profile whose folder this machine's server serves goes through that server, which
+// checks the password: a wrong one is refused with the engine's reason, and the embedded engine,
+// which would take any, is not tried. The status bar tells which way the session went.
+TEST_F(FallasTest, PerfilLocalConServidorEnElEquipoExigeLaContrasena) {
+    prueba::ServidorPropio servidor;
+    if (!servidor.disponible())
+        GTEST_SKIP() << servidor.motivo().toStdString();
+    QTemporaryDir datos(QDir(servidor.carpetaDatos()).filePath("fallasXXXXXX"));
+    prepararCentral(servidor, datos.path());  // "Local" names the same folder
+    sesion::ArchivoConfig().escribirEntero("Conexion", "PuertoLocal", servidor.puerto());
+
+    Programa p(ui);
+    modales.luego<sesion::TfrmLogear>([this](sesion::TfrmLogear* d) {
+        control<QLineEdit>(*d, "edUsuario")->setText("cajero");
+        control<QLineEdit>(*d, "edPass")->setText("otra");
+        auto* perfiles = control<QComboBox>(*d, "cboConexion");
+        perfiles->setCurrentIndex(perfiles->findText("Local"));
+        QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        ASSERT_EQ(ui.cajas.size(), 1);
+        EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
+        EXPECT_TRUE(ui.cajas[0].texto.startsWith("Error al tratar de realizar la conexión\n"));
+        EXPECT_TRUE(ui.cajas[0].texto.contains("password")) << ui.cajas[0].texto.toStdString();
+
+        control<QLineEdit>(*d, "edPass")->setText("caja123");
+        QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+    });
+    modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
+        control<QListWidget>(*d, "LT")->setCurrentRow(0);
+        QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
+    });
+    p.w.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&p] { return p.w.windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000))
+        << ui.cajas.last().texto.toStdString();
+    EXPECT_EQ(ui.cajas.size(), 1) << ui.cajas.last().texto.toStdString();
+    EXPECT_EQ(p.dm.fdConexion.via(), fb::Conexion::Via::ServidorLocal);
+    EXPECT_EQ(control<QLabel>(p.w, "estBarraPanel2")->text(),
+              QStringLiteral("Servidor local (puerto %1)").arg(servidor.puerto()));
 }
 
 // The settings file cannot be written while a command runs: its own error shows, and the program

@@ -201,7 +201,8 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
     EXPECT_EQ(vecesConfiguracion, 1);
     EXPECT_EQ(versionVistaDesdeFuera, "7");
     for (const auto& f : esquema.omitidas())
-        ADD_FAILURE() << f.error.mensaje().toStdString() << "\n" << f.sentencia.texto.toStdString();
+        ADD_FAILURE() << f.fallida.error.mensaje().toStdString() << "\n"
+                      << f.fallida.sentencia.texto.toStdString();
     cx.cerrar();
 
     const Esquema e = describir(ruta);
@@ -374,7 +375,7 @@ TEST_F(EsquemaPropioTest, CadaVersionSubeUnPaso) {
         EXPECT_EQ(versionPropia(ruta), c.versionDespues);
         EXPECT_EQ(esquema.omitidas().size(), c.omitidas);
         if (c.omitidas == 1) {
-            EXPECT_TRUE(esquema.omitidas()[0].sentencia.texto.contains(
+            EXPECT_TRUE(esquema.omitidas()[0].fallida.sentencia.texto.contains(
                 "CREATE PROCEDURE ZELVAN_ETIQUETADO_INFO"));
         }
     }
@@ -554,4 +555,92 @@ TEST_F(EsquemaPropioTest, UnaActualizacionA5PerdidaSeRepite) {
     EXPECT_EQ(validar(ruta), EsquemaPropio::kActualizado);
     EXPECT_EQ(versionPropia(ruta), 5);
     EXPECT_EQ(filas(ruta, "select count(*) from ZELVAN_ETIQUETADO_IDPERMISOS"), QStringList{"19"});
+}
+
+// A guard in the database refuses to change the label procedure: its replacement fails, the
+// whole step is undone, the version stays and the message names the statement and the
+// engine's reason. Once the guard is gone the next start runs the step again, and what was
+// already there is still skipped.
+TEST_F(EsquemaPropioTest, UnaActualizacionFallidaNoSubeLaVersionYSeRepite) {
+    empresa(kHastaV6);
+    // What the upgrade to 7 changes: the procedure, the list's columns, the generator.
+    const auto estado = [this] {
+        return filas(ruta,
+                     "select rdb$procedure_source from rdb$procedures "
+                     "where rdb$procedure_name = 'ZELVAN_ETIQUETADO_INFO'") +
+               filas(ruta,
+                     "select rdb$field_name from rdb$relation_fields "
+                     "where rdb$relation_name = 'ZELVAN_ETIQUETADO_DET' order by 1") +
+               filas(ruta,
+                     "select count(*) from rdb$generators "
+                     "where rdb$generator_name = 'ZELVAN_ETIQUETADO_ID'");
+    };
+    const QStringList antes = estado();
+    {
+        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(cx);
+        const auto r = fb::ScriptSql::ejecutar(
+            "CREATE EXCEPTION INFO_PROTEGIDO 'ZELVAN_ETIQUETADO_INFO no se cambia hoy';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER PROTEGE_INFO BEFORE ALTER PROCEDURE AS BEGIN\n"
+            "  IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') = 'ZELVAN_ETIQUETADO_INFO')\n"
+            "  THEN EXCEPTION INFO_PROTEGIDO;\n"
+            "END^\n",
+            t, true);
+        ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
+    }
+    {
+        EsquemaPropio esquema;
+        const QString texto = validar(ruta, "SYSDBA", &esquema);
+        ASSERT_EQ(esquema.fallidas().size(), 1) << texto.toStdString();
+        const auto& fallida = esquema.fallidas()[0];
+        EXPECT_EQ(fallida.script, "fdActualizacion2_7");
+        EXPECT_TRUE(fallida.fallida.sentencia.texto.startsWith(
+            "CREATE OR ALTER PROCEDURE ZELVAN_ETIQUETADO_INFO"));
+        EXPECT_TRUE(texto.startsWith("Error al cargar metadatos.\r")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("no se cambia hoy")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("CREATE OR ALTER PROCEDURE ZELVAN_ETIQUETADO_INFO"));
+    }
+    EXPECT_EQ(versionPropia(ruta), 6);
+    EXPECT_EQ(estado(), antes) << "the step's other work stays undone";
+
+    {
+        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(cx);
+        EXPECT_EQ(EsquemaPropio::pasoPendiente(t), EsquemaPropio::Paso::Version7);
+    }
+    ejecutar(ruta, "DROP TRIGGER PROTEGE_INFO");
+    EsquemaPropio esquema;
+    EXPECT_EQ(validar(ruta, "SYSDBA", &esquema), EsquemaPropio::kActualizado);
+    EXPECT_EQ(versionPropia(ruta), 7);
+    EXPECT_TRUE(esquema.fallidas().isEmpty());
+    EXPECT_EQ(esquema.omitidas().size(), 1);
+}
+
+// The installation's second script fails (a table of that name left behind without the
+// catalogue's columns): the settings table goes too, so the next start installs again rather
+// than taking the database for one of version 3.
+TEST_F(EsquemaPropioTest, UnaInstalacionFallidaSeRepiteAlSiguienteInicio) {
+    empresa();
+    ejecutar(ruta, "CREATE TABLE ZELVAN_ETIQUETADO_IDPERMISOS (ID_PERMISO INTEGER NOT NULL)");
+    {
+        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(cx);
+        int configuracion = 0;
+        const QString texto =
+            EsquemaPropio().validarMetadatos(t, "SYSDBA", [&] { ++configuracion; });
+        EXPECT_TRUE(texto.startsWith("Error al cargar metadatos.\r")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("fdPermisos")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("REFERENCIA")) << texto.toStdString();
+        EXPECT_EQ(configuracion, 0);
+    }
+    {
+        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(cx);
+        EXPECT_EQ(EsquemaPropio::pasoPendiente(t), EsquemaPropio::Paso::Instalacion);
+    }
+    ejecutar(ruta, "DROP TABLE ZELVAN_ETIQUETADO_IDPERMISOS");
+    EXPECT_EQ(validar(ruta), EsquemaPropio::kInstalado);
+    EXPECT_EQ(versionPropia(ruta), 7);
+    EXPECT_EQ(filas(ruta, "select count(*) from ZELVAN_ETIQUETADO_IDPERMISOS"), QStringList{"20"});
 }

@@ -22,6 +22,13 @@ usuarios=$(consulta "select u.nombre, count(*) from zelvan_etiquetado_user u joi
 [[ $usuarios == *"CAJERO 13"*"GERENTE 20"* ]] || { echo "users: $usuarios"; exit 1; }
 grep -q "<Demo>" "$XDG_DATA_HOME/Microsip/ProgramData.xml" || { echo "no Demo profile"; exit 1; }
 
+# The demo's settings send its local profile to the embedded engine, unless they name a port.
+"$erp_demo" "$carpeta/datos" --config "$carpeta/config.xml" >/dev/null
+grep -q 'PuertoLocal="0"' "$carpeta/config.xml" || { echo "no local port in config.xml"; exit 1; }
+sed -i 's/PuertoLocal="0"/PuertoLocal="3050"/' "$carpeta/config.xml"
+"$erp_demo" "$carpeta/datos" --config "$carpeta/config.xml" >/dev/null
+grep -q 'PuertoLocal="3050"' "$carpeta/config.xml" || { echo "the chosen port was replaced"; exit 1; }
+
 "$erp_demo" "$carpeta/datos" --nuevo >/dev/null
 [[ $(consulta "select count(*) from zelvan_etiquetado_det;") == *" 0 "* ]] || { echo "--nuevo kept rows"; exit 1; }
 echo "demo: ok"

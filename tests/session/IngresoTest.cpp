@@ -28,6 +28,7 @@
 #include "support/BaseTemporal.h"
 #include "support/ImpresionQt.h"
 #include "support/Modales.h"
+#include "support/ServidorPropio.h"
 
 using namespace sesion;
 using plataforma::Icono;
@@ -38,7 +39,7 @@ namespace {
 using prueba::contenido;
 
 struct Barra : BarraEstado {
-    QStringList paneles{"", ""};
+    QStringList paneles{"", "", ""};
     void textoPanel(int panel, const QString& texto) override { paneles[panel] = texto; }
 };
 
@@ -49,6 +50,8 @@ protected:
         anterior = QDir::currentPath();
         QDir().mkpath(dir.filePath("trabajo"));
         QDir::setCurrent(dir.filePath("trabajo"));
+        // Local profiles open their files in-process unless a test serves them.
+        ArchivoConfig().escribirEntero("Conexion", "PuertoLocal", prueba::puertoSinServidor());
     }
     void TearDown() override { QDir::setCurrent(anterior); }
 
@@ -160,6 +163,7 @@ TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
     EXPECT_EQ(dm.Conexion(), "");
     EXPECT_EQ(barra.paneles[0], carpeta->carpetaDatos() + "EMPRESA_B.fdb");
     EXPECT_EQ(barra.paneles[1], "Usuario: SYSDBA");
+    EXPECT_EQ(barra.paneles[2], "Sin servidor: motor embebido");  // none on the port set
     EXPECT_TRUE(dm.fdTrans.active());
     EXPECT_EQ(valor(dm.fdConexion, "select mon$database_name from mon$database")
                   .toString()
@@ -281,10 +285,13 @@ TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
     EXPECT_EQ(ui.cajas[0].titulo, "");
-    EXPECT_EQ(ui.cajas[0].texto,
-              "Error al tratar de realizar la conexión\n"
-              "Verifique su conexion,Nombre de usuario y contraseña.\n" +
-                  sinSeparador + "System\\Config.fdb");
+    // Then the engine's own reason (here, no such file).
+    EXPECT_TRUE(
+        ui.cajas[0].texto.startsWith("Error al tratar de realizar la conexión\n"
+                                     "Verifique su conexion,Nombre de usuario y "
+                                     "contraseña.\n" +
+                                     sinSeparador + "System\\Config.fdb\n"))
+        << ui.cajas[0].texto.toStdString();
     EXPECT_FALSE(dm.fdConexion.conectada());
     EXPECT_TRUE(dm.fdConexion.parametros().isEmpty());
 }
@@ -369,10 +376,12 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_TRUE(dlg.isVisible());
         ASSERT_EQ(ui.cajas.size(), 1);
-        EXPECT_EQ(ui.cajas[0].texto,
-                  "Error al tratar de realizar la conexión\n"
-                  "Verifique su conexion,Nombre de usuario y contraseña.\n" +
-                      servidor + ":" + remota.carpetaDatos() + "System\\Config.fdb");
+        EXPECT_TRUE(ui.cajas[0].texto.startsWith(
+            "Error al tratar de realizar la conexión\n"
+            "Verifique su conexion,Nombre de usuario y contraseña.\n" +
+            servidor + ":" + remota.carpetaDatos() + "System\\Config.fdb\n"))
+            << ui.cajas[0].texto.toStdString();
+        EXPECT_TRUE(ui.cajas[0].texto.contains("password")) << ui.cajas[0].texto.toStdString();
         EXPECT_FALSE(ui.cajas[0].texto.contains(clave));
         EXPECT_EQ(ArchivoConfig().leerTexto("Conexion", "Usuario", ""), "sysdba");
         EXPECT_EQ(ArchivoConfig().leerEntero("Conexion", "Conexion", -1), 0);

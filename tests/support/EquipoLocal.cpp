@@ -2,8 +2,10 @@
 
 #include <QDir>
 
+#include "session/ArchivoConfig.h"
 #include "session/ArchivoPerfiles.h"
 #include "support/BaseErp.h"
+#include "support/ServidorPropio.h"
 
 namespace prueba {
 
@@ -17,6 +19,9 @@ QString prepararEquipo(const QString& carpeta, erp::CarpetaErp& erp) {
     sesion::ArchivoPerfiles perfiles(sesion::ArchivoPerfiles::rutaPredeterminada());
     perfiles.crear();
     perfiles.agregar("Local", {"1", "", "0", erp.carpetaDatos()});
+    // Whatever servers run here (the tests' shared one may sit on 3050), "Local" opens its files
+    // in-process.
+    sesion::ArchivoConfig().escribirEntero("Conexion", "PuertoLocal", puertoSinServidor());
     return anterior;
 }
 

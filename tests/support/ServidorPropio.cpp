@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <stdexcept>
 
 namespace prueba {
 
@@ -31,6 +32,22 @@ bool aceptaConexiones(int puerto) {
 }
 
 }  // namespace
+
+int puertoSinServidor() {
+    static const int puerto = [] {
+        // Left open on purpose: the port stays ours until the program ends.
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in dir{};
+        dir.sin_family = AF_INET;
+        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof dir;
+        if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0 ||
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo) != 0)
+            throw std::runtime_error("no port of our own on 127.0.0.1");
+        return static_cast<int>(ntohs(dir.sin_port));
+    }();
+    return puerto;
+}
 
 ServidorPropio::ServidorPropio() {
     if (::geteuid() != 0) {

@@ -21,6 +21,7 @@ public:
 
     // "127.0.0.1/<port>", as a remote profile names its server.
     QString servidor() const { return QStringLiteral("127.0.0.1/%1").arg(puerto_); }
+    int puerto() const { return puerto_; }
     const QString& clave() const { return clave_; }
     // A folder the server may read and write; files made there must be opened to it with
     // `abrirAlServidor`.
@@ -43,5 +44,11 @@ private:
     int puerto_ = 0;
     qint64 pid_ = 0;
 };
+
+// A port on 127.0.0.1 where no server answers, for as long as the test program runs: it is held
+// bound and never listened on, so every connection to it is refused and nothing else can take
+// it. A local profile pointed there (config.xml, Conexion/PuertoLocal) opens its files with the
+// embedded engine whatever servers the machine runs.
+int puertoSinServidor();
 
 }  // namespace prueba

@@ -1,9 +1,12 @@
 // Builds the demo ERP data folder (system database and the company DEMO, with the label
 // program's own tables installed and its users registered) and registers it in the ERP profile
 // file as the profile "Demo", leaving every other profile as it was. Data already there is kept,
-// so the program can be tried again and again, unless --nuevo asks to start over.
+// so the program can be tried again and again, unless --nuevo asks to start over. With --config,
+// the program's settings file there gets Conexion/PuertoLocal = 0 unless it names a port
+// already: the demo's files are opened in-process even where a Firebird server runs on 3050,
+// which would neither know the demo's users nor be allowed into its folder.
 //
-//   erp-demo <data folder> [--nuevo]
+//   erp-demo <data folder> [--nuevo] [--config <config.xml>]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include "fb/Conexion.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "session/ArchivoConfig.h"
 #include "session/ArchivoPerfiles.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
@@ -44,8 +48,14 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool nuevo = args.removeAll(QStringLiteral("--nuevo")) > 0;
+    QString config;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--config"));
+        i > 0 && i + 1 < args.size()) {
+        config = args[i + 1];
+        args.remove(i, 2);
+    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "use: erp-demo <data folder> [--nuevo]\n");
+        std::fprintf(stderr, "use: erp-demo <data folder> [--nuevo] [--config <config.xml>]\n");
         return 2;
     }
     const QString carpeta = QFileInfo(args[1]).absoluteFilePath();
@@ -70,6 +80,14 @@ int main(int argc, char* argv[]) {
         std::printf("demo data in %s\nprofile \"Demo\" in %s\n",
                     qPrintable(QDir::toNativeSeparators(datos.carpetaDatos())),
                     qPrintable(QDir::toNativeSeparators(perfiles.ruta())));
+        if (!config.isEmpty()) {
+            // A reader stores the default when the setting is missing and keeps any other.
+            const int puerto = sesion::ArchivoConfig(config).leerEntero(
+                QStringLiteral("Conexion"), QStringLiteral("PuertoLocal"), 0);
+            std::printf("local server port in %s: %d%s\n",
+                        qPrintable(QDir::toNativeSeparators(config)), puerto,
+                        puerto == 0 ? " (none: files opened in-process)" : "");
+        }
     } catch (const sesion::ErrorArchivoPerfiles& e) {
         std::fprintf(stderr, "erp-demo: %s\n", qPrintable(e.texto()));
         return 1;

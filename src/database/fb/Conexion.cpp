@@ -54,7 +54,26 @@ void Conexion::abrir() {
     if (conectada())
         return;
     opciones_ = OpcionesConexion::desdeLista(parametros_);
-    const QString cadena = opciones_.cadenaConexion();
+    if (!opciones_.servidor.isEmpty()) {
+        adjuntar(opciones_.cadenaConexion());
+        via_ = Via::Servidor;
+        return;
+    }
+    if (puertoLocal_ > 0) {
+        try {
+            adjuntar(QStringLiteral("127.0.0.1/%1:%2").arg(puertoLocal_).arg(opciones_.baseDatos));
+            via_ = Via::ServidorLocal;
+            return;
+        } catch (const ErrorBD& e) {
+            if (!e.sinServidor())
+                throw;
+        }
+    }
+    adjuntar(opciones_.cadenaConexion());
+    via_ = Via::Embebido;
+}
+
+void Conexion::adjuntar(const QString& cadena) {
     api::llamar({}, [&] {
         api::Estado st;
         DpbPtr dpb(dpbPara(opciones_, st));
@@ -105,6 +124,7 @@ void Conexion::soltar(bool confirmar) {
     }
     IAttachment* a = attachment_;
     attachment_ = nullptr;
+    via_ = Via::Ninguna;
     try {
         api::llamar({}, [&] {
             api::Estado st;

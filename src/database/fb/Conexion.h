@@ -30,6 +30,19 @@ public:
     void setParametros(QStringList parametros);
     void limpiarParametros() { setParametros({}); }
 
+    // How a list without a Server line reaches its file. With a port (> 0), the Firebird server
+    // on this machine is asked first, at 127.0.0.1 on that port with the same file path, so that
+    // it checks the user and password; only when no server answers there (the connection is
+    // refused) does the embedded engine open the file in-process, which trusts any password.
+    // A server that answers with a refusal (password, missing file, rights) is final. With 0, the
+    // default, such a list goes straight to the embedded engine, as tools that build files do.
+    void setServidorLocal(int puerto) { puertoLocal_ = puerto; }
+    int servidorLocal() const { return puertoLocal_; }
+
+    // Which way the open connection went.
+    enum class Via { Ninguna, Servidor, ServidorLocal, Embebido };
+    Via via() const { return via_; }
+
     void abrir();
     void cerrar();
     // After a lost link (ErrorBD::conexionPerdida): frees what the dead attachment held without
@@ -53,6 +66,7 @@ private:
     friend class Transaccion;
     friend class Consulta;
     void soltar(bool confirmar);
+    void adjuntar(const QString& cadena);
     void registrar(Transaccion* t) { transacciones_.insert(t); }
     void olvidar(Transaccion* t) { transacciones_.erase(t); }
     void registrar(Consulta* c) { consultas_.insert(c); }
@@ -61,6 +75,8 @@ private:
     QStringList parametros_;
     OpcionesConexion opciones_;
     Firebird::IAttachment* attachment_ = nullptr;
+    int puertoLocal_ = 0;
+    Via via_ = Via::Ninguna;
     std::set<Transaccion*> transacciones_;
     std::set<Consulta*> consultas_;
 };

@@ -25,4 +25,29 @@ bool ErrorBD::conexionPerdida() const {
     return false;
 }
 
+bool ErrorBD::sinServidor() const {
+    return tieneCodigo(isc_net_connect_err) || tieneCodigo(isc_net_connect_listen_err);
+}
+
+namespace {
+
+// Missing from the client's iberror.h; the engine's messages 135 and 254 of its DDL facility:
+// "Procedure @1 already exists", "Sequence @1 already exists".
+constexpr long kProcedimientoDuplicado = 336068743L;
+constexpr long kGeneradorDuplicado = 336068862L;
+
+}  // namespace
+
+// A column or a trigger that exists shows only as a duplicate key in the system table that
+// lists them, as a repeated row does in the program's own tables.
+bool ErrorBD::yaExiste() const {
+    static constexpr long kCodigos[] = {
+        isc_dyn_dup_table,    isc_dyn_dup_index,      kProcedimientoDuplicado,  kGeneradorDuplicado,
+        isc_dyn_dup_sql_role, isc_primary_key_exists, isc_unique_key_violation, isc_no_dup};
+    for (long codigo : kCodigos)
+        if (tieneCodigo(codigo))
+            return true;
+    return false;
+}
+
 }  // namespace fb

@@ -24,6 +24,12 @@ public:
     // The link to the server is gone (the server stopped or restarted, the network dropped):
     // every later call on the same attachment fails alike until it is made anew.
     bool conexionPerdida() const;
+    // Nothing listens where the connection was sent (the connection was refused): no server
+    // answered, as opposed to a server that answered with a refusal of its own.
+    bool sinServidor() const;
+    // The object or row the statement would create is already there (a table, column, key,
+    // index, procedure, trigger, generator, role, or a duplicate key value).
+    bool yaExiste() const;
     const QString& sql() const { return sql_; }
 
 private:

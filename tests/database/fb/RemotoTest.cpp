@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QUuid>
+#include <memory>
 
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "support/BaseTemporal.h"
+#include "support/ServidorPropio.h"
 
 using namespace fb;
 
@@ -48,4 +51,56 @@ TEST(Remoto, ConexionPorTcpAlServidorLocal) {
     Conexion rechazada(malaClave);
     EXPECT_THROW(rechazada.abrir(), ErrorBD);
     QFile::remove(ruta);
+}
+
+// A list without a server (a local profile's) asks this machine's server first, at the port
+// given, so the password is checked; only where nothing answers does the embedded engine, which
+// takes any password, open the file. A server's refusal is final.
+TEST(Remoto, ListaSinServidorPreguntaPrimeroAlServidorDelEquipo) {
+    prueba::ServidorPropio servidor;
+    if (!servidor.disponible())
+        GTEST_SKIP() << servidor.motivo().toStdString();
+    const QString ruta = QDir(servidor.carpetaDatos()).filePath("local.fdb");
+    Conexion::crearBaseDatos(prueba::parametrosLocales(ruta));
+    prueba::ServidorPropio::abrirAlServidor(ruta);
+    auto conectar = [&](const QString& clave, int puerto) {
+        QStringList lista = prueba::parametrosLocales(ruta);
+        lista[2] = "password=" + clave;
+        auto cx = std::make_unique<Conexion>(lista);
+        cx->setServidorLocal(puerto);
+        cx->abrir();
+        return cx;
+    };
+    auto protocolo = [](Conexion& cx) {
+        Transaccion t(cx);
+        Consulta q(cx, t);
+        q.setSql(
+            "select coalesce(mon$remote_protocol, 'ninguno') as p from mon$attachments "
+            "where mon$attachment_id = current_connection");
+        q.open();
+        return q.fieldByName("P").toString().trimmed();
+    };
+
+    {
+        const auto cx = conectar("cualquiera", prueba::puertoSinServidor());
+        EXPECT_EQ(cx->via(), Conexion::Via::Embebido);
+        EXPECT_EQ(protocolo(*cx), "ninguno");
+    }
+    {
+        const auto cx = conectar(servidor.clave(), servidor.puerto());
+        EXPECT_EQ(cx->via(), Conexion::Via::ServidorLocal);
+        EXPECT_TRUE(protocolo(*cx).startsWith("TCP"));
+        cx->cerrar();
+        EXPECT_EQ(cx->via(), Conexion::Via::Ninguna);
+    }
+    try {
+        conectar(servidor.clave() + "x", servidor.puerto());
+        ADD_FAILURE() << "a wrong password was let in";
+    } catch (const ErrorBD& e) {
+        EXPECT_FALSE(e.sinServidor());
+        EXPECT_TRUE(e.mensaje().contains("password")) << e.mensaje().toStdString();
+    }
+    // The server may not read it; the embedded engine (this process is root) could.
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_THROW(conectar(servidor.clave(), servidor.puerto()), ErrorBD);
 }

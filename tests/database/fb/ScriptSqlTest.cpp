@@ -80,3 +80,49 @@ TEST(ScriptSql, SinConfirmarCadaSentenciaElLlamadorDecide) {
     q.open();
     EXPECT_EQ(q.fieldByName("N").toInt(), 2);
 }
+
+// A step repeated after a failure finds its earlier work in place; what is "already there" is
+// told apart, by the engine's codes, from every other failure.
+TEST(ScriptSql, LoQueYaExisteSeDistingueDeOtrasFallas) {
+    prueba::BaseTemporal base;
+    Conexion cx(base.parametros());
+    Transaccion t(cx);
+    const auto previo = ScriptSql::ejecutar(
+        "CREATE TABLE A (ID INTEGER NOT NULL, B INTEGER);\n"
+        "ALTER TABLE A ADD CONSTRAINT PK_A PRIMARY KEY (ID);\n"
+        "CREATE GENERATOR G;\n"
+        "CREATE ROLE R1;\n"
+        "CREATE PROCEDURE P AS BEGIN END;\n"
+        "CREATE TRIGGER TA FOR A BEFORE INSERT AS BEGIN END;\n"
+        "INSERT INTO A VALUES (1, 1);\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE Q AS DECLARE X INTEGER; BEGIN SELECT B FROM A INTO :X; END^\n",
+        t, true);
+    ASSERT_TRUE(previo.exito()) << previo.resumen().toStdString();
+    struct Caso {
+        const char* sql;
+        bool yaExiste;
+    };
+    for (const Caso& c : {
+             Caso{"CREATE TABLE A (ID INTEGER)", true},
+             Caso{"ALTER TABLE A ADD B INTEGER", true},
+             Caso{"ALTER TABLE A ADD CONSTRAINT PK_A PRIMARY KEY (ID)", true},
+             Caso{"CREATE GENERATOR G", true},
+             Caso{"CREATE ROLE R1", true},
+             Caso{"CREATE PROCEDURE P AS BEGIN END", true},
+             Caso{"CREATE TRIGGER TA FOR A BEFORE INSERT AS BEGIN END", true},
+             Caso{"INSERT INTO A VALUES (1, 2)", true},
+             Caso{"ALTER TABLE A DROP B", false},  // procedure Q reads it
+             Caso{"SET TERM ^ ;\nCREATE OR ALTER PROCEDURE Q AS DECLARE X INTEGER; "
+                  "BEGIN SELECT NO_EXISTE FROM A INTO :X; END^",
+                  false},
+             Caso{"GRANT SELECT ON NO_EXISTE TO PUBLIC", false},
+             Caso{"INSERT INTO A VALUES (NULL, 2)", false},
+         }) {
+        const auto r = ScriptSql::ejecutar(c.sql, t, true);
+        ASSERT_EQ(r.fallidas.size(), 1) << c.sql;
+        EXPECT_EQ(r.fallidas[0].error.yaExiste(), c.yaExiste)
+            << c.sql << "\n"
+            << r.fallidas[0].error.mensaje().toStdString();
+    }
+}
