@@ -16,6 +16,13 @@ void iniciar(fb::Transaccion& t) {
         t.start();
 }
 
+// What a step may meet and still be done: what it creates is already there (a step repeated
+// after a stop), or a grant names an ERP object this company's database lacks (its ERP version
+// has no such table or procedure, so nothing of ours reads it).
+bool tolerable(const fb::ErrorBD& e) {
+    return e.yaExiste() || e.concesionSobreInexistente();
+}
+
 }  // namespace
 
 // VALOR_INT of the VERSION row; no row, or a null value, reads as 0.
@@ -152,7 +159,7 @@ QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
 bool EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
     const auto resultado = fb::ScriptSql::ejecutar(script(nombre), t);
     for (const fb::ScriptSql::Fallida& f : resultado.fallidas)
-        (f.error.yaExiste() ? omitidas_ : fallidas_).append({nombre, f});
+        (tolerable(f.error) ? omitidas_ : fallidas_).append({nombre, f});
     if (fallidas_.isEmpty())
         return true;
     t.rollback();

@@ -35,6 +35,12 @@ namespace {
 // "Procedure @1 already exists", "Sequence @1 already exists".
 constexpr long kProcedimientoDuplicado = 336068743L;
 constexpr long kGeneradorDuplicado = 336068862L;
+// Messages 302, 306 and 308 of the same facility, the reason under "GRANT failed": "Procedure
+// @1 does not exist", "Table @1 does not exist" (views too), "Generator/Sequence @1 does not
+// exist".
+constexpr long kConcesionSinProcedimiento = 336068910L;
+constexpr long kConcesionSinTabla = 336068914L;
+constexpr long kConcesionSinGenerador = 336068916L;
 
 }  // namespace
 
@@ -44,6 +50,17 @@ bool ErrorBD::yaExiste() const {
     static constexpr long kCodigos[] = {
         isc_dyn_dup_table,    isc_dyn_dup_index,      kProcedimientoDuplicado,  kGeneradorDuplicado,
         isc_dyn_dup_sql_role, isc_primary_key_exists, isc_unique_key_violation, isc_no_dup};
+    for (long codigo : kCodigos)
+        if (tieneCodigo(codigo))
+            return true;
+    return false;
+}
+
+bool ErrorBD::concesionSobreInexistente() const {
+    if (!tieneCodigo(isc_dsql_grant_failed))
+        return false;
+    static constexpr long kCodigos[] = {kConcesionSinProcedimiento, kConcesionSinTabla,
+                                        kConcesionSinGenerador};
     for (long codigo : kCodigos)
         if (tieneCodigo(codigo))
             return true;

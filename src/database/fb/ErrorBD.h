@@ -30,6 +30,8 @@ public:
     // The object or row the statement would create is already there (a table, column, key,
     // index, procedure, trigger, generator, role, or a duplicate key value).
     bool yaExiste() const;
+    // A GRANT refused because the table, view, procedure or sequence it names is not there.
+    bool concesionSobreInexistente() const;
     const QString& sql() const { return sql_; }
 
 private:

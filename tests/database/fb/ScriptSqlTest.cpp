@@ -83,7 +83,7 @@ TEST(ScriptSql, SinConfirmarCadaSentenciaElLlamadorDecide) {
 
 // A step repeated after a failure finds its earlier work in place; what is "already there" is
 // told apart, by the engine's codes, from every other failure.
-TEST(ScriptSql, LoQueYaExisteSeDistingueDeOtrasFallas) {
+TEST(ScriptSql, LoQueYaExisteOFaltaEnUnaConcesionSeDistingueDeOtrasFallas) {
     prueba::BaseTemporal base;
     Conexion cx(base.parametros());
     Transaccion t(cx);
@@ -102,6 +102,7 @@ TEST(ScriptSql, LoQueYaExisteSeDistingueDeOtrasFallas) {
     struct Caso {
         const char* sql;
         bool yaExiste;
+        bool concesionSobreInexistente = false;
     };
     for (const Caso& c : {
              Caso{"CREATE TABLE A (ID INTEGER)", true},
@@ -116,11 +117,17 @@ TEST(ScriptSql, LoQueYaExisteSeDistingueDeOtrasFallas) {
              Caso{"SET TERM ^ ;\nCREATE OR ALTER PROCEDURE Q AS DECLARE X INTEGER; "
                   "BEGIN SELECT NO_EXISTE FROM A INTO :X; END^",
                   false},
-             Caso{"GRANT SELECT ON NO_EXISTE TO PUBLIC", false},
+             Caso{"GRANT SELECT ON NO_EXISTE TO PUBLIC", false, true},
+             Caso{"GRANT EXECUTE ON PROCEDURE NO_EXISTE TO PROCEDURE P", false, true},
+             Caso{"GRANT USAGE ON SEQUENCE NO_EXISTE TO PUBLIC", false, true},
+             Caso{"GRANT SELECT ON A TO ROLE NO_EXISTE", false, false},
              Caso{"INSERT INTO A VALUES (NULL, 2)", false},
          }) {
         const auto r = ScriptSql::ejecutar(c.sql, t, true);
         ASSERT_EQ(r.fallidas.size(), 1) << c.sql;
+        EXPECT_EQ(r.fallidas[0].error.concesionSobreInexistente(), c.concesionSobreInexistente)
+            << c.sql << "\n"
+            << r.fallidas[0].error.mensaje().toStdString();
         EXPECT_EQ(r.fallidas[0].error.yaExiste(), c.yaExiste)
             << c.sql << "\n"
             << r.fallidas[0].error.mensaje().toStdString();
