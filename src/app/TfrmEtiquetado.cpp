@@ -14,7 +14,6 @@
 #include "admin/TfrmCP.h"
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
-#include "database/EsquemaPropio.h"
 #include "fb/ErrorBD.h"
 #include "imports/AltaComandos.h"
 #include "imports/PreciosComandos.h"
@@ -47,40 +46,6 @@
 #include "sources/TabPersonalizar.h"
 #include "sources/TabRuta.h"
 #include "ui_TfrmEtiquetado.h"
-
-using plataforma::Boton;
-using plataforma::Icono;
-using sesion::kTituloCorto;
-using sesion::kTituloPrograma;
-
-namespace {
-
-struct TabPorPermiso {
-    const char* tab;
-    const char* permiso;
-};
-
-// Tabs governed by a permission; the others stay visible for every user.
-constexpr TabPorPermiso kTabsPorPermiso[] = {
-    {"tbAlta", "Alta de artículos"},
-    {"CambioPrecios", "Cambio de precios"},
-    {"pCodigo", "Listado de códigos"},
-    {"CodigoFast", "Códigos"},
-    {"pLinGrp", "Línea/Grupos"},
-    {"pClasificado", "Clasificadores"},
-    {"dInventario", "Inventarios"},
-    {"Compras", "Compras"},
-    {"Ventas", "Venta"},
-    {"PuntoVenta", "Punto de venta"},
-    {"Existencias", "Existencias"},
-    {"tPersonalizar", "Personalizadas"},
-};
-
-void mostrarTab(QTabWidget* tabs, QWidget* pagina, bool visible) {
-    tabs->setTabVisible(tabs->indexOf(pagina), visible);
-}
-
-}  // namespace
 
 TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     : QMainWindow(parent),
@@ -337,145 +302,6 @@ void TfrmEtiquetado::showEvent(QShowEvent* e) {
 void TfrmEtiquetado::terminar() {
     terminado_ = true;
     emit programaTerminado();
-}
-
-void TfrmEtiquetado::FormShow() {
-    iniciado_ = true;  // once, however it was reached
-    try {
-        // Later steps build on earlier ones: the first that fails ends the program.
-        if (!ingresar() || !validarVersionErp() || !confirmarVersionAnterior() ||
-            !validarMetadatos())
-            return terminar();
-        prepararSalida();
-        asignarEquipo();
-        restaurarVentana();
-        if (!aplicarPermisosDeUsuario())
-            return terminar();
-        ocupado_.limpiar();
-        // The rows this workstation left in the database are what "Imprimir" would print:
-        // they show from the start.
-        lista_->ActualizarListado();
-        listo_ = true;
-    } catch (const std::exception& e) {
-        sesion::mostrarError(dm_.ui(), e, this);
-        terminar();
-    }
-}
-
-// Sign in, choose the company, open its database.
-bool TfrmEtiquetado::ingresar() {
-    const sesion::ValoresSesion& s = dm_.sesion;
-    frmLogear_->exec();
-    if (!s.conectado)
-        return false;
-    frmEmpresa_->exec();
-    if (!s.empresaElegida)
-        return false;
-    dm_.Conexion();
-    return true;
-}
-
-bool TfrmEtiquetado::validarVersionErp() {
-    if (bd::EsquemaPropio().validarVersion(dm_.fdTrans))
-        return true;
-    dm_.ui().mensaje(Icono::Advertencia, kTituloPrograma,
-                     "Versión no compatible con su base de datos.", Boton::Ok, this);
-    return false;
-}
-
-// A schema of an older version means the templates in use were made for an older program.
-bool TfrmEtiquetado::confirmarVersionAnterior() {
-    const std::optional<int> version = bd::EsquemaPropio::versionInstalada(dm_.fdTrans);
-    if (!version || *version >= bd::EsquemaPropio::kVersionActual)
-        return true;
-    return dm_.ui().mensaje(
-               Icono::Advertencia, kTituloCorto,
-               "Usted cuenta con una versión anterior del programa, es necesario que haga un "
-               "respaldo de los formatos que utilice, y se actualicen previamente.\n\n"
-               "LOS FORMATOS DE SU VERSION, NO SON COMPATIBLES CON LA QUE DESEA EJECUTAR\n\n"
-               "¿Confirma que sus formatos ya se encuentran actualizado y respaldados para "
-               "continuar?",
-               Boton::Si | Boton::No, this) == Boton::Si;
-}
-
-// Installs or upgrades the program's own schema when it needs it.
-bool TfrmEtiquetado::validarMetadatos() {
-    bd::EsquemaPropio esquema;
-    const QString texto = esquema.validarMetadatos(dm_.fdTrans, dm_.sesion.usuario, [this] {
-        admin::TfrmConfigModulo configuracion(dm_.fdConexion, dm_.ui(), this);
-        configuracion.exec();
-    });
-    if (texto.isEmpty())
-        return true;
-    dm_.ui().mensaje(Icono::Informacion, kTituloCorto, texto, Boton::Ok, this);
-    return false;
-}
-
-// The printers, the list's transactions and the remembered printer and template.
-void TfrmEtiquetado::prepararSalida() {
-    ui_->cbImpresora->clear();
-    ui_->cbImpresora->addItems(dm_.ui().impresoras());
-    lista_->fdTrans.start();
-    lista_->fdTransCat.start();
-    const int impresora = dm_.ConfigIni_int("Conexion", "idImpresora", 0);
-    const int impresoras = ui_->cbImpresora->count();
-    // With one printer there is nothing to choose, even if the stored index points nowhere
-    // (it is -1 after a session on a workstation that had none).
-    ui_->cbImpresora->setCurrentIndex(impresora >= 0 && impresora < impresoras ? impresora
-                                      : impresoras == 1                        ? 0
-                                                                               : -1);
-    const int formato = dm_.ConfigIni_int("Conexion", "Formato", 0);
-    ui_->fReportes->setCurrentRow(formato >= 0 && formato < ui_->fReportes->count() ? formato : -1);
-}
-
-// The workstation number, drawn once and kept.
-void TfrmEtiquetado::asignarEquipo() {
-    sesion::ValoresSesion& s = dm_.sesion;
-    s.idEquipo = dm_.ConfigIni_int("Equipo", "idEquipo", 0);
-    if (s.idEquipo == 0) {
-        s.idEquipo = dm_.GenerarID("ID_DOCTOS");
-        dm_.ConfigIni_intW("Equipo", "idEquipo", s.idEquipo);
-    }
-    lista_->setIdEquipo(s.idEquipo);
-}
-
-// Screen scale and caption.
-void TfrmEtiquetado::restaurarVentana() {
-    const int pasos = dm_.ConfigIni_int("ventana", "Scalada", 0);
-    for (int i = 0; i < std::abs(pasos); ++i) escalar(pasos > 0 ? kPasoEscala : 1 / kPasoEscala);
-    setWindowTitle("Zelvan Etiquetado v" + plataforma::textoVersion() + " 2025");
-}
-
-// The route tab needs its table; every other tab follows the user's permissions. A user the
-// program does not know may not go on.
-bool TfrmEtiquetado::aplicarPermisosDeUsuario() {
-    const sesion::ValoresSesion& s = dm_.sesion;
-    permisos_ = std::make_unique<sesion::Permisos>(dm_.fdConexion, dm_.ui(), s);
-    mostrarTab(
-        ui_->Paginas, ui_->Ruta,
-        bd::existeTabla(dm_.fdTrans, "ZELVAN_VENDEDORES_CONF") && permisos_->GetPermiso("Ruta"));
-    if (s.esSysdba())
-        return true;
-    if (!permisos_->usuarioRegistrado()) {
-        dm_.ui().mensaje(Icono::Advertencia, kTituloPrograma,
-                         "El usuario no esta registrado, para utilizar la aplicación.", Boton::Ok,
-                         this);
-        return false;
-    }
-    aplicarPermisos();
-    return true;
-}
-
-void TfrmEtiquetado::aplicarPermisos() {
-    for (const TabPorPermiso& t : kTabsPorPermiso) {
-        auto* pagina = findChild<QWidget*>(QString::fromLatin1(t.tab));
-        const bool visible = permisos_->GetPermisoSM(QString::fromUtf8(t.permiso));
-        const int enPaginas = ui_->Paginas->indexOf(pagina);
-        if (enPaginas >= 0)
-            ui_->Paginas->setTabVisible(enPaginas, visible);
-        else
-            mostrarTab(ui_->Principal, pagina, visible);
-    }
 }
 
 void TfrmEtiquetado::escalar(double factor) {
