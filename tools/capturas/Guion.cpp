@@ -1,15 +1,38 @@
 #include "Guion.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 // Long enough for a load through the embedded engine; a step that waits longer is lost.
 constexpr int kEsperaMaxima = 60000;
 // A window that just showed gets this long to lay itself out and paint before it is used.
 constexpr int kAsentarse = 250;
+// Widgets are flat colours plus the edges of antialiased text: the 256 most used colours, every
+// other pixel taking the nearest of them, keep a screenshot as it was at a third of its size.
+// (Qt's own quantising shifts the flat colours themselves.)
+QImage conPaleta(const QImage& original) {
+    const QImage imagen = original.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, qint64> usos;
+    for (int y = 0; y < imagen.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+        for (int x = 0; x < imagen.width(); ++x) ++usos[fila[x]];
+    }
+    QList<QPair<qint64, QRgb>> colores;
+    for (auto it = usos.cbegin(); it != usos.cend(); ++it) colores.append({it.value(), it.key()});
+    std::sort(colores.begin(), colores.end(), std::greater<>());
+    QList<QRgb> paleta;
+    for (int i = 0; i < colores.size() && i < 256; ++i) paleta.append(colores[i].second);
+    return imagen.convertToFormat(QImage::Format_Indexed8, paleta);
+}
+
 }  // namespace
 
 Guion::Guion(QString carpetaImagenes) : carpeta_(std::move(carpetaImagenes)) {
@@ -37,15 +60,21 @@ Guion::Espera Guion::cuando(std::function<bool()> condicion, QWidget* w) {
 }
 
 void Guion::revisar() {
+    if (lanzado_)
+        return;
     if (pasos_.empty()) {
         // Only once every step opened inside a dialog's loop has come back out.
-        if (!actuando_) {
+        if (enCurso_ == 0) {
             reloj_.stop();
             if (alTerminar_)
                 alTerminar_(true);
         }
         return;
     }
+    // A step still at work goes first, unless it waits in a dialog or a menu it opened: then
+    // the next step is the one to answer it.
+    if (enCurso_ > 0 && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        return;
     QWidget* w = pasos_.front().espera();
     if (!w) {
         visto_ = nullptr;
@@ -60,22 +89,32 @@ void Guion::revisar() {
     }
     if (desdeVisto_.elapsed() < kAsentarse)
         return;
-    Paso paso = std::move(pasos_.front());
+    auto paso = std::make_shared<Paso>(std::move(pasos_.front()));
     pasos_.pop_front();
     visto_ = nullptr;
-    std::printf("capturas: %s\n", qPrintable(paso.descripcion));
-    std::fflush(stdout);
-    const bool anterior = actuando_;
-    actuando_ = true;
-    esperando_.start();
-    paso.accion(w);
-    esperando_.start();
-    actuando_ = anterior;
+    // Run from the event queue, not from this timer's slot: Qt does not fire a timer again while
+    // its slot is still running, so a step that opens a dialog would leave no one to answer it.
+    lanzado_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, paso, destino = QPointer<QWidget>(w)] {
+            lanzado_ = false;
+            if (!destino)
+                return fallar("gone before its turn: " + paso->descripcion);
+            std::printf("capturas: %s\n", qPrintable(paso->descripcion));
+            std::fflush(stdout);
+            ++enCurso_;
+            esperando_.start();
+            paso->accion(destino);
+            --enCurso_;
+            esperando_.start();
+        },
+        Qt::QueuedConnection);
 }
 
 void Guion::grabar(QWidget* w, const QString& nombre) {
     QApplication::processEvents();
-    const QImage imagen = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage imagen = conPaleta(w->grab().toImage());
     const QString ruta = QDir(carpeta_).filePath(nombre + ".png");
     // Quality 0 is PNG's strongest compression.
     if (!imagen.save(ruta, "PNG", 0))

@@ -30,7 +30,9 @@ public:
     // Waits: the modal dialog of type T showing, a visible window of type T, the open popup.
     template <typename T>
     static Espera modal() {
-        return [] { return static_cast<QWidget*>(qobject_cast<T*>(QApplication::activeModalWidget())); };
+        return [] {
+            return static_cast<QWidget*>(qobject_cast<T*>(QApplication::activeModalWidget()));
+        };
     }
     template <typename T>
     static Espera ventana() {
@@ -59,7 +61,9 @@ private:
     QElapsedTimer esperando_;
     QWidget* visto_ = nullptr;  // the window the next step waits on, once it showed
     QElapsedTimer desdeVisto_;
-    bool actuando_ = false;
+    bool lanzado_ = false;  // a step is queued to run and has not started yet
+    int enCurso_ = 0;       // steps running, one inside another's dialog
+
     int imagenes_ = 0;
     std::function<void(bool)> alTerminar_;
 };

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,13 +32,12 @@
 #include "admin/TfrmCP.h"
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
-#include "labels/ListaEtiquetas.h"
-#include "labels/ModeloListado.h"
 #include "labels/TfrmCalibracion.h"
 #include "platform/Aplicacion.h"
 #include "platform/Traducciones.h"
 #include "platform/UiPrueba.h"
 #include "report/VistaPrevia.h"
+#include "report/designer/Lienzo.h"
 #include "report/designer/VentanaDisenador.h"
 #include "session/DM.h"
 #include "session/TfrmEmpresa.h"
@@ -48,9 +48,10 @@
 namespace {
 
 // Sizes of the shots: large enough for the tallest tab, small enough for a page.
-const QSize kVentana(1180, 800);
+const QSize kVentana(1180, 880);
 const QSize kDisenador(1180, 760);
 const QSize kVistaPrevia(640, 420);
+const QSize kVistaPreviaHoja(560, 720);
 
 template <typename T>
 T* hijo(const QObject* w, const char* nombre) {
@@ -109,7 +110,10 @@ void menu(QMainWindow& w, const char* nombreMenu, const char* accion) {
     QMenuBar* barra = w.menuBar();
     auto* m = hijo<QMenu>(&w, nombreMenu);
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(m->menuAction()).center());
-    QTest::qWaitFor([m] { return m->isVisible(); }, 5000);
+    if (!QTest::qWaitFor([m] { return m->isVisible(); }, 5000)) {
+        std::fprintf(stderr, "capturas: menu %s did not open\n", nombreMenu);
+        std::exit(1);
+    }
     if (*accion)
         QTest::mouseClick(m, Qt::LeftButton, {},
                           m->actionGeometry(hijo<QAction>(&w, accion)).center());
@@ -129,9 +133,27 @@ struct Recorrido {
     }
     // A step on the main window, once no dialog is open over it.
     void enVentana(const QString& descripcion, std::function<void()> accion) {
-        g.paso(descripcion, ventanaLibre(), [accion = std::move(accion)](QWidget*) { accion(); });
+        g.paso(descripcion, ventanaLibre(), [this, accion = std::move(accion)](QWidget*) {
+            activar();
+            accion();
+        });
+    }
+    // Offscreen there is no window manager to give the main window back its activation when a
+    // window opened over it closes; without it, focus changes (a tab's exit) never happen.
+    void activar() {
+        if (w.isActiveWindow())
+            return;
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            std::fprintf(stderr, "capturas: the main window is not active\n");
     }
     void foto(const QString& nombre) { g.grabar(&w, nombre); }
+    // A shot of a label tab: a click on the template first, as a person would, so the preview
+    // pane shows the first row of what was just loaded.
+    void fotoListado(const QString& nombre) {
+        elegirFormato(w, "Etiqueta.rtm");
+        foto(nombre);
+    }
 
     void ingreso();
     void listaYSalida();
@@ -142,14 +164,13 @@ struct Recorrido {
 
 void Recorrido::ingreso() {
     // The profile editor, as "Abrir Conexión" of the connection field's own menu opens it.
-    g.paso("sign-in dialog: the profile menu", Guion::modal<sesion::TfrmLogear>(),
-           [](QWidget* d) {
-               auto* perfiles = hijo<QComboBox>(d, "cboConexion");
-               elegir(perfiles, "Demo");
-               const QPoint donde = perfiles->rect().center();
-               QContextMenuEvent e(QContextMenuEvent::Mouse, donde, perfiles->mapToGlobal(donde));
-               QApplication::sendEvent(perfiles, &e);
-           });
+    g.paso("sign-in dialog: the profile menu", Guion::modal<sesion::TfrmLogear>(), [](QWidget* d) {
+        auto* perfiles = hijo<QComboBox>(d, "cboConexion");
+        elegir(perfiles, "Demo");
+        const QPoint donde = perfiles->rect().center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, donde, perfiles->mapToGlobal(donde));
+        QApplication::sendEvent(perfiles, &e);
+    });
     g.paso("the profile menu", Guion::emergente(), [this](QWidget* m) {
         g.grabar(m, "menu-conexion");
         auto* menu = qobject_cast<QMenu*>(m);
@@ -178,10 +199,7 @@ void Recorrido::ingreso() {
                           !QApplication::activeModalWidget();
                },
                &w),
-           [this](QWidget*) {
-               w.activateWindow();
-               QTest::qWaitForWindowActive(&w);
-           });
+           [this](QWidget*) { activar(); });
 }
 
 void Recorrido::listaYSalida() {
@@ -208,7 +226,7 @@ void Recorrido::listaYSalida() {
     });
     enVentana("the list and its output", [this] {
         hijo<QLineEdit>(&w, "edArticulo")->clear();
-        foto("listado-codigo");
+        fotoListado("listado-codigo");
         clic(hijo<QWidget>(&w, "btnVistaPre"));
     });
     g.paso("preview window", Guion::ventana<reporte::VentanaVistaPrevia>(), [this](QWidget* v) {
@@ -220,8 +238,25 @@ void Recorrido::listaYSalida() {
         clic(hijo<QWidget>(&w, "btnPDF"));
         if (!QFileInfo::exists(QDir(trabajo).filePath("etiquetas.pdf")))
             std::fprintf(stderr, "capturas: PDF was not written\n");
+        // A part-used sheet: the first free place is row 2, column 3.
         elegirFormato(w, "Hoja3x10Carta.rtm");
+        for (const auto& [campo, valor] :
+             {std::pair{"edFilaInicio", "2"}, {"edColumnaInicio", "3"}}) {
+            auto* inicio = hijo<QSpinBox>(&w, campo);
+            inicio->setFocus();
+            QTest::keyClick(inicio, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(inicio, valor);
+        }
         g.grabar(hijo<QWidget>(&w, "pGeneracion"), "salida-hoja");
+        clic(hijo<QWidget>(&w, "btnVistaPre"));
+    });
+    g.paso("sheet preview", Guion::ventana<reporte::VentanaVistaPrevia>(), [this](QWidget* v) {
+        v->resize(kVistaPreviaHoja);
+        // From 300 % down to 50 %, where the whole sheet shows.
+        for (int i = 0; i < 10; ++i) clic(hijo<QWidget>(v, "btnAlejar"));
+        QTest::qWait(100);
+        g.grabar(v, "vista-previa-hoja");
+        v->close();
         clic(hijo<QWidget>(&w, "btnCalibrar"));
     });
     g.paso("calibration", Guion::modal<etiquetas::TfrmCalibracion>(), [this](QWidget* d) {
@@ -240,14 +275,13 @@ void Recorrido::fuentes() {
             escribir(hijo<QLineEdit>(&w, "edClaveF"), clave);
             QTest::keyClick(hijo<QLineEdit>(&w, "edClaveF"), Qt::Key_Return);
         }
-        hijo<QCheckBox>(&w, "cheImprimirAuto")->setChecked(true);
-        foto("codigo");
+        fotoListado("codigo");
     });
     enVentana("lines and groups", [this] {
         elegirTab(paginas(), "pLinGrp");
         elegir(hijo<QComboBox>(&w, "dbDatoLinGrp"), "Iluminación");
         clic(hijo<QWidget>(&w, "btnCargarLG"));
-        foto("lineas-grupos");
+        fotoListado("lineas-grupos");
     });
     enVentana("classifier", [this] {
         elegirTab(paginas(), "pClasificado");
@@ -255,21 +289,21 @@ void Recorrido::fuentes() {
         clic(hijo<QCheckBox>(&w, "cheClasificadorValor"));
         elegir(hijo<QComboBox>(&w, "dbValorClasificador"), "Volteck");
         clic(hijo<QWidget>(&w, "btnCargarClasificador"));
-        foto("clasificador");
+        fotoListado("clasificador");
     });
     enVentana("stock", [this] {
         elegirTab(paginas(), "Existencias");
-        elegir(hijo<QComboBox>(&w, "dbAlmacen"), "Sucursal centro");
+        elegir(hijo<QComboBox>(&w, "dbAlmacen"), "Almacén general");
         clic(hijo<QCheckBox>(&w, "cheActivos"));
         clic(hijo<QWidget>(&w, "btnCargaExistencia"));
-        foto("existencias");
+        fotoListado("existencias");
     });
     enVentana("inventory document", [this] {
         elegirTab(paginas(), "dInventario");
         elegir(hijo<QComboBox>(&w, "dbConcepto"), "Entrada por ajuste");
         escribir(hijo<QLineEdit>(&w, "edFolio"), "E00000001");
         clic(hijo<QWidget>(&w, "btnCargar"));
-        foto("inventario");
+        fotoListado("inventario");
     });
     enVentana("purchases", [this] {
         elegirTab(paginas(), "Compras");
@@ -277,7 +311,7 @@ void Recorrido::fuentes() {
         escribir(hijo<QLineEdit>(&w, "edFolioCompra"), "C00000001");
         clic(hijo<QCheckBox>(&w, "cheLotesSeriesCM"));
         clic(hijo<QWidget>(&w, "btnCargaCompra"));
-        foto("compras");
+        fotoListado("compras");
     });
     enVentana("sales", [this] {
         elegirTab(paginas(), "Ventas");
@@ -285,21 +319,21 @@ void Recorrido::fuentes() {
         escribir(hijo<QLineEdit>(&w, "edFolioVta"), "F00000001");
         clic(hijo<QCheckBox>(&w, "cheLotesSeriesVE"));
         clic(hijo<QWidget>(&w, "btnCargaVT"));
-        foto("ventas");
+        fotoListado("ventas");
     });
     enVentana("point of sale", [this] {
         elegirTab(paginas(), "PuntoVenta");
         elegir(hijo<QComboBox>(&w, "cboPVenta"), "Venta de mostrador");
         escribir(hijo<QLineEdit>(&w, "edFolioPV"), "A00000002");
         clic(hijo<QWidget>(&w, "btnCargarPV"));
-        foto("punto-venta");
+        fotoListado("punto-venta");
     });
     enVentana("route", [this] {
         elegirTab(paginas(), "Ruta");
         clic(hijo<QRadioButton>(&w, "rVendedor"));
         hijo<QComboBox>(&w, "dbRuta")->setCurrentIndex(0);
         clic(hijo<QWidget>(&w, "btnRuta"));
-        foto("ruta");
+        fotoListado("ruta");
     });
     enVentana("custom labels", [this] {
         elegirTab(paginas(), "tPersonalizar");
@@ -310,11 +344,11 @@ void Recorrido::fuentes() {
         escribir(hijo<QLineEdit>(&w, "edPClvBarra"), "OFERTA01");
         escribir(hijo<QLineEdit>(&w, "edPDescripcion"), "Precio especial de temporada");
         clic(hijo<QWidget>(&w, "btnPersonalizarAdd"));
-        foto("personalizar");
+        fotoListado("personalizar");
     });
     enVentana("collector app", [this] {
         elegirTab(paginas(), "AppColectora");
-        foto("colectora");
+        fotoListado("colectora");
     });
 }
 
@@ -373,6 +407,14 @@ void Recorrido::administracion() {
         v->showNormal();
         v->resize(kDisenador);
         QTest::qWait(150);
+        // Larger, with one object chosen, so its properties show.
+        auto* zoom = hijo<QComboBox>(v, "cboZoom");
+        zoom->setCurrentIndex(zoom->findData(200));
+        emit zoom->activated(zoom->currentIndex());
+        auto* lienzo = hijo<reporte::Lienzo>(v, "lienzo");
+        QTest::mouseClick(lienzo, Qt::LeftButton, {},
+                          lienzo->aPantalla(QPointF(25, 11.5)).toPoint());
+        QTest::qWait(100);
         g.grabar(v, "disenador");
         auto* pestanas = hijo<QTabWidget>(v, "pestanas");
         pestanas->setCurrentIndex(1);
@@ -386,23 +428,23 @@ void Recorrido::administracion() {
         QMetaObject::invokeMethod(hijo<QAction>(v, "actPagina"), &QAction::trigger,
                                   Qt::QueuedConnection);
     });
-    g.paso("designer: page and sheet",
-           [] {
-               QWidget* d = QApplication::activeModalWidget();
-               return d && qobject_cast<reporte::VentanaDisenador*>(d->parentWidget()) ? d
-                                                                                       : nullptr;
-           },
-           [this](QWidget* d) {
-               g.grabar(d, "disenador-pagina");
-               qobject_cast<QDialog*>(d)->reject();
-           });
+    g.paso(
+        "designer: page and sheet",
+        [] {
+            QWidget* d = QApplication::activeModalWidget();
+            return d && qobject_cast<reporte::VentanaDisenador*>(d->parentWidget()) ? d : nullptr;
+        },
+        [this](QWidget* d) {
+            g.grabar(d, "disenador-pagina");
+            qobject_cast<QDialog*>(d)->reject();
+        });
     g.paso("designer closes", Guion::ventana<reporte::VentanaDisenador>(), [this](QWidget* v) {
         v->close();
         if (auto* reportes = w.findChild<TfrmReportes*>())
             reportes->close();
     });
     enVentana("about", [this] { menu(w, "Informacin1", "Acercade1"); });
-    g.paso("about box", Guion::modal<plataforma::TfrmAyudaInfo>(), [this](QWidget* d) {
+    g.paso("about box", Guion::modal<TfrmAyudaInfo>(), [this](QWidget* d) {
         g.grabar(d, "acerca");
         qobject_cast<QDialog*>(d)->reject();
     });
