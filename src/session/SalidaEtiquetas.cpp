@@ -59,6 +59,19 @@ reporte::Documento SalidaEtiquetas::preparar(reporte::Reporte& reporte, int Etiq
     return reporte.preparar();
 }
 
+std::unique_ptr<reporte::Anticipacion> SalidaEtiquetas::anticipar(reporte::Reporte& reporte,
+                                                                const QVector<FilaSalida>& filas,
+                                                                int TransId) {
+    QVector<QVector<QVariant>> juegos;
+    juegos.reserve(filas.size());
+    for (const FilaSalida& f : filas) juegos.append({f.EtiquetaDetID, TransId, f.Nota});
+    return std::make_unique<reporte::Anticipacion>(
+        reporte,
+        QStringList{QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), QStringLiteral("N_TRANSACCION_ID"),
+                    QStringLiteral("C_NOTA_MANUAL")},
+        std::move(juegos));
+}
+
 bool SalidaEtiquetas::esHoja(const QString& NombreEtiqueta) {
     reporte_.cargar(QDir(carpeta_).filePath(NombreEtiqueta));
     return reporte_.plantilla().pagina.hoja.has_value();
