@@ -64,12 +64,9 @@ std::unique_ptr<reporte::Anticipacion> SalidaEtiquetas::anticipar(reporte::Repor
                                                                 int TransId) {
     QVector<QVector<QVariant>> juegos;
     juegos.reserve(filas.size());
-    for (const FilaSalida& f : filas) juegos.append({f.EtiquetaDetID, TransId, f.Nota});
-    return std::make_unique<reporte::Anticipacion>(
-        reporte,
-        QStringList{QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), QStringLiteral("N_TRANSACCION_ID"),
-                    QStringLiteral("C_NOTA_MANUAL")},
-        std::move(juegos));
+    // In the order of kParametros.
+    for (const FilaSalida& f : filas) juegos.append({TransId, f.EtiquetaDetID, f.Nota});
+    return std::make_unique<reporte::Anticipacion>(reporte, kParametros, std::move(juegos));
 }
 
 bool SalidaEtiquetas::esHoja(const QString& NombreEtiqueta) {
