@@ -136,8 +136,8 @@ void SalidaComandos::btnImprimirClick() {
         MarcaOcupado imprimiendo(ocupado_.imprimiendo);
         const ModeloListado& m = lista_.modelo();
         PieProgreso pie(ventana_, m.rowCount());
-        const auto anticipo = dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true),
-                                                     lista_.idEquipo());
+        const auto anticipo =
+            dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true), lista_.idEquipo());
         int posicion = 1;
         // The row count is read each turn: a refresh may run while window messages do.
         for (int fila = 0; fila < m.rowCount(); ++fila) {

@@ -337,8 +337,9 @@ void Reporte::anticipar(const QStringList& nombres, QVector<QVector<QVariant>> j
     anticipados_ = std::move(juegos);
 }
 
-std::optional<QVector<QVector<QVariant>>> Reporte::leerAnticipadas(
-    const QStringList& nombres, const QVector<QVariant>& valores, QStringList* columnas) {
+std::optional<QVector<QVector<QVariant>>> Reporte::leerAnticipadas(const QStringList& nombres,
+                                                                   const QVector<QVariant>& valores,
+                                                                   QStringList* columnas) {
     if (anticipados_.isEmpty())
         return std::nullopt;
     if (!lote_) {

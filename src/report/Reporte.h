@@ -87,8 +87,8 @@ private:
     void reiniciarParametros();
     void leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas);
     std::optional<QVector<QVector<QVariant>>> leerAnticipadas(const QStringList& nombres,
-                                                             const QVector<QVariant>& valores,
-                                                             QStringList* columnas);
+                                                              const QVector<QVariant>& valores,
+                                                              QStringList* columnas);
     bool usaCampo(const QString& columna) const;
     std::shared_ptr<const Simbolo> simbolo(const Objeto& o, const QString& datos);
 

@@ -60,8 +60,8 @@ reporte::Documento SalidaEtiquetas::preparar(reporte::Reporte& reporte, int Etiq
 }
 
 std::unique_ptr<reporte::Anticipacion> SalidaEtiquetas::anticipar(reporte::Reporte& reporte,
-                                                                const QVector<FilaSalida>& filas,
-                                                                int TransId) {
+                                                                  const QVector<FilaSalida>& filas,
+                                                                  int TransId) {
     QVector<QVector<QVariant>> juegos;
     juegos.reserve(filas.size());
     // In the order of kParametros.

@@ -64,8 +64,9 @@ public:
         int EtiquetaDetID = 0;
         QString Nota;
     };
-    [[nodiscard]] std::unique_ptr<reporte::Anticipacion> anticipar(
-        reporte::Reporte& reporte, const QVector<FilaSalida>& filas, int TransId);
+    [[nodiscard]] std::unique_ptr<reporte::Anticipacion> anticipar(reporte::Reporte& reporte,
+                                                                   const QVector<FilaSalida>& filas,
+                                                                   int TransId);
     // A finished run (sheets of labels) to the printer, with the printer's calibration, as one
     // job of one copy; to the preview window; to a PDF file the user names.
     void Imprimir(const reporte::Documento& d, const QString& Impresora);

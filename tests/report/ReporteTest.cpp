@@ -208,8 +208,8 @@ TEST_F(PlantillaReferencia, LasFilasAnticipadasDanLasMismasEtiquetas) {
          ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL) i"},
         {info + " where 1 / (:N_ZELVAN_ETIQ_DET_ID - 3) <> 0", 3},
     };
-    const QVector<QPair<int, QString>> lista = {{1, ""},   {2, "Oferta"}, {5, ""}, {3, ""},
-                                                {4, ""},   {999, ""},     {2, ""}, {1, ""}};
+    const QVector<QPair<int, QString>> lista = {{1, ""}, {2, "Oferta"}, {5, ""}, {3, ""},
+                                                {4, ""}, {999, ""},     {2, ""}, {1, ""}};
     QVector<QVector<QVariant>> juegos;
     for (const auto& [id, nota] : lista) juegos.append({kEstacion, id, nota});
     Plantilla p = leerPlantilla(kReportes + QStringLiteral("/Etiqueta.rtm"));
