@@ -340,11 +340,13 @@ void Reporte::anticipar(const QStringList& nombres, QVector<QVector<QVariant>> j
 std::optional<QVector<QVector<QVariant>>> Reporte::leerAnticipadas(const QStringList& nombres,
                                                                    const QVector<QVariant>& valores,
                                                                    QStringList* columnas) {
-    if (anticipados_.isEmpty())
-        return std::nullopt;
     if (!lote_) {
+        if (anticipados_.isEmpty())
+            return std::nullopt;
         // Each set as its run will carry it: in the query's order, converted to the
-        // parameters' types, a parameter not given at its default.
+        // parameters' types, a parameter not given at its default. The sets as given are
+        // dropped: a list holds thousands. A template changed on disk during the run then
+        // leaves its remaining labels to read their own rows.
         QVector<const Parametro*> parametros;
         QVector<int> posiciones;
         for (const QString& n : nombres) {
@@ -363,6 +365,7 @@ std::optional<QVector<QVector<QVariant>>> Reporte::leerAnticipadas(const QString
             }
             juegos.append(std::move(juego));
         }
+        anticipados_ = {};
         lote_ = std::make_unique<LecturaLote>(
             *conexion_, *transaccion_, plantilla().datos.sql, nombres,
             [this](const QString& columna) { return usaCampo(columna); }, std::move(juegos));
