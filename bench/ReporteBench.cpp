@@ -2,6 +2,7 @@
 // script, a picture, four texts) run once per list row the way the program prints, through the
 // output service's own preparation: the template loaded, its parameters set, its query
 // executed (embedded, or through the server with --servidor), the script run, the page drawn.
+// As in a list's run, the rows to come are announced first, so their data is read ahead.
 // Each row is different (keys, names, lots, prices), so nothing is served from a cache.
 //   Pdf       every label a page of one PDF file
 //   Imagenes  every label drawn into a reused 203-dpi image (a thermal printer's raster)
@@ -101,6 +102,14 @@ public:
         salida_.setCarpetaReportes(kCarpeta);
         reporte_.cargar(QDir(kCarpeta).filePath(kPlantilla));
     }
+    // The labels 1 to n are asked for next, in order, as a list's run asks for its rows.
+    std::unique_ptr<reporte::Anticipacion> anticipar(int n) {
+        if (datos_ != Datos::Base)
+            return nullptr;
+        QVector<sesion::SalidaEtiquetas::FilaSalida> filas;
+        for (int i = 1; i <= n; ++i) filas.append({i, QString()});
+        return salida_.anticipar(reporte_, filas, kEstacion);
+    }
     reporte::Documento preparar(int i) {
         if (datos_ == Datos::Base)
             return salida_.preparar(reporte_, i, kEstacion, kPlantilla, QString());
@@ -139,6 +148,7 @@ void Pdf(benchmark::State& state, Datos datos) {
     }
     const double antes = megasResidentes();
     for (auto _ : state) {
+        const auto anticipo = etiquetas.anticipar(n);
         reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("etiquetas.pdf")));
         for (int i = 1; i <= n; ++i) pdf.agregar(etiquetas.preparar(i));
         pdf.terminar();
@@ -156,6 +166,7 @@ void Imagenes(benchmark::State& state, Datos datos) {
         reporte::dibujarEnImagen(imagen, etiquetas.preparar(i), 0);
     const double antes = megasResidentes();
     for (auto _ : state) {
+        const auto anticipo = etiquetas.anticipar(n);
         for (int i = 1; i <= n; ++i) {
             const reporte::Documento d = etiquetas.preparar(i);
             reporte::dibujarEnImagen(imagen, d, 0);

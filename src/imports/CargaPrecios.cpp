@@ -58,11 +58,7 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
       fdMonedaLocal_(transaccion.conexion(), transaccion),
       fdListaNombre_(transaccion.conexion(), transaccion),
       fdListaClave_(transaccion.conexion(), transaccion),
-      fdClave_(transaccion.conexion(), transaccion),
-      fdNombre_(transaccion.conexion(), transaccion),
-      fdPrecio_(transaccion.conexion(), transaccion),
-      fdActualizar_(transaccion.conexion(), transaccion),
-      fdInsertar_(transaccion.conexion(), transaccion) {
+      fdGuardar_(transaccion.conexion(), transaccion) {
     // A thousands separator is not part of the workstation's number format for a price.
     configuracion_.setNumberOptions(configuracion_.numberOptions() |
                                     QLocale::RejectGroupSeparator);
@@ -78,23 +74,47 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
     fdListaClave_.add("WHERE CS.nombre_tabla = 'PRECIOS_EMPRESA' ");
     fdListaClave_.add("AND CS.clave = :C_CLAVE_PRECIO");
 
-    fdClave_.add("SELECT * FROM claves_articulos where CLAVE_ARTICULO=:CLAVE_ARTICULO");
-    fdNombre_.add("SELECT * FROM articulos where NOMBRE=:NOMBRE");
-    // Only the two columns used: the article's sales notes are a blob, a round trip more.
-    fdNombre_.setLeerBlob([](const QString&) { return false; });
-
-    fdPrecio_.add("SELECT PA.precio_articulo_id FROM PRECIOS_ARTICULOS PA ");
-    fdPrecio_.add("WHERE PA.articulo_id = :N_ARTICULO_ID ");
-    fdPrecio_.add("AND PA.precio_empresa_id = :N_PRE_EMP_ID");
-    fdActualizar_.add("UPDATE PRECIOS_ARTICULOS SET PRECIO = :N_PRECIO ");
-    fdActualizar_.add(",MONEDA_ID = :MONEDA_ID ");
-    fdActualizar_.add(",MARGEN = :MARGEN, FECHA_HORA_ULT_MODIF = 'NOW' ");
-    fdActualizar_.add("WHERE PRECIO_ARTICULO_ID = :N_PREC_ARTICULO_ID");
-    // -1: the database gives the new row its identifier.
-    fdInsertar_.add("INSERT INTO PRECIOS_ARTICULOS (PRECIO_ARTICULO_ID, ");
-    fdInsertar_.add("ARTICULO_ID, PRECIO_EMPRESA_ID, PRECIO, MONEDA_ID, ");
-    fdInsertar_.add("MARGEN) VALUES (:PRECIO_ARTICULO_ID, :ARTICULO_ID, ");
-    fdInsertar_.add(":PRECIO_EMPRESA_ID, :PRECIO, :MONEDA_ID, :MARGEN);");
+    // The article, its price in the list and the update or insert, as one block: through a
+    // server each statement would be a round trip, and a workbook has thousands of rows. Same reads
+    // and writes as the statements one by one: a key that exists wins over the name, a key
+    // that does not falls back to it; -1 lets the database number a new price.
+    fdGuardar_.setSql(QStringLiteral(R"(EXECUTE BLOCK (
+  CLAVE_ARTICULO TYPE OF COLUMN CLAVES_ARTICULOS.CLAVE_ARTICULO = :CLAVE_ARTICULO,
+  NOMBRE TYPE OF COLUMN ARTICULOS.NOMBRE = :NOMBRE,
+  N_PRE_EMP_ID INTEGER = :N_PRE_EMP_ID,
+  N_PRECIO DOUBLE PRECISION = :N_PRECIO,
+  MONEDA_ID INTEGER = :MONEDA_ID,
+  MARGEN DOUBLE PRECISION = :MARGEN)
+RETURNS (ARTICULO_ID INTEGER)
+AS
+DECLARE N_PREC_ARTICULO_ID INTEGER;
+BEGIN
+  IF (CLAVE_ARTICULO IS NOT NULL) THEN
+    SELECT FIRST 1 CL.ARTICULO_ID FROM CLAVES_ARTICULOS CL
+     WHERE CL.CLAVE_ARTICULO = :CLAVE_ARTICULO
+      INTO :ARTICULO_ID;
+  IF (ARTICULO_ID IS NULL) THEN
+    SELECT FIRST 1 A.ARTICULO_ID FROM ARTICULOS A
+     WHERE A.NOMBRE = :NOMBRE
+      INTO :ARTICULO_ID;
+  IF (ARTICULO_ID IS NOT NULL) THEN
+  BEGIN
+    SELECT FIRST 1 PA.PRECIO_ARTICULO_ID FROM PRECIOS_ARTICULOS PA
+     WHERE PA.ARTICULO_ID = :ARTICULO_ID
+       AND PA.PRECIO_EMPRESA_ID = :N_PRE_EMP_ID
+      INTO :N_PREC_ARTICULO_ID;
+    IF (ROW_COUNT > 0) THEN
+      UPDATE PRECIOS_ARTICULOS SET PRECIO = :N_PRECIO,
+             MONEDA_ID = :MONEDA_ID,
+             MARGEN = :MARGEN, FECHA_HORA_ULT_MODIF = 'NOW'
+       WHERE PRECIO_ARTICULO_ID = :N_PREC_ARTICULO_ID;
+    ELSE
+      INSERT INTO PRECIOS_ARTICULOS (PRECIO_ARTICULO_ID, ARTICULO_ID, PRECIO_EMPRESA_ID,
+                                     PRECIO, MONEDA_ID, MARGEN)
+      VALUES (-1, :ARTICULO_ID, :N_PRE_EMP_ID, :N_PRECIO, :MONEDA_ID, :MARGEN);
+  END
+  SUSPEND;
+END)"));
 }
 
 CargaPrecios::~CargaPrecios() = default;
@@ -198,11 +218,8 @@ std::optional<QString> CargaPrecios::aplicar(const Fila& f) {
     const std::optional<int> listaId = listaPrecios(f.c);
     if (!listaId)
         return ignorado(f.b, f.n, QStringLiteral("PRECIO EMPRESA NO EXISTE"));
-    const std::optional<int> articuloId = articulo(f.a, f.b);
-    if (!articuloId)
+    if (!guardarPrecio(f.a, f.b, *listaId, precio, std::max(*monedaId, 1), margen))
         return ignorado(f.b, f.n, QStringLiteral("ARTICULO NO EXISTE"));
-
-    guardarPrecio(*articuloId, *listaId, precio, std::max(*monedaId, 1), margen);
     return std::nullopt;
 }
 
@@ -244,38 +261,19 @@ std::optional<int> CargaPrecios::listaPrecios(const QString& nombreOClave) {
     return id;
 }
 
-// A key that exists wins over the name; one that does not falls back to it.
-std::optional<int> CargaPrecios::articulo(const QString& clave, const QString& nombre) {
-    if (!clave.isEmpty())
-        if (const std::optional<int> id = buscar(fdClave_, "ARTICULO_ID", "CLAVE_ARTICULO", clave))
-            return id;
-    return buscar(fdNombre_, "ARTICULO_ID", "NOMBRE", nombre);
-}
-
-void CargaPrecios::guardarPrecio(int articuloId, int listaId, double precio, int monedaId,
-                                 double margen) {
-    fdPrecio_.close();
-    fdPrecio_.setParam("N_ARTICULO_ID", articuloId);
-    fdPrecio_.setParam("N_PRE_EMP_ID", listaId);
-    fdPrecio_.open();
-    if (!fdPrecio_.isEmpty()) {
-        const int precioId = fdPrecio_.fieldByName("PRECIO_ARTICULO_ID").toInt();
-        fdActualizar_.close();
-        fdActualizar_.setParam("N_PRECIO", precio);
-        fdActualizar_.setParam("MONEDA_ID", monedaId);
-        fdActualizar_.setParam("MARGEN", margen);
-        fdActualizar_.setParam("N_PREC_ARTICULO_ID", precioId);
-        fdActualizar_.execSql();
-        return;
-    }
-    fdInsertar_.close();
-    fdInsertar_.setParam("PRECIO_ARTICULO_ID", -1);
-    fdInsertar_.setParam("ARTICULO_ID", articuloId);
-    fdInsertar_.setParam("PRECIO_EMPRESA_ID", listaId);
-    fdInsertar_.setParam("PRECIO", precio);
-    fdInsertar_.setParam("MONEDA_ID", monedaId);
-    fdInsertar_.setParam("MARGEN", margen);
-    fdInsertar_.execSql();
+bool CargaPrecios::guardarPrecio(const QString& clave, const QString& nombre, int listaId,
+                                 double precio, int monedaId, double margen) {
+    fdGuardar_.close();
+    // A blank key is not looked up: the name decides.
+    fdGuardar_.setParam("CLAVE_ARTICULO", clave.isEmpty() ? QVariant() : QVariant(clave));
+    fdGuardar_.setParam("NOMBRE", nombre);
+    fdGuardar_.setParam("N_PRE_EMP_ID", listaId);
+    fdGuardar_.setParam("N_PRECIO", precio);
+    fdGuardar_.setParam("MONEDA_ID", monedaId);
+    fdGuardar_.setParam("MARGEN", margen);
+    fdGuardar_.open();
+    const QVariant articulo = fdGuardar_.fieldByName("ARTICULO_ID");
+    return articulo.isValid() && !articulo.isNull();
 }
 
 }  // namespace importaciones

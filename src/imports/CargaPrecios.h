@@ -65,8 +65,10 @@ private:
     std::optional<QString> aplicar(const Fila& fila);
     std::optional<int> moneda(const QString& nombre);
     std::optional<int> listaPrecios(const QString& nombreOClave);
-    std::optional<int> articulo(const QString& clave, const QString& nombre);
-    void guardarPrecio(int articuloId, int listaId, double precio, int monedaId, double margen);
+    // Finds the article by its key, else by its name, and updates or creates its price in
+    // the list; false when there is no such article.
+    bool guardarPrecio(const QString& clave, const QString& nombre, int listaId, double precio,
+                       int monedaId, double margen);
     // Runs a lookup: `columna` of its first row, when it returned one.
     static std::optional<int> buscar(fb::Consulta& q, const QString& columna,
                                      const QString& parametro = {}, const QVariant& valor = {});
@@ -83,11 +85,7 @@ private:
     fb::Consulta fdMonedaLocal_;
     fb::Consulta fdListaNombre_;
     fb::Consulta fdListaClave_;
-    fb::Consulta fdClave_;
-    fb::Consulta fdNombre_;
-    fb::Consulta fdPrecio_;
-    fb::Consulta fdActualizar_;
-    fb::Consulta fdInsertar_;
+    fb::Consulta fdGuardar_;
 
     // Currencies and price lists found during this run: a workbook names the same few on
     // every row, and each lookup is a round trip through a server.

@@ -136,6 +136,8 @@ void SalidaComandos::btnImprimirClick() {
         MarcaOcupado imprimiendo(ocupado_.imprimiendo);
         const ModeloListado& m = lista_.modelo();
         PieProgreso pie(ventana_, m.rowCount());
+        const auto anticipo =
+            dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true), lista_.idEquipo());
         int posicion = 1;
         // The row count is read each turn: a refresh may run while window messages do.
         for (int fila = 0; fila < m.rowCount(); ++fila) {
@@ -192,6 +194,7 @@ std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& form
     const reporte::Hoja hoja = *r.plantilla().pagina.hoja;
     reporte::ArmadoHojas armado(
         panelHoja_ ? reporte::posicionInicio(hoja, panelHoja_->fila(), panelHoja_->columna()) : 0);
+    const auto anticipo = salida.anticipar(r, filasSalida(false), lista_.idEquipo());
     int posicion = 1;
     for (int fila = 0; fila < m.rowCount(); ++fila) {
         armado.agregar(salida.preparar(m.idFila(fila), lista_.idEquipo(), formato,
@@ -203,6 +206,16 @@ std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& form
             return std::nullopt;
     }
     return armado.terminar();
+}
+
+QVector<sesion::SalidaEtiquetas::FilaSalida> SalidaComandos::filasSalida(bool soloImpresas) const {
+    const ModeloListado& m = lista_.modelo();
+    QVector<sesion::SalidaEtiquetas::FilaSalida> filas;
+    filas.reserve(m.rowCount());
+    for (int fila = 0; fila < m.rowCount(); ++fila)
+        if (!soloImpresas || m.numEtiquetas(fila) > 0)
+            filas.append({m.idFila(fila), m.notaManual(fila)});
+    return filas;
 }
 
 void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloListado&)>& accion) {

@@ -9,6 +9,7 @@
 
 #include "PanelHoja.h"
 #include "report/VistaPrevia.h"
+#include "session/SalidaEtiquetas.h"
 
 namespace reporte {
 class Reporte;
@@ -89,6 +90,9 @@ private:
     // For a template with a sheet: every row's label as many times as its count, laid out from
     // the panel's start position, with the progress footer; none when cancelled.
     std::optional<reporte::Documento> armarHojas(const QString& formato);
+    // The list's rows as a run reads them ahead; with `soloImpresas`, those whose count prints
+    // a label.
+    QVector<sesion::SalidaEtiquetas::FilaSalida> filasSalida(bool soloImpresas) const;
     // The scan check of the first label that will print; false when the user stops the run.
     bool confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora);
     void imprimirPaginaPrueba(const QString& impresora, const QString& formato,

@@ -6,8 +6,9 @@
 namespace etiquetas {
 
 // The statements of one list add. The row-by-row add runs them one by one; the bulk loads run
-// the same texts inside one server-side block, where ":N_ARTICULO_ID", ":v_articulo_id" and the
-// insert's ":ID_TRANSACCION"... name the block's variables, so both ways read and write alike.
+// the same article and insert texts inside one server-side block, where ":N_ARTICULO_ID",
+// ":v_articulo_id" and the insert's ":ID_TRANSACCION"... name the block's variables, and the
+// keys as below, so both ways read and write alike.
 
 inline QStringList lineasArticulo() {
     return {QStringLiteral("SELECT NOMBRE, UNIDAD_VENTA FROM ARTICULOS "),
@@ -25,6 +26,20 @@ inline QStringList lineasClave(const char* rol) {
             QStringLiteral("ON C.valor_int = CL.rol_clave_art_id + 0 "),
             QStringLiteral("AND C.configuracion = '%1' ").arg(QLatin1String(rol)),
             QStringLiteral("WHERE CL.ARTICULO_ID = :v_articulo_id")};
+}
+
+// The bulk loads' block reads each configured role once, before its rows (`lineasRol`), and
+// then each row's key in it (`lineasClaveDeRol`, the role in the block's variable): the same
+// key as lineasClave gives, without reading the settings table again for every row.
+inline QStringList lineasRol(const char* rol) {
+    return {QStringLiteral("SELECT FIRST 1 C.valor_int FROM zelvan_etiquetado_conf C "),
+            QStringLiteral("WHERE C.configuracion = '%1' ").arg(QLatin1String(rol))};
+}
+inline QStringList lineasClaveDeRol(const char* variableRol) {
+    return {QStringLiteral("SELECT FIRST 1 CL.clave_articulo "),
+            QStringLiteral("FROM CLAVES_ARTICULOS CL "),
+            QStringLiteral("WHERE CL.ARTICULO_ID = :v_articulo_id "),
+            QStringLiteral("AND CL.rol_clave_art_id + 0 = :%1").arg(QLatin1String(variableRol))};
 }
 
 // Without the statement's end: the single add asks for the new row's identifier back.

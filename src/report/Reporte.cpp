@@ -8,6 +8,7 @@
 #include "CodigoBarras.h"
 #include "ErrorReporte.h"
 #include "FormatoPantalla.h"
+#include "LecturaLote.h"
 #include "MotorScript.h"
 #include "fb/Consulta.h"
 #include "fb/Decimal.h"
@@ -267,6 +268,7 @@ void Reporte::cargarRecursos(std::shared_ptr<RecursosPlantilla> r) {
     objetos_.clear();
     script_.reset();
     consulta_.reset();
+    lote_.reset();
     simbolos_.clear();
     parametros_.clear();
 
@@ -308,8 +310,10 @@ QVariant Reporte::parametro(const QString& nombre) const {
 }
 
 void Reporte::setConexion(fb::Conexion* conexion, fb::Transaccion* transaccion) {
-    if (conexion != conexion_ || transaccion != transaccion_)
+    if (conexion != conexion_ || transaccion != transaccion_) {
         consulta_.reset();
+        lote_.reset();
+    }
     conexion_ = conexion;
     transaccion_ = transaccion;
 }
@@ -324,6 +328,49 @@ void Reporte::quitarFilas() {
     hayFilas_ = false;
     columnasDadas_.clear();
     filasDadas_.clear();
+}
+
+void Reporte::anticipar(const QStringList& nombres, QVector<QVector<QVariant>> juegos) {
+    lote_.reset();
+    nombresAnticipados_.clear();
+    for (const QString& n : nombres) nombresAnticipados_.append(n.toUpper());
+    anticipados_ = std::move(juegos);
+}
+
+std::optional<QVector<QVector<QVariant>>> Reporte::leerAnticipadas(const QStringList& nombres,
+                                                                   const QVector<QVariant>& valores,
+                                                                   QStringList* columnas) {
+    if (!lote_) {
+        if (anticipados_.isEmpty())
+            return std::nullopt;
+        // Each set as its run will carry it: in the query's order, converted to the
+        // parameters' types, a parameter not given at its default. The sets as given are
+        // dropped: a list holds thousands. A template changed on disk during the run then
+        // leaves its remaining labels to read their own rows.
+        QVector<const Parametro*> parametros;
+        QVector<int> posiciones;
+        for (const QString& n : nombres) {
+            parametros.append(plantilla().parametro(n));
+            posiciones.append(int(nombresAnticipados_.indexOf(n.toUpper())));
+        }
+        QVector<QVector<QVariant>> juegos;
+        juegos.reserve(anticipados_.size());
+        for (const QVector<QVariant>& dado : std::as_const(anticipados_)) {
+            QVector<QVariant> juego(nombres.size());
+            for (int i = 0; i < nombres.size(); ++i) {
+                bool ok = false;
+                juego[i] = posiciones[i] < 0
+                               ? parametros[i]->predeterminado
+                               : comoTipo(parametros[i]->tipo, dado.value(posiciones[i]), &ok);
+            }
+            juegos.append(std::move(juego));
+        }
+        anticipados_ = {};
+        lote_ = std::make_unique<LecturaLote>(
+            *conexion_, *transaccion_, plantilla().datos.sql, nombres,
+            [this](const QString& columna) { return usaCampo(columna); }, std::move(juegos));
+    }
+    return lote_->tomar(valores, columnas);
 }
 
 void Reporte::setLimiteScriptMs(int ms) {
@@ -343,13 +390,20 @@ void Reporte::leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas
         }
         try {
             consulta_->close();
-            for (const QString& n : consulta_->nombresParametros()) {
+            const QStringList nombres = consulta_->nombresParametros();
+            QVector<QVariant> valores;
+            for (const QString& n : nombres) {
                 if (!p.parametro(n))
                     fallar(QStringLiteral("la consulta usa el parámetro :%1, que la plantilla no "
                                           "declara")
                                .arg(n));
-                consulta_->setParam(n, parametros_.value(n.toUpper()));
+                valores.append(parametros_.value(n.toUpper()));
             }
+            if (auto leidas = leerAnticipadas(nombres, valores, columnas)) {
+                *filas = std::move(*leidas);
+                return;
+            }
+            for (int i = 0; i < nombres.size(); ++i) consulta_->setParam(nombres[i], valores[i]);
             consulta_->open();
         } catch (const fb::ErrorBD& e) {
             fallar(QStringLiteral("la consulta de datos falló: %1").arg(e.mensaje()));

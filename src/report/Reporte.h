@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "Documento.h"
 #include "Plantilla.h"
@@ -20,6 +21,7 @@ class Consulta;
 
 namespace reporte {
 
+class LecturaLote;
 class MotorScript;
 class ObjetoScript;
 
@@ -66,6 +68,12 @@ public:
     void setFilas(const QStringList& columnas, const QVector<QVector<QVariant>>& filas);
     void quitarFilas();
 
+    // The parameter values of the runs about to come, in the order they will be asked for (a
+    // list output label after label): one set per run, its values in the order of `nombres`.
+    // While they are given, preparar() reads their query's rows ahead, many runs per statement
+    // (see LecturaLote); a run with other values reads its own. No sets end it.
+    void anticipar(const QStringList& nombres, QVector<QVector<QVariant>> juegos);
+
     // Runs the query and the script and lays the bands out on pages. With no query and no
     // rows given, the detail prints once. Throws ErrorReporte.
     Documento preparar();
@@ -78,6 +86,9 @@ private:
     void cargarRecursos(std::shared_ptr<RecursosPlantilla> recursos);
     void reiniciarParametros();
     void leerDatos(QStringList* columnas, QVector<QVector<QVariant>>* filas);
+    std::optional<QVector<QVector<QVariant>>> leerAnticipadas(const QStringList& nombres,
+                                                              const QVector<QVariant>& valores,
+                                                              QStringList* columnas);
     bool usaCampo(const QString& columna) const;
     std::shared_ptr<const Simbolo> simbolo(const Objeto& o, const QString& datos);
 
@@ -95,6 +106,9 @@ private:
     fb::Conexion* conexion_ = nullptr;
     fb::Transaccion* transaccion_ = nullptr;
     std::unique_ptr<fb::Consulta> consulta_;
+    QStringList nombresAnticipados_;  // upper-case
+    QVector<QVector<QVariant>> anticipados_;
+    std::unique_ptr<LecturaLote> lote_;  // built at the first run of the anticipated ones
 
     bool hayFilas_ = false;
     QStringList columnasDadas_;
@@ -103,6 +117,21 @@ private:
     // Bar codes encoded once per distinct value.
     QHash<QPair<const Objeto*, QString>, std::shared_ptr<const Simbolo>> simbolos_;
     int limiteScriptMs_ = 5000;
+};
+
+// While it lives, the report reads the given runs' rows ahead (see Reporte::anticipar).
+class Anticipacion {
+public:
+    Anticipacion(Reporte& reporte, const QStringList& nombres, QVector<QVector<QVariant>> juegos)
+        : reporte_(reporte) {
+        reporte_.anticipar(nombres, std::move(juegos));
+    }
+    ~Anticipacion() { reporte_.anticipar({}, {}); }
+    Anticipacion(const Anticipacion&) = delete;
+    Anticipacion& operator=(const Anticipacion&) = delete;
+
+private:
+    Reporte& reporte_;
 };
 
 }  // namespace reporte

@@ -59,6 +59,16 @@ reporte::Documento SalidaEtiquetas::preparar(reporte::Reporte& reporte, int Etiq
     return reporte.preparar();
 }
 
+std::unique_ptr<reporte::Anticipacion> SalidaEtiquetas::anticipar(reporte::Reporte& reporte,
+                                                                  const QVector<FilaSalida>& filas,
+                                                                  int TransId) {
+    QVector<QVector<QVariant>> juegos;
+    juegos.reserve(filas.size());
+    // In the order of kParametros.
+    for (const FilaSalida& f : filas) juegos.append({TransId, f.EtiquetaDetID, f.Nota});
+    return std::make_unique<reporte::Anticipacion>(reporte, kParametros, std::move(juegos));
+}
+
 bool SalidaEtiquetas::esHoja(const QString& NombreEtiqueta) {
     reporte_.cargar(QDir(carpeta_).filePath(NombreEtiqueta));
     return reporte_.plantilla().pagina.hoja.has_value();

@@ -57,6 +57,16 @@ public:
     // One row's label through the module's own report object, for a run of many.
     reporte::Documento preparar(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                                 const QString& Nota);
+    // The list rows a run is about to prepare one after another, in order: while the returned
+    // object lives, their labels' data is read ahead, many labels per round trip to the
+    // database (see reporte::Reporte::anticipar).
+    struct FilaSalida {
+        int EtiquetaDetID = 0;
+        QString Nota;
+    };
+    [[nodiscard]] std::unique_ptr<reporte::Anticipacion> anticipar(reporte::Reporte& reporte,
+                                                                   const QVector<FilaSalida>& filas,
+                                                                   int TransId);
     // A finished run (sheets of labels) to the printer, with the printer's calibration, as one
     // job of one copy; to the preview window; to a PDF file the user names.
     void Imprimir(const reporte::Documento& d, const QString& Impresora);

@@ -99,10 +99,14 @@ DECLARE NOTA_MANUAL TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.NOTA_MANUAL = '';
 DECLARE SERIE_LOTE TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.SERIE_LOTE;
 DECLARE CADUCIDAD DATE;
 DECLARE TIPO TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.TIPO;
+DECLARE ROL_CLAVE_TEXTO INTEGER;
+DECLARE ROL_CLAVE_BARRAS INTEGER;
 BEGIN
   FILAS = 0;
-  FOR
 )";
+    t += unidas(etiquetas::lineasRol("CLAVE_TEXTO")) + "\nINTO :ROL_CLAVE_TEXTO;\n";
+    t += unidas(etiquetas::lineasRol("CLAVE_BARRAS")) + "\nINTO :ROL_CLAVE_BARRAS;\n";
+    t += "FOR\n";
     t += unidas(s.lineas) + "\n" + destinoFila(s) + "\n";
     t += R"(  DO BEGIN
     FILAS = FILAS + 1;
@@ -117,9 +121,9 @@ BEGIN
     END ELSE BEGIN
       CLAVE_TEXTO = '';
 )";
-    t += unidas(etiquetas::lineasClave("CLAVE_TEXTO")) + "\nINTO :CLAVE_TEXTO;\n";
+    t += unidas(etiquetas::lineasClaveDeRol("ROL_CLAVE_TEXTO")) + "\nINTO :CLAVE_TEXTO;\n";
     t += "CLAVE_BARRAS = '';\n";
-    t += unidas(etiquetas::lineasClave("CLAVE_BARRAS")) + "\nINTO :CLAVE_BARRAS;\n";
+    t += unidas(etiquetas::lineasClaveDeRol("ROL_CLAVE_BARRAS")) + "\nINTO :CLAVE_BARRAS;\n";
     t += s.cuenta == SentenciaCarga::Cuenta::Num
              ? "NUM_ETIQUTA = COALESCE(ROUND(R_NUM, 0), 0);\n"
              : "NUM_ETIQUTA = 1;\n";

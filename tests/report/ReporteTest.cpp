@@ -8,6 +8,7 @@
 
 #include "BaseEtiquetas.h"
 #include "Herramientas.h"
+#include "fb/Consulta.h"
 #include "report/ArchivoPlantilla.h"
 #include "report/ErrorReporte.h"
 #include "report/FormatoPantalla.h"
@@ -50,6 +51,11 @@ protected:
              QDate(2025, 1, 31), "L"},
             {kEstacion, 3, "CLV-9", "CLV9", "Clavo", "0.004", "", QDate(2024, 6, 10), ""},
             {kEstacion + 1, 4, "OTRA", "OTRA", "De otra estación", "5", "", {}, ""},
+            // One list row the procedure answers with two rows: two labels.
+            {kEstacion, 5, "DOS-1", "DOS1", "Primera de dos", "1", "", {}, ""},
+            {kEstacion, 5, "DOS-2", "DOS2", "Segunda de dos", "2", "", {}, ""},
+            {kEstacion, 6, "SEIS", "SEIS", "Seis", "6", "", {}, ""},
+            {kEstacion, 7, "SIETE", "SIETE", "Siete", "7", "", {}, ""},
         };
         for (const FilaEtiqueta& f : filas) base_->agregar(f);
     }
@@ -73,6 +79,16 @@ protected:
     Reporte reporte_;
     QTemporaryDir dir_;
 };
+
+// Every placed element of every page, as "object=text".
+QStringList textos(const Documento& d) {
+    QStringList t;
+    for (const PaginaDocumento& p : d.paginas) {
+        for (const Elemento& e : p.elementos) t.append(e.objeto->nombre + '=' + e.texto);
+        t.append(QStringLiteral("--"));
+    }
+    return t;
+}
 
 prueba::BaseEtiquetas* PlantillaReferencia::base_ = nullptr;
 
@@ -174,6 +190,90 @@ TEST_F(PlantillaReferencia, LaMismaPlantillaSirveParaVariasFilas) {
 
 // The label query reads a blob only for a template that uses it: bound to a data object, or
 // named in the script.
+// A list's run announces its rows first and their data is read ahead, many labels per statement:
+// each label comes out as it does read alone, a row passed over is skipped, and a failing row
+// fails at its own turn, after the rows before it, whatever the query.
+TEST_F(PlantillaReferencia, LasFilasAnticipadasDanLasMismasEtiquetas) {
+    const QString info = QStringLiteral(
+        "select * from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, :N_ZELVAN_ETIQ_DET_ID, "
+        ":C_NOTA_MANUAL)");
+    struct Caso {
+        QString sql;
+        int falla = 0;  // the row whose label cannot be read
+    };
+    const Caso casos[] = {
+        {info},
+        // Columns a derived table refuses: each label reads its own.
+        {"select i.CLAVE_TEXTO, i.* from ZELVAN_ETIQUETADO_INFO(:N_TRANSACCION_ID, "
+         ":N_ZELVAN_ETIQ_DET_ID, :C_NOTA_MANUAL) i"},
+        {info + " where 1 / (:N_ZELVAN_ETIQ_DET_ID - 3) <> 0", 3},
+    };
+    const QVector<QPair<int, QString>> lista = {{1, ""}, {2, "Oferta"}, {5, ""}, {3, ""},
+                                                {4, ""}, {999, ""},     {2, ""}, {1, ""}};
+    QVector<QVector<QVariant>> juegos;
+    for (const auto& [id, nota] : lista) juegos.append({kEstacion, id, nota});
+    Plantilla p = leerPlantilla(kReportes + QStringLiteral("/Etiqueta.rtm"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        p.datos.sql = c.sql;
+        Reporte solo;
+        solo.setPlantilla(p);
+        solo.setConexion(&base_->conexion(), &base_->transaccion());
+        reporte_.setPlantilla(p);
+        reporte_.setConexion(&base_->conexion(), &base_->transaccion());
+        const Anticipacion anticipo(reporte_, kTresParametros, juegos);
+        // The second row prints no label.
+        for (int i : {0, 2, 3, 4, 5, 6, 7}) {
+            SCOPED_TRACE(i);
+            QString esperado;
+            QString obtenido;
+            for (Reporte* r : {&solo, &reporte_}) {
+                r->setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
+                r->setParametro(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), lista[i].first);
+                r->setParametro(QStringLiteral("C_NOTA_MANUAL"), lista[i].second);
+                QString& texto = r == &solo ? esperado : obtenido;
+                try {
+                    texto = textos(r->preparar()).join('\n');
+                } catch (const ErrorReporte& e) {
+                    texto = QStringLiteral("error: ") + e.mensaje();
+                }
+            }
+            EXPECT_EQ(obtenido, esperado);
+            EXPECT_EQ(esperado.startsWith(QStringLiteral("error")), lista[i].first == c.falla);
+        }
+    }
+}
+
+// The rows of a run are read when the run reaches them, many at a time; once the run ends, a
+// label reads its row again.
+TEST_F(PlantillaReferencia, LoLeidoDeAntemanoNoPasaDeLaCorrida) {
+    const auto nombre = [this](int id) {
+        reporte_.cargar(kReportes + QStringLiteral("/Etiqueta.rtm"));
+        reporte_.setConexion(&base_->conexion(), &base_->transaccion());
+        reporte_.setParametro(QStringLiteral("N_TRANSACCION_ID"), kEstacion);
+        reporte_.setParametro(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), id);
+        return elemento(reporte_.preparar(), QStringLiteral("dbNombreArticulo"))->texto;
+    };
+    const auto renombrar = [](const QString& a) {
+        fb::Transaccion t(base_->conexion());
+        fb::Consulta q(base_->conexion(), t);
+        q.setSql("update ETIQUETAS_PRUEBA set NOMBRE_ARTICULO = :n where ZELVAN_ETIQ_DET_ID = 7");
+        q.setParam("n", a);
+        q.execSql();
+        t.commit();
+    };
+    {
+        reporte_.cargar(kReportes + QStringLiteral("/Etiqueta.rtm"));
+        const Anticipacion anticipo(reporte_, kTresParametros,
+                                    {{kEstacion, 6, QString()}, {kEstacion, 7, QString()}});
+        EXPECT_EQ(nombre(6), QStringLiteral("Seis"));
+        renombrar(QStringLiteral("Siete nuevo"));
+        EXPECT_EQ(nombre(7), QStringLiteral("Siete"));
+    }
+    EXPECT_EQ(nombre(7), QStringLiteral("Siete nuevo"));
+    renombrar(QStringLiteral("Siete"));
+}
+
 TEST_F(PlantillaReferencia, LaNotaDelArticuloLlegaAQuienLaUsa) {
     struct Caso {
         const char* campo;

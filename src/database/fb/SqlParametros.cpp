@@ -56,13 +56,17 @@ SqlParametros SqlParametros::analizar(const QString& texto) {
     return analizarSentencia(texto);
 }
 
-SqlParametros SqlParametros::analizarSentencia(const QString& texto) {
-    SqlParametros r;
-    r.sql.reserve(texto.size());
+namespace {
+
+// Copies `texto` to `salida`, handing each named parameter to `marca`, which writes what
+// replaces it; literals, quoted identifiers and comments are copied as they are.
+void recorrer(const QString& texto, QString& salida,
+              const std::function<void(const QString& nombre)>& marca) {
+    salida.reserve(texto.size());
     const qsizetype n = texto.size();
     qsizetype i = 0;
     auto copiarHasta = [&](qsizetype fin) {
-        r.sql += QStringView(texto).mid(i, fin - i);
+        salida += QStringView(texto).mid(i, fin - i);
         i = fin;
     };
     while (i < n) {
@@ -90,15 +94,31 @@ SqlParametros SqlParametros::analizarSentencia(const QString& texto) {
         } else if (c == ':' && i + 1 < n && inicioNombre(texto.at(i + 1))) {
             qsizetype j = i + 1;
             while (j < n && parteNombre(texto.at(j))) ++j;
-            r.nombres.append(texto.mid(i + 1, j - i - 1).toUpper());
-            r.sql += '?';
+            marca(texto.mid(i + 1, j - i - 1).toUpper());
             i = j;
         } else {
-            r.sql += c;
+            salida += c;
             ++i;
         }
     }
+}
+
+}  // namespace
+
+SqlParametros SqlParametros::analizarSentencia(const QString& texto) {
+    SqlParametros r;
+    recorrer(texto, r.sql, [&r](const QString& nombre) {
+        r.nombres.append(nombre);
+        r.sql += '?';
+    });
     return r;
+}
+
+QString SqlParametros::renombrar(const QString& texto,
+                                 const std::function<QString(const QString&)>& nombre) {
+    QString salida;
+    recorrer(texto, salida, [&](const QString& n) { salida += ':' + nombre(n); });
+    return salida;
 }
 
 }  // namespace fb

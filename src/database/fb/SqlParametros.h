@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace fb {
 
@@ -15,6 +16,10 @@ struct SqlParametros {
     QStringList nombres;  // one entry per "?", in order
 
     static SqlParametros analizar(const QString& texto);
+    // A plain statement's text with each named parameter renamed: ":n_ID" becomes
+    // ":" + nombre("N_ID"). Literals, quoted identifiers and comments are left alone.
+    static QString renombrar(const QString& texto,
+                             const std::function<QString(const QString&)>& nombre);
 
 private:
     static SqlParametros analizarSentencia(const QString& texto);
