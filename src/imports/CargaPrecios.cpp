@@ -60,8 +60,7 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
       fdListaClave_(transaccion.conexion(), transaccion),
       fdGuardar_(transaccion.conexion(), transaccion) {
     // A thousands separator is not part of the workstation's number format for a price.
-    configuracion_.setNumberOptions(configuracion_.numberOptions() |
-                                    QLocale::RejectGroupSeparator);
+    configuracion_.setNumberOptions(configuracion_.numberOptions() | QLocale::RejectGroupSeparator);
 
     fdMoneda_.add("select m.moneda_id from monedas m ");
     fdMoneda_.add("where m.nombre = :moneda");
@@ -252,8 +251,7 @@ std::optional<int> CargaPrecios::moneda(const QString& nombre) {
 std::optional<int> CargaPrecios::listaPrecios(const QString& nombreOClave) {
     if (const auto hallada = listas_.constFind(nombreOClave); hallada != listas_.cend())
         return *hallada;
-    std::optional<int> id =
-        buscar(fdListaNombre_, "PRECIO_EMPRESA_ID", "NOM_PRECIO", nombreOClave);
+    std::optional<int> id = buscar(fdListaNombre_, "PRECIO_EMPRESA_ID", "NOM_PRECIO", nombreOClave);
     if (!id)
         id = buscar(fdListaClave_, "ELEM_ID", "C_CLAVE_PRECIO", nombreOClave);
     if (id)
@@ -264,9 +262,16 @@ std::optional<int> CargaPrecios::listaPrecios(const QString& nombreOClave) {
 bool CargaPrecios::guardarPrecio(const QString& clave, const QString& nombre, int listaId,
                                  double precio, int monedaId, double margen) {
     fdGuardar_.close();
-    // A blank key is not looked up: the name decides.
-    fdGuardar_.setParam("CLAVE_ARTICULO", clave.isEmpty() ? QVariant() : QVariant(clave));
-    fdGuardar_.setParam("NOMBRE", nombre);
+    // A blank key is not looked up: the name decides. A key or a name that the column could not
+    // hold (too long, a character the database has no code for) names no article: it is looked
+    // up as nothing rather than stopping the run.
+    auto buscable = [this](const char* parametro, const QString& texto) {
+        return texto.isEmpty() || !fdGuardar_.admite(QLatin1String(parametro), texto)
+                   ? QVariant()
+                   : QVariant(texto);
+    };
+    fdGuardar_.setParam("CLAVE_ARTICULO", buscable("CLAVE_ARTICULO", clave));
+    fdGuardar_.setParam("NOMBRE", buscable("NOMBRE", nombre));
     fdGuardar_.setParam("N_PRE_EMP_ID", listaId);
     fdGuardar_.setParam("N_PRECIO", precio);
     fdGuardar_.setParam("MONEDA_ID", monedaId);

@@ -114,9 +114,9 @@ TEST_F(CargaPreciosTest, TitulosEnLaFilaUnoSeRegistranYElRestoSeAplica) {
 
     // The update: price, local currency, a blank margin stored as 0, stamped now.
     EXPECT_EQ(precio(1001, 42).toDouble(), 55.0);
-    EXPECT_EQ(uno("select margen from precios_articulos where precio_articulo_id = 3001")
-                  .toDouble(),
-              0.0);
+    EXPECT_EQ(
+        uno("select margen from precios_articulos where precio_articulo_id = 3001").toDouble(),
+        0.0);
     EXPECT_EQ(uno("select moneda_id from precios_articulos where precio_articulo_id = 3001"), 1);
     const int segundos = uno("select datediff(second, fecha_hora_ult_modif, current_timestamp) "
                              "from precios_articulos where precio_articulo_id = 3001")
@@ -150,14 +150,22 @@ TEST_F(CargaPreciosTest, ArticuloEnBlancoEnLaFilaUnoTerminaSinAplicarNada) {
 }
 
 // The key wins over the name and a missing key falls back to it; a list's name wins over
-// another list's key (Mayoreo names 3998 and is the key of 21882).
+// another list's key (Mayoreo names 3998 and is the key of 21882). A key or a name no column
+// could hold (too long, a character with no code in the database) names no article.
 TEST_F(CargaPreciosTest, ArticuloYListaSeResuelvenEnSuOrden) {
+    const QString largo(300, QLatin1Char('X'));
     const QStringList log = cargar({
         {"TUE-014", "Tornillo 1/4", "Precio de lista", "4"},
         {"NO-EXISTE", "Cable eléctrico calibre 12", "LISTA", "13"},
         {"", "Pañuelo Algodón", "Mayoreo", "70"},
+        {"TOR-014", "Tornillo “chico” " + largo, "Mayoreo", "71"},
+        {largo, "Pañuelo Algodón", "Precio de lista", "72"},
+        {"TOR–014", "Ninguno " + largo, "Mayoreo", "73"},
     });
-    EXPECT_EQ(log, QStringList{"TERMINADO"});
+    EXPECT_EQ(log, (QStringList{"IGNORADO,Ninguno " + largo + ",LINEA: 6,ARTICULO NO EXISTE",
+                                "TERMINADO"}));
+    EXPECT_EQ(precio(1001, 3998).toDouble(), 71.0);
+    EXPECT_EQ(precio(1003, 42).toDouble(), 72.0);
     EXPECT_EQ(precio(1002, 42).toDouble(), 4.0);
     EXPECT_EQ(precio(1001, 42).toDouble(), 50.0);
     EXPECT_EQ(precio(1004, 42).toDouble(), 13.0);
@@ -204,23 +212,23 @@ TEST_P(SeparadorDecimalTest, DecimalesConElSeparadorDelEquipo) {
         configuracion);
     EXPECT_EQ(log, (QStringList{"IGNORADO,LINEA: 3,PRECIO NO ES NUMERICO.", "TERMINADO"}));
     EXPECT_EQ(precio(1001, 42).toDouble(), 12.5);
-    EXPECT_EQ(uno("select margen from precios_articulos where precio_articulo_id = 3001")
-                  .toDouble(),
-              1.5);
+    EXPECT_EQ(
+        uno("select margen from precios_articulos where precio_articulo_id = 3001").toDouble(),
+        1.5);
     EXPECT_EQ(precio(1002, 42).toDouble(), 12.5);
     EXPECT_EQ(precio(1004, 42).toDouble(), 12.75);
 }
 
-INSTANTIATE_TEST_SUITE_P(EspanolEIngles, SeparadorDecimalTest,
-                         ::testing::Values(kEspanol, kIngles),
+INSTANTIATE_TEST_SUITE_P(EspanolEIngles, SeparadorDecimalTest, ::testing::Values(kEspanol, kIngles),
                          [](const auto& info) { return info.index == 0 ? "es_ES" : "en_US"; });
 
 // A row the database refuses undoes every price the run applied, while the list's own pending
 // work, committed when the run began, stays.
 TEST_F(CargaPreciosTest, UnErrorDeshaceTodaLaCargaYConservaLoPendienteDelListado) {
     fb::Consulta fila(*cx, *t);
-    fila.setSql("insert into zelvan_etiquetado_det (zelvan_etiq_det_id, id_transaccion, "
-                "articulo_id, num_etiquta) values (-1, 77, 1001, 1)");
+    fila.setSql(
+        "insert into zelvan_etiquetado_det (zelvan_etiq_det_id, id_transaccion, "
+        "articulo_id, num_etiquta) values (-1, 77, 1001, 1)");
     fila.execSql();
 
     EXPECT_THROW(cargar({
@@ -230,7 +238,8 @@ TEST_F(CargaPreciosTest, UnErrorDeshaceTodaLaCargaYConservaLoPendienteDelListado
                  }),
                  fb::ErrorBD);
     ASSERT_FALSE(registradas.isEmpty());
-    EXPECT_TRUE(registradas.last().startsWith("ERROR,LINEA: 3,")) << registradas.last().toStdString();
+    EXPECT_TRUE(registradas.last().startsWith("ERROR,LINEA: 3,"))
+        << registradas.last().toStdString();
     EXPECT_FALSE(registradas.last().contains('\n'));
     EXPECT_EQ(precio(1001, 42).toDouble(), 50.0);
     EXPECT_FALSE(precio(1007, 42).isValid());
@@ -243,8 +252,9 @@ TEST_F(CargaPreciosTest, UnErrorDeshaceTodaLaCargaYConservaLoPendienteDelListado
 
 TEST_F(CargaPreciosTest, UnLibroQueNoAbreNoTocaLaTransaccionDelListado) {
     fb::Consulta fila(*cx, *t);
-    fila.setSql("insert into zelvan_etiquetado_det (zelvan_etiq_det_id, id_transaccion, "
-                "articulo_id, num_etiquta) values (-1, 78, 1001, 1)");
+    fila.setSql(
+        "insert into zelvan_etiquetado_det (zelvan_etiq_det_id, id_transaccion, "
+        "articulo_id, num_etiquta) values (-1, 78, 1001, 1)");
     fila.execSql();
     CargaPrecios carga(*t, ui, ocupado, pie, kIngles);
     EXPECT_ANY_THROW(carga.ejecutar(dir.filePath("no-existe.xlsx"), rutaLog(),
@@ -267,10 +277,14 @@ TEST(CargaPreciosServidorTest, ServidorDetenidoAMitadDeLaCargaNoDejaNadaAplicado
     const QString ruta = QDir(datos.path()).filePath("EMPRESA.fdb");
     prueba::crearEmpresaInstalada(ruta);
     prueba::ServidorPropio::abrirAlServidor(ruta);
-    const QStringList parametros{"Database=" + ruta, "user_name=SYSDBA",
-                                 "password=" + servidor.clave(), "CharacterSet=ISO8859_1",
-                                 "SQLDialect=3", "Protocol=TCPIP",
-                                 "Server=" + servidor.servidor(), "DriverID=FB"};
+    const QStringList parametros{"Database=" + ruta,
+                                 "user_name=SYSDBA",
+                                 "password=" + servidor.clave(),
+                                 "CharacterSet=ISO8859_1",
+                                 "SQLDialect=3",
+                                 "Protocol=TCPIP",
+                                 "Server=" + servidor.servidor(),
+                                 "DriverID=FB"};
     const QString libro = QDir(datos.path()).filePath("precios.xlsx");
     prueba::escribirTabla(libro, {
                                      {"TOR-014", "Tornillo 1/4", "Precio de lista", "60"},
@@ -301,8 +315,9 @@ TEST(CargaPreciosServidorTest, ServidorDetenidoAMitadDeLaCargaNoDejaNadaAplicado
     fb::Conexion cx(parametros);
     fb::Transaccion t(cx);
     fb::Consulta q(cx, t);
-    q.setSql("select precio_articulo_id, precio from precios_articulos "
-             "where precio_articulo_id in (3001, 3006, 3009) order by 1");
+    q.setSql(
+        "select precio_articulo_id, precio from precios_articulos "
+        "where precio_articulo_id in (3001, 3006, 3009) order by 1");
     q.open();
     ASSERT_EQ(q.recordCount(), 3);
     EXPECT_EQ(q.filas().valor(0, 1).toDouble(), 50.0);

@@ -106,7 +106,16 @@ void Consulta::execSql() {
     ejecutar();
 }
 
-void Consulta::ejecutar() {
+bool Consulta::admite(const QString& parametro, const QString& texto) {
+    const SqlParametros& a = preparada();
+    const QString n = normalizarNombre(parametro);
+    for (int i = 0; i < a.nombres.size(); ++i)
+        if (a.nombres[i] == n && !sentencia_->admiteTexto(i, texto))
+            return false;
+    return a.nombres.contains(n);
+}
+
+const SqlParametros& Consulta::preparada() {
     if (!conexion_)
         throw ErrorBD(QStringLiteral("La consulta no tiene conexión."));
     const SqlParametros& a = analizado();
@@ -120,6 +129,11 @@ void Consulta::ejecutar() {
                                                  a.sql, conexion_->juego(), conexion_->dialecto());
         sentencia_->setLeerBlob(leerBlob_);
     }
+    return a;
+}
+
+void Consulta::ejecutar() {
+    const SqlParametros& a = preparada();
     QVector<QVariant> valores;
     valores.reserve(a.nombres.size());
     for (const QString& n : a.nombres) valores.append(valores_.value(n));

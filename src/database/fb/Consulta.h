@@ -36,6 +36,11 @@ public:
     // Binds a named parameter (case-insensitive, with or without the leading colon). An
     // invalid QVariant binds NULL. Throws when the text has no such parameter.
     void setParam(const QString& nombre, const QVariant& valor);
+    // Whether `texto` can be given to the parameter as it stands: false when a character has no
+    // code in the connection's character set or the text is longer than the field the
+    // statement compares it with or stores it in (such a text can match no row). Prepares the
+    // statement when it is not yet.
+    bool admite(const QString& parametro, const QString& texto);
     QStringList nombresParametros();
 
     // Which blob columns to read, asked once per column when the text is prepared; the others
@@ -71,6 +76,7 @@ private:
     void liberarSentencia();
     void desligar();
     const SqlParametros& analizado();
+    const SqlParametros& preparada();
     void ejecutar();
 
     Conexion* conexion_;

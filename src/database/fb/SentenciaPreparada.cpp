@@ -231,6 +231,32 @@ SentenciaPreparada::Firma SentenciaPreparada::firmaPara(int i, const QVariant& v
     return {SQL_VARYING, 0, std::min(std::max(largo, 1u), kMaxVarchar), juego, 0};
 }
 
+// Trailing blanks the engine drops are not counted.
+std::optional<std::pair<qsizetype, qsizetype>> SentenciaPreparada::excedido(
+    int i, const QString& texto) const {
+    const Firma& propia = firmasEntrada_[i];
+    const unsigned bytes = bytesPorCaracter(propia.juego);
+    if (!esTexto(propia.tipo) || bytes == 0)
+        return std::nullopt;
+    qsizetype largo = texto.size();
+    while (largo > 0 && texto.at(largo - 1) == QLatin1Char(' ')) --largo;
+    const qsizetype admite = propia.largo / bytes;
+    if (largo <= admite)
+        return std::nullopt;
+    return std::pair{admite, largo};
+}
+
+bool SentenciaPreparada::admiteTexto(int i, const QString& texto) const {
+    if (i < 0 || i >= firmasEntrada_.size() || excedido(i, texto))
+        return false;
+    try {
+        codificar(texto, juego_, UsoTexto::Buscar);
+    } catch (const ErrorBD&) {
+        return false;
+    }
+    return true;
+}
+
 void SentenciaPreparada::ligar(ThrowStatusWrapper* estado, ITransaction* transaccion,
                                const QVector<QVariant>& valores, const QStringList& nombres) {
     ThrowStatusWrapper& st = *estado;
@@ -259,16 +285,10 @@ void SentenciaPreparada::ligar(ThrowStatusWrapper* estado, ITransaction* transac
             const QString texto = v.toString();
             textos[i] = codificar(texto, juego_, uso);
             // Told here rather than by the engine's "string right truncation", which names
-            // neither the field nor its size. Trailing blanks the engine drops are not counted.
-            const Firma& propia = firmasEntrada_[i];
-            if (const unsigned bytes = bytesPorCaracter(propia.juego);
-                esTexto(propia.tipo) && bytes > 0) {
-                qsizetype largo = texto.size();
-                while (largo > 0 && texto.at(largo - 1) == QLatin1Char(' ')) --largo;
-                const qsizetype admite = propia.largo / bytes;
-                if (largo > admite)
-                    throw demasiadoLargo(i, admite, QStringLiteral("caracteres"), largo);
-            }
+            // neither the field nor its size.
+            if (const auto exceso = excedido(i, texto))
+                throw demasiadoLargo(i, exceso->first, QStringLiteral("caracteres"),
+                                     exceso->second);
         }
         firma[i] = firmaPara(i, v, textos[i]);
         if (firma[i].tipo == SQL_VARYING && textos[i].size() > static_cast<int>(kMaxVarchar))

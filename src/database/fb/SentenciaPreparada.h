@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ConjuntoFilas.h"
@@ -32,6 +34,11 @@ public:
 
     const QString& sql() const { return sql_; }
     unsigned numeroParametros() const;
+
+    // Whether `texto` can be given to input value i as it stands: every character has a code in
+    // the connection's character set and the text fits the field it is compared with or
+    // stored in.
+    bool admiteTexto(int i, const QString& texto) const;
 
     // Blob columns for which `leer` says no are fetched as NULL (see Consulta::setLeerBlob).
     void setLeerBlob(const std::function<bool(const QString&)>& leer);
@@ -60,6 +67,8 @@ private:
     static void describir(Firebird::IMessageMetadata* meta, Firebird::ThrowStatusWrapper* st,
                           QVector<Firma>* firmas, QVector<Posicion>* posiciones);
     Firma firmaPara(int i, const QVariant& v, const QByteArray& texto) const;
+    // The characters input value i admits and the ones `texto` counts, when it counts more.
+    std::optional<std::pair<qsizetype, qsizetype>> excedido(int i, const QString& texto) const;
     void ligar(Firebird::ThrowStatusWrapper* st, Firebird::ITransaction* transaccion,
                const QVector<QVariant>& valores, const QStringList& nombres);
     QVector<QVariant> leerFila(Firebird::ThrowStatusWrapper* st,
