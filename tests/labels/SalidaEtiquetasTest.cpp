@@ -572,7 +572,7 @@ TEST_F(SalidaTest, ImprimirUnTrabajoPorFilaConSusCopias) {
     EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
     EXPECT_EQ(ventana.posicion, 4);
-    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2);
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2, true);
     ASSERT_EQ(nuevos.size(), 2);
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);
     EXPECT_EQ(copiasDe(nuevos[1].id), 1);

@@ -58,7 +58,7 @@ TEST(Impresion, CadaLlamadaEsUnTrabajoConSusCopias) {
     imprimir(d, cola, 0, QStringLiteral("Etiquetador cero"));  // no job at all
     imprimir(d, cola, 1);                                      // the template's job name
 
-    const QVector<Trabajo> nuevos = trabajosNuevos(cola, ultimo, 2);
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, ultimo, 2, true);
     ASSERT_EQ(nuevos.size(), 2);
     EXPECT_EQ(nuevos[0].nombre, QStringLiteral("Etiquetador dos"));
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);

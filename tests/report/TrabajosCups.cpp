@@ -81,14 +81,17 @@ int ultimoTrabajo(const QString& cola) {
     return t.isEmpty() ? 0 : t.last().id;
 }
 
-QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados, bool nombrados) {
     QVector<Trabajo> nuevos;
     QElapsedTimer reloj;
     reloj.start();
     while (reloj.elapsed() < 30000) {
         nuevos = trabajos(cola, desde);
+        // A listing taken while the server stores a job just finished may leave out its name.
         if (nuevos.size() >= esperados &&
-            std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
+            std::all_of(nuevos.begin(), nuevos.end(), [nombrados](const Trabajo& t) {
+                return t.terminado && (!nombrados || !t.nombre.isEmpty());
+            }))
             break;
         QThread::msleep(100);
     }

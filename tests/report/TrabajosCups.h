@@ -20,8 +20,10 @@ int copiasDe(int id);
 QVector<Trabajo> trabajos(const QString& cola, int desde = 0);
 // The newest job's id; 0 for a queue without jobs.
 int ultimoTrabajo(const QString& cola);
-// The jobs after `desde`, once `esperados` of them are done (or 30 s have passed).
-QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados);
+// The jobs after `desde`, once `esperados` of them are done (or 30 s have passed); with
+// `nombrados`, once they also show their names (a job without a name given never does).
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados,
+                                bool nombrados = false);
 // The document the server received for a job (it keeps job files), copied as `pdf`; false
 // when the server named by ETIQUETADO_CUPS_SPOOL does not hold it.
 bool documentoDe(int id, const QString& pdf);
