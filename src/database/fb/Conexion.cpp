@@ -65,8 +65,17 @@ void Conexion::abrir() {
             via_ = Via::ServidorLocal;
             return;
         } catch (const ErrorBD& e) {
+            // Whoever meets the refusal is told which server answered and the way around it,
+            // since the profile itself names no server.
             if (!e.sinServidor())
-                throw;
+                throw ErrorBD(QStringLiteral("El servidor Firebird de este equipo (puerto %1) no "
+                                             "abrió la base: %2\nSi esas bases no son de ese "
+                                             "servidor, ponga PuertoLocal=\"0\" en la sección "
+                                             "Conexion de config.xml para abrirlas sin servidor "
+                                             "(entonces no se revisan contraseñas).")
+                                  .arg(puertoLocal_)
+                                  .arg(e.mensaje()),
+                              e.sqlCode(), e.gdsCodes(), e.sql());
         }
     }
     adjuntar(opciones_.cadenaConexion());

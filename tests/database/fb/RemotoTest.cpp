@@ -99,6 +99,12 @@ TEST(Remoto, ListaSinServidorPreguntaPrimeroAlServidorDelEquipo) {
     } catch (const ErrorBD& e) {
         EXPECT_FALSE(e.sinServidor());
         EXPECT_TRUE(e.mensaje().contains("password")) << e.mensaje().toStdString();
+        // The profile names no server: the text says which one answered and the way around.
+        EXPECT_TRUE(e.mensaje().startsWith(
+            QStringLiteral("El servidor Firebird de este equipo (puerto %1) no abrió la base: ")
+                .arg(servidor.puerto())))
+            << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().contains("PuertoLocal=\"0\"")) << e.mensaje().toStdString();
     }
     // The server may not read it; the embedded engine (this process is root) could.
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
