@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -22,17 +22,17 @@
 #include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
-#include "labels/PanelHoja.h"
 #include "labels/Ocupado.h"
+#include "labels/PanelHoja.h"
 #include "labels/SalidaComandos.h"
 #include "labels/SalidaFunciones.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
 #include "platform/UiPrueba.h"
+#include "report/ArchivoPlantilla.h"
 #include "report/FormatoPantalla.h"
 #include "report/FuncionesScript.h"
 #include "report/Herramientas.h"
-#include "report/ArchivoPlantilla.h"
 #include "report/Salida.h"
 #include "report/VistaPrevia.h"
 #include "session/DM.h"
@@ -141,8 +141,8 @@ QVector<int> conTinta(const QImage& pagina, double dpi, const reporte::Hoja& hoj
     const double px = dpi / 25.4;
     for (int i = 0; i < hoja.etiquetas(); ++i) {
         const QPointF o = hoja.origen(i);
-        const QRect area(int(o.x() * px) + 2, int(o.y() * px) + 2, int(hoja.pasoHorizontal * px) - 4,
-                         int(hoja.pasoVertical * px) - 4);
+        const QRect area(int(o.x() * px) + 2, int(o.y() * px) + 2,
+                         int(hoja.pasoHorizontal * px) - 4, int(hoja.pasoVertical * px) - 4);
         if (!prueba::manchas(pagina.copy(area), dpi).isEmpty())
             r.append(i);
     }
@@ -572,11 +572,11 @@ TEST_F(SalidaTest, ImprimirUnTrabajoPorFilaConSusCopias) {
     EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
     EXPECT_EQ(ventana.posicion, 4);
-    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2, true);
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2);
     ASSERT_EQ(nuevos.size(), 2);
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);
     EXPECT_EQ(copiasDe(nuevos[1].id), 1);
-    EXPECT_EQ(nuevos[0].nombre, "Etiquetador");
+    EXPECT_EQ(prueba::nombreDe(nuevos[0].id), "Etiquetador");
     EXPECT_EQ(lista->modelo().numEtiquetas(2), 1);  // the list is left as it was
 }
 
@@ -662,8 +662,10 @@ TEST_F(SalidaTest, HojaDesdeLaPosicionElegidaYCalibracionSoloAlImprimir) {
     ASSERT_EQ(prueba::paginasPdf(pdf), 1);
     EXPECT_NEAR(prueba::tamanoPaginaPdf(pdf).width(), 215.9, 0.18);
     const QStringList codigos = prueba::codigosEnPdf(pdf);
-    EXPECT_TRUE(codigos.contains(QStringLiteral("7501000000011"))) << codigos.join(' ').toStdString();
-    EXPECT_TRUE(codigos.contains(QStringLiteral("7501000000028"))) << codigos.join(' ').toStdString();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("7501000000011")))
+        << codigos.join(' ').toStdString();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("7501000000028")))
+        << codigos.join(' ').toStdString();
     // Row 1001 twice from the second position, then row 1002; the first position stays blank.
     const reporte::Hoja hoja =
         *reporte::leerPlantilla(kReportes + QStringLiteral("/Hoja3x10Carta.rtm")).pagina.hoja;
@@ -715,8 +717,8 @@ TEST_F(SalidaTest, CodigoIlegibleSePreguntaAntesDeImprimir) {
     salida->btnImprimirClick();
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
-    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("\"dbCodigoBarras\""))) <<
-        ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("\"dbCodigoBarras\"")))
+        << ui.cajas[0].texto.toStdString();
     EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("7501000000011")));
     EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ultimoTrabajo(cola), antes);

@@ -58,11 +58,11 @@ TEST(Impresion, CadaLlamadaEsUnTrabajoConSusCopias) {
     imprimir(d, cola, 0, QStringLiteral("Etiquetador cero"));  // no job at all
     imprimir(d, cola, 1);                                      // the template's job name
 
-    const QVector<Trabajo> nuevos = trabajosNuevos(cola, ultimo, 2, true);
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, ultimo, 2);
     ASSERT_EQ(nuevos.size(), 2);
-    EXPECT_EQ(nuevos[0].nombre, QStringLiteral("Etiquetador dos"));
+    EXPECT_EQ(prueba::nombreDe(nuevos[0].id), QStringLiteral("Etiquetador dos"));
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);
-    EXPECT_EQ(nuevos[1].nombre, QStringLiteral("Etiquetador"));
+    EXPECT_EQ(prueba::nombreDe(nuevos[1].id), QStringLiteral("Etiquetador"));
     EXPECT_EQ(copiasDe(nuevos[1].id), 1);
     EXPECT_TRUE(nuevos[1].terminado);
 
@@ -121,11 +121,10 @@ TEST(Impresion, ReducirUnPuntoLasBarrasDevuelveLaLecturaAUnaTermica) {
         SCOPED_TRACE(lector == prueba::Lector::Zbar ? "zbar" : "zxing");
         EXPECT_EQ(prueba::codigosEnImagen(imagenPagina(d, 0, 203), lector), QStringList{"A1B2C3"});
         if (lector == prueba::Lector::Zbar)
-            EXPECT_TRUE(
-                prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203)), lector)
-                    .isEmpty());
-        EXPECT_EQ(prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203, calibrada)),
-                                          lector),
-                  QStringList{"A1B2C3"});
+            EXPECT_TRUE(prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203)), lector)
+                            .isEmpty());
+        EXPECT_EQ(
+            prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203, calibrada)), lector),
+            QStringList{"A1B2C3"});
     }
 }

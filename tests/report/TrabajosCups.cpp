@@ -7,31 +7,54 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 
 namespace prueba {
 
-int copiasDe(int id) {
+namespace {
+
+// One attribute of one job, asked of the job itself; `leer` gets it when the server answers
+// with it.
+void atributoDe(int id, const char* atributo, const std::function<void(ipp_attribute_t*)>& leer) {
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8();
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    const char* atributos[] = {"copies"};
     ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
-                  atributos);
-    ipp_t* respuesta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
-    int copias = 1;
-    if (respuesta) {
-        if (ipp_attribute_t* a = ippFindAttribute(respuesta, "copies", IPP_TAG_INTEGER))
-            copias = ippGetInteger(a, 0);
+                  &atributo);
+    if (ipp_t* respuesta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/")) {
+        if (ipp_attribute_t* a = ippFindAttribute(respuesta, atributo, IPP_TAG_ZERO))
+            leer(a);
         ippDelete(respuesta);
     }
+}
+
+}  // namespace
+
+int copiasDe(int id) {
+    int copias = 1;
+    atributoDe(id, "copies", [&](ipp_attribute_t* a) { copias = ippGetInteger(a, 0); });
     return copias;
+}
+
+// The listing of a queue now and then leaves out the name of a job the server has just finished
+// storing; the job itself is asked, a few times.
+QString nombreDe(int id) {
+    QString nombre;
+    for (int intento = 0; intento < 20 && nombre.isEmpty(); ++intento) {
+        if (intento > 0)
+            QThread::msleep(250);
+        atributoDe(id, "job-name", [&](ipp_attribute_t* a) {
+            nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        });
+    }
+    return nombre;
 }
 
 // The server answers a job listing with at most 500 jobs, the oldest first: the listing is asked
 // for page by page, each from the job after the last one read.
 QVector<Trabajo> trabajos(const QString& cola, int desde) {
     const QByteArray uri = "ipp://localhost/printers/" + cola.toUtf8();
-    const char* atributos[] = {"job-id", "job-name", "job-state"};
+    const char* atributos[] = {"job-id", "job-state"};
     QVector<Trabajo> r;
     for (;;) {
         ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOBS);
@@ -39,7 +62,7 @@ QVector<Trabajo> trabajos(const QString& cola, int desde) {
                      uri.constData());
         ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         ippAddInteger(pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", desde + 1);
-        ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3,
+        ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
                       nullptr, atributos);
         ipp_t* respuesta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
         if (!respuesta)
@@ -62,8 +85,6 @@ QVector<Trabajo> trabajos(const QString& cola, int desde) {
             }
             if (qstrcmp(nombre, "job-id") == 0)
                 t.id = ippGetInteger(a, 0);
-            else if (qstrcmp(nombre, "job-name") == 0)
-                t.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
             else if (qstrcmp(nombre, "job-state") == 0)
                 t.terminado = ippGetInteger(a, 0) >= IPP_JSTATE_CANCELED;
         }
@@ -81,17 +102,14 @@ int ultimoTrabajo(const QString& cola) {
     return t.isEmpty() ? 0 : t.last().id;
 }
 
-QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados, bool nombrados) {
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
     QVector<Trabajo> nuevos;
     QElapsedTimer reloj;
     reloj.start();
     while (reloj.elapsed() < 30000) {
         nuevos = trabajos(cola, desde);
-        // A listing taken while the server stores a job just finished may leave out its name.
         if (nuevos.size() >= esperados &&
-            std::all_of(nuevos.begin(), nuevos.end(), [nombrados](const Trabajo& t) {
-                return t.terminado && (!nombrados || !t.nombre.isEmpty());
-            }))
+            std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))
             break;
         QThread::msleep(100);
     }

@@ -10,20 +10,19 @@ namespace prueba {
 
 struct Trabajo {
     int id = 0;
-    QString nombre;
     bool terminado = false;
 };
 
 // The copies a job asked for; a job without the attribute is one copy, as IPP defines it.
 int copiasDe(int id);
+// The name a job was given, asked of the job itself.
+QString nombreDe(int id);
 // The jobs of the queue after job `desde` (every job by default), oldest first.
 QVector<Trabajo> trabajos(const QString& cola, int desde = 0);
 // The newest job's id; 0 for a queue without jobs.
 int ultimoTrabajo(const QString& cola);
-// The jobs after `desde`, once `esperados` of them are done (or 30 s have passed); with
-// `nombrados`, once they also show their names (a job without a name given never does).
-QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados,
-                                bool nombrados = false);
+// The jobs after `desde`, once `esperados` of them are done (or 30 s have passed).
+QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados);
 // The document the server received for a job (it keeps job files), copied as `pdf`; false
 // when the server named by ETIQUETADO_CUPS_SPOOL does not hold it.
 bool documentoDe(int id, const QString& pdf);
