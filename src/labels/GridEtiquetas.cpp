@@ -212,7 +212,8 @@ void GridEtiquetas::changeEvent(QEvent* e) {
 void GridEtiquetas::ajustarAFuente() {
     const int alto = fontMetrics().height() + 6;
     verticalHeader()->setDefaultSectionSize(alto);
-    pie_->setFixedHeight(alto);
+    if (pie_)
+        pie_->setFixedHeight(alto);
     const qreal caracter = QFontMetricsF(font()).averageCharWidth();
     if (caracter_ <= 0 || qFuzzyCompare(caracter, caracter_))
         return;
