@@ -34,6 +34,7 @@
 #include "admin/TfrmReportes.h"
 #include "labels/TfrmCalibracion.h"
 #include "platform/Aplicacion.h"
+#include "platform/Regional.h"
 #include "platform/Traducciones.h"
 #include "platform/UiPrueba.h"
 #include "report/VistaPrevia.h"
@@ -471,6 +472,7 @@ int main(int argc, char* argv[]) {
     plataforma::UiPrueba ui;
     ui.impresorasFijas = QStringList{"Zebra GK420t", "Oficina"};
     sesion::TDM dm(ui);
+    plataforma::fijarLocalePrograma(dm.ConfigIni_str("Regional", "Locale", {}));
     TfrmEtiquetado w(dm);
     Guion g(QFileInfo(app.arguments()[1]).absoluteFilePath());
     Recorrido r{g, ui, w, QFileInfo(app.arguments()[2]).absoluteFilePath(), QDir::currentPath()};
