@@ -121,7 +121,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         else if (ui_->Paginas->currentWidget() == ui_->tPersonalizar)
             personalizar_->tPersonalizarShow();
     });
-    alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_, ocupado_, sAbrir_,
+    alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_.fdConexion, dm_.ui(),
+                                                          ocupado_, sAbrir_,
                                                           plataforma::carpetaBitacoras());
     colectora_ = std::make_unique<fuentes::ColectoraComandos>(
         *lista_, *this, dm_, ocupado_, *tabColectora, [this](bool habilitar) {
@@ -138,7 +139,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
     precios_ = std::make_unique<importaciones::PreciosComandos>(
-        *lista_, *this, dm_, ocupado_, sAbrir_, *tabPrecios, QLocale(),
+        *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPrecios, QLocale(),
         [] { return plataforma::carpetaBitacoras(); });
     dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();

@@ -7,18 +7,17 @@
 #include "TabAlta.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
-#include "platform/Ui.h"
-#include "session/DM.h"
 
 namespace importaciones {
 
-AltaComandos::AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
-                           etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+AltaComandos::AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, fb::Conexion& conexion,
+                           plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
                            QString carpetaBitacoras, QObject* padre)
     : QObject(padre),
       tab_(tab),
       ventana_(ventana),
-      dm_(dm),
+      conexion_(conexion),
+      ui_(ui),
       ocupado_(ocupado),
       sAbrir_(sAbrir),
       carpetaBitacoras_(std::move(carpetaBitacoras)) {
@@ -39,7 +38,7 @@ void AltaComandos::btnCargarArticulosClick() {
     if (!ocupado_.Idle())
         return;
     tab_.limpiarLog();
-    CorridaAlta corrida(dm_.fdConexion, dm_.ui(), ventana_, ocupado_, carpetaBitacoras_,
+    CorridaAlta corrida(conexion_, ui_, ventana_, ocupado_, carpetaBitacoras_,
                         [this](const QString& linea) { tab_.agregarLog(linea); });
     corrida.ejecutar(tab_.opciones());
 }

@@ -7,8 +7,11 @@ namespace etiquetas {
 class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
-namespace sesion {
-class TDM;
+namespace fb {
+class Conexion;
+}
+namespace plataforma {
+class Ui;
 }
 
 namespace importaciones {
@@ -21,9 +24,9 @@ class AltaComandos : public QObject {
     Q_OBJECT
 
 public:
-    AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
-                 etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir, QString carpetaBitacoras,
-                 QObject* padre = nullptr);
+    AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, fb::Conexion& conexion,
+                 plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+                 QString carpetaBitacoras, QObject* padre = nullptr);
 
     void btnExaminarClick();
     void btnCargarArticulosClick();
@@ -31,7 +34,8 @@ public:
 private:
     TabAlta& tab_;
     etiquetas::VentanaSalida& ventana_;
-    sesion::TDM& dm_;
+    fb::Conexion& conexion_;
+    plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
     DialogoAbrir& sAbrir_;
     QString carpetaBitacoras_;

@@ -12,23 +12,22 @@
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
-#include "session/DM.h"
 
 namespace importaciones {
 
 PreciosComandos::PreciosComandos(etiquetas::ListaEtiquetas& lista,
-                                 etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
+                                 etiquetas::VentanaSalida& ventana, plataforma::Ui& ui,
                                  etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
                                  TabCambioPrecios& tab, const QLocale& configuracionRegional,
                                  std::function<QString()> carpetaLog, QObject* padre)
     : QObject(padre),
       ventana_(ventana),
-      dm_(dm),
+      ui_(ui),
       ocupado_(ocupado),
       sAbrir_(sAbrir),
       tab_(tab),
       carpetaLog_(std::move(carpetaLog)),
-      carga_(std::make_unique<CargaPrecios>(lista.fdTrans, dm.ui(), ocupado, ventana,
+      carga_(std::make_unique<CargaPrecios>(lista.fdTrans, ui, ocupado, ventana,
                                             configuracionRegional)) {
     connect(tab_.btnExaminaPrecios(), &QPushButton::clicked, this,
             &PreciosComandos::btnExaminaPreciosClick);
@@ -52,8 +51,8 @@ void PreciosComandos::btnCambiarPrecioClick() {
     log->clear();
     carga_->ejecutar(tab_.edRutaPrecios()->text(), QDir(carpetaLog_()).filePath(kArchivoLog),
                      [log](const QString& linea) { log->appendPlainText(linea); });
-    dm_.ui().mensaje(plataforma::Icono::Informacion, kTituloFin, CargaPrecios::kTerminado,
-                     plataforma::Boton::Ok, ventana_.ventana());
+    ui_.mensaje(plataforma::Icono::Informacion, kTituloFin, CargaPrecios::kTerminado,
+                plataforma::Boton::Ok, ventana_.ventana());
 }
 
 }  // namespace importaciones

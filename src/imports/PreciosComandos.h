@@ -12,8 +12,8 @@ class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
 
-namespace sesion {
-class TDM;
+namespace plataforma {
+class Ui;
 }
 
 namespace importaciones {
@@ -31,7 +31,7 @@ class PreciosComandos : public QObject {
 public:
     // `carpetaLog` says where LOG_precio.TXT goes, asked at the end of each run.
     PreciosComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                    sesion::TDM& dm, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+                    plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
                     TabCambioPrecios& tab, const QLocale& configuracionRegional,
                     std::function<QString()> carpetaLog, QObject* padre = nullptr);
     ~PreciosComandos() override;
@@ -44,7 +44,7 @@ public:
 
 private:
     etiquetas::VentanaSalida& ventana_;
-    sesion::TDM& dm_;
+    plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
     DialogoAbrir& sAbrir_;
     TabCambioPrecios& tab_;
