@@ -65,8 +65,7 @@ TfrmCP::TfrmCP(fb::Transaccion& transaccion, plataforma::Ui& plataforma,
     connect(ui->wdbUsuario, &GridUsuarios::agregarPedido, this, &TfrmCP::agregarUsuario);
     connect(ui->wdbUsuario, &GridUsuarios::borrarPedido, this, &TfrmCP::borrarUsuario);
     connect(ui->tvPermisos, &QTreeWidget::itemChanged, this, &TfrmCP::tildado);
-    connect(ui->btnGuardarUsuarios, &QPushButton::clicked, this,
-            &TfrmCP::btnGuardarUsuariosClick);
+    connect(ui->btnGuardarUsuarios, &QPushButton::clicked, this, &TfrmCP::btnGuardarUsuariosClick);
     connect(ui->btnGrabarPermisos, &QPushButton::clicked, this, &TfrmCP::btnGrabarPermisosClick);
     connect(ui->btnCopiarPermisos, &QPushButton::clicked, this, &TfrmCP::btnCopiarPermisosClick);
     connect(ui->btnCopiar, &QPushButton::clicked, this, &TfrmCP::btnCopiarClick);
@@ -249,16 +248,14 @@ void TfrmCP::btnCopiarPermisosClick() {
     fdOtrosUsuarios.open();
     ui->dbOtroUsuario->clear();
     for (fdOtrosUsuarios.first(); !fdOtrosUsuarios.eof(); fdOtrosUsuarios.next())
-        ui->dbOtroUsuario->addItem(
-            fdOtrosUsuarios.fieldByName(QStringLiteral("NOMBRE")).toString(),
-            fdOtrosUsuarios.fieldByName(QStringLiteral("USUARIO_ID")));
+        ui->dbOtroUsuario->addItem(fdOtrosUsuarios.fieldByName(QStringLiteral("NOMBRE")).toString(),
+                                   fdOtrosUsuarios.fieldByName(QStringLiteral("USUARIO_ID")));
     ui->dbOtroUsuario->setCurrentIndex(-1);
     ui->pOtrosUsuario->show();
 }
 
 void TfrmCP::btnCopiarClick() {
-    if (ui->dbOtroUsuario->currentIndex() < 0 || modelo_->rowCount() == 0 ||
-        !usuariosGuardados())
+    if (ui->dbOtroUsuario->currentIndex() < 0 || modelo_->rowCount() == 0 || !usuariosGuardados())
         return;
     const int destino = usuarioActual();
     prepararConsulta({QStringLiteral("DELETE FROM ZELVAN_ETIQUETADO_USER_PRIV "),

@@ -302,8 +302,7 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
         v["MINIMO_ID"] = nuevoId();
         v["MINIMO"] = neto(U);
     }
-    if (!fila[AA].isEmpty() || !fila[AB].isEmpty() || !fila[AC].isEmpty() ||
-        !fila[AD].isEmpty()) {
+    if (!fila[AA].isEmpty() || !fila[AB].isEmpty() || !fila[AC].isEmpty() || !fila[AD].isEmpty()) {
         if (fila[AA].size() > kLargoLocalizacion) {
             bitacora_("ALERTA\t" + fila[AA] + "\t" + "LA LOCALIZACION ES MAYOR A 15 CARACTERES");
             fila[AA] = recortar(fila[AA], kLargoLocalizacion);
@@ -326,7 +325,7 @@ QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
         for (int j = 0; j < kArticulosPorGrupo; ++j)
             for (const QString& p : parametrosArticulo())
                 grupoArticulos_.setParam(p + QStringLiteral("_%1").arg(j),
-                                  retenidos_[i + j].valores.value(p));
+                                         retenidos_[i + j].valores.value(p));
         try {
             grupoArticulos_.execSql();
             continue;
@@ -335,19 +334,16 @@ QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
         }
         // Some article of the group was refused: one by one, to store the others and to tell
         // which it was and why.
-        for (int j = 0; j < kArticulosPorGrupo; ++j)
-            grabarUno(retenidos_[i + j], rechazos);
+        for (int j = 0; j < kArticulosPorGrupo; ++j) grabarUno(retenidos_[i + j], rechazos);
     }
-    for (; i < retenidos_.size(); ++i)
-        grabarUno(retenidos_[i], rechazos);
+    for (; i < retenidos_.size(); ++i) grabarUno(retenidos_[i], rechazos);
     retenidos_.clear();
     fdArtTrans.commit();
     return rechazos;
 }
 
 void CatalogoArticulos::grabarUno(const Retenido& r, QList<Rechazo>& rechazos) {
-    for (const QString& p : parametrosArticulo())
-        articulo_.setParam(p, r.valores.value(p));
+    for (const QString& p : parametrosArticulo()) articulo_.setParam(p, r.valores.value(p));
     try {
         articulo_.execSql();
     } catch (const fb::ErrorBD& e) {

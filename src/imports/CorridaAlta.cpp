@@ -23,9 +23,8 @@ constexpr int kLargoUnidad = 20;
 const QString kTituloAvisos = QStringLiteral("EXPORTACION");
 
 const char* const kLetras[kColumnas] = {
-    "A",  "B",  "C",  "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",  "L",
-    "M",  "N",  "O",  "P",  "Q",  "R",  "S",  "T",  "U",  "V",  "W",  "X",
-    "Y",  "Z",  "AA", "AB", "AC", "AD", "AE", "AF", "AG", "AH"};
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",  "K",  "L",  "M",  "N",  "O",  "P",  "Q",
+    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC", "AD", "AE", "AF", "AG", "AH"};
 
 }  // namespace
 
@@ -122,8 +121,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
             return false;
         }
     if (!f[O].isEmpty() && f[O] != QLatin1String("A") && (f[P].isEmpty() || f[Q].isEmpty())) {
-        ignorar(lineaN +
-                "FALTA FECHA Y CAUSA CAMPOS OBLIGATORIO CUANDO ESTATUS ES DISTINTO \"A\"");
+        ignorar(lineaN + "FALTA FECHA Y CAUSA CAMPOS OBLIGATORIO CUANDO ESTATUS ES DISTINTO \"A\"");
         return false;
     }
     if (f[AE] == QLatin1String("S")) {
@@ -166,8 +164,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
     }
     if (f[A].size() > kLargoClave) {
         log("CLAVE ES MAYOR A 20 CARACTERES\t" + f[A]);
-        if (!aceptaRecorte(
-                "La clave es mayor a 20 caracteres ¿Desea recortar a 20 caracteres?")) {
+        if (!aceptaRecorte("La clave es mayor a 20 caracteres ¿Desea recortar a 20 caracteres?")) {
             ignorar(f[C] + "\t" + lineaN + "LA CLAVE EXCEDE EL NUM. CARACTERES");
             return false;
         }
@@ -199,11 +196,12 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
             log("ALERTA\t" + f[C] + "\t" + lineaN + "CLAVE PRINCIPAL EXISTE Y SE AGREGA PREFIJO");
         }
     }
-    if (!largoAceptado(f, B, kLargoClave,
-                       {"CLAVE ALTERNA ES MAYOR A 20 CARACTERES,\t",
-                        "La clave alterna es mayor a 20 caracteres ¿Desea recortar a 20 "
-                        "caracteres?",
-                        "EL USUARIO ACEPTA CONTINUAR,", "LA CLAVE ALTERNA EXCEDE EL NUM. CARACTERES"}))
+    if (!largoAceptado(
+            f, B, kLargoClave,
+            {"CLAVE ALTERNA ES MAYOR A 20 CARACTERES,\t",
+             "La clave alterna es mayor a 20 caracteres ¿Desea recortar a 20 "
+             "caracteres?",
+             "EL USUARIO ACEPTA CONTINUAR,", "LA CLAVE ALTERNA EXCEDE EL NUM. CARACTERES"}))
         return false;
     while (!f[B].isEmpty() && opciones.claves != Politica::Ninguna &&
            tomado(primeras.alterna, [&] { return catalogo.ClaveAlternaTomada(f[B]); })) {
@@ -222,20 +220,20 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
              "El nombre es mayor a 200 caracteres ¿Desea recortar a 200 caracteres?",
              "EL USUARIO ACEPTA CONTINUAR,", "EL NOMBRE DEL ARTICULO EXCEDE EL NUM. CARACTERES"}))
         return false;
-    if (!largoAceptado(f, D, kLargoUnidad,
-                       {"LA UNIDAD DE MEDIDA ES MAYOR A 20 CARACTERES,",
-                        "La unidad de medida es mayor a 20 caracteres ¿Desea recortar a 20 "
-                        "caracteres?",
-                        "EL USUARIO ACEPTA CONTINUAR,",
-                        "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
+    if (!largoAceptado(
+            f, D, kLargoUnidad,
+            {"LA UNIDAD DE MEDIDA ES MAYOR A 20 CARACTERES,",
+             "La unidad de medida es mayor a 20 caracteres ¿Desea recortar a 20 "
+             "caracteres?",
+             "EL USUARIO ACEPTA CONTINUAR,", "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
         return false;
     // The purchase unit is refused in the words of the unit of sale.
-    if (!largoAceptado(f, E, kLargoUnidad,
-                       {"LA UNIDAD DE COMPRA ES MAYOR A 20 CARACTERES,",
-                        "La unidad de compra es mayor a 20 caracteres ¿Desea recortar a 20 "
-                        "caracteres?",
-                        "EL USUARIO ACEPTA CONTINUAR\t",
-                        "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
+    if (!largoAceptado(
+            f, E, kLargoUnidad,
+            {"LA UNIDAD DE COMPRA ES MAYOR A 20 CARACTERES,",
+             "La unidad de compra es mayor a 20 caracteres ¿Desea recortar a 20 "
+             "caracteres?",
+             "EL USUARIO ACEPTA CONTINUAR\t", "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
         return false;
     while (opciones.nombres != Politica::Ninguna &&
            tomado(primeras.nombre, [&] { return catalogo.NombreTomado(f[C]); })) {
@@ -258,8 +256,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
     return true;
 }
 
-bool CorridaAlta::largoAceptado(FilaArticulo& f, Columna c, int limite,
-                                const TextosLargo& textos) {
+bool CorridaAlta::largoAceptado(FilaArticulo& f, Columna c, int limite, const TextosLargo& textos) {
     if (f[c].size() <= limite)
         return true;
     log(textos.aviso + f[c]);
@@ -280,17 +277,17 @@ bool CorridaAlta::aceptaRecorte(const QString& pregunta) {
 
 void CorridaAlta::guardarBitacora() {
     if (carpetaBitacoras_.isEmpty())
-        throw plataforma::ErrorTexto(
-            "No hay una carpeta donde se pueda escribir " + kArchivoBitacora +
-            ": dé permiso de escritura a la carpeta del programa.");
+        throw plataforma::ErrorTexto("No hay una carpeta donde se pueda escribir " +
+                                     kArchivoBitacora +
+                                     ": dé permiso de escritura a la carpeta del programa.");
     const QString ruta = QDir(carpetaBitacoras_).filePath(kArchivoBitacora);
     QSaveFile archivo(ruta);
     QStringEncoder codificar(QStringConverter::System);
     const QByteArray datos = codificar(lineas_.join(QStringLiteral("\r\n")) + "\r\n");
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() ||
         !archivo.commit())
-        throw plataforma::ErrorTexto("No se pudo guardar " + QDir::toNativeSeparators(ruta) +
-                                     ": " + archivo.errorString() +
+        throw plataforma::ErrorTexto("No se pudo guardar " + QDir::toNativeSeparators(ruta) + ": " +
+                                     archivo.errorString() +
                                      ". Revise el espacio libre y los permisos de la carpeta.");
     mostrar_("LOG GUARDADO EN: " + QDir::toNativeSeparators(ruta));
 }

@@ -102,8 +102,7 @@ const char* const kCuerpo = R"(
 const QStringList& parametrosArticulo() {
     static const QStringList nombres = [] {
         QStringList r;
-        for (const Parametro& p : kParametros)
-            r << QLatin1String(p.nombre);
+        for (const Parametro& p : kParametros) r << QLatin1String(p.nombre);
         return r;
     }();
     return nombres;

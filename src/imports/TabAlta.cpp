@@ -28,8 +28,8 @@ OpcionesAlta TabAlta::opciones() const {
     OpcionesAlta o;
     o.ruta = ui_->edRuta->text();
     o.encabezado = ui_->cheArtEncabezado->isChecked();
-    o.nombres = politica({ui_->rbArticulosDuplicados0, ui_->rbArticulosDuplicados1,
-                          ui_->rbArticulosDuplicados2});
+    o.nombres = politica(
+        {ui_->rbArticulosDuplicados0, ui_->rbArticulosDuplicados1, ui_->rbArticulosDuplicados2});
     o.claves = politica({ui_->rbArticulosClvDuplicada0, ui_->rbArticulosClvDuplicada1,
                          ui_->rbArticulosClvDuplicada2});
     return o;

@@ -4,10 +4,10 @@
 #include <QVBoxLayout>
 
 #include "GridEtiquetas.h"
-#include "PanelHoja.h"
-#include "TfrmCalibracion.h"
 #include "ListaEtiquetas.h"
 #include "Ocupado.h"
+#include "PanelHoja.h"
+#include "TfrmCalibracion.h"
 #include "VentanaSalida.h"
 #include "fb/ErrorBD.h"
 #include "platform/Ui.h"
@@ -197,9 +197,9 @@ std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& form
     const auto anticipo = salida.anticipar(r, filasSalida(false), lista_.idEquipo());
     int posicion = 1;
     for (int fila = 0; fila < m.rowCount(); ++fila) {
-        armado.agregar(salida.preparar(m.idFila(fila), lista_.idEquipo(), formato,
-                                       m.notaManual(fila)),
-                       m.numEtiquetas(fila));
+        armado.agregar(
+            salida.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),
+            m.numEtiquetas(fila));
         ventana_.setPosicionProgreso(++posicion);
         ui_.procesarEventos();
         if (ocupado_.atenderCancelacion())
@@ -296,8 +296,7 @@ void SalidaComandos::imprimirPaginaPrueba(const QString& impresora, const QStrin
     }
     reporte::Reporte r;
     r.setPlantilla(reporte::plantillaDePrueba(tamano));
-    reporte::imprimir(r.preparar(), impresora, 1, {},
-                      sesion::CalibracionImpresoras::opciones(c));
+    reporte::imprimir(r.preparar(), impresora, 1, {}, sesion::CalibracionImpresoras::opciones(c));
 }
 
 void SalidaComandos::fReportesClick() {

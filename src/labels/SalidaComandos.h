@@ -14,7 +14,7 @@
 namespace reporte {
 class Reporte;
 struct Documento;
-}
+}  // namespace reporte
 
 namespace plataforma {
 class Ui;
@@ -23,7 +23,7 @@ class Ui;
 namespace sesion {
 class TDM;
 struct Calibracion;
-}
+}  // namespace sesion
 
 namespace etiquetas {
 

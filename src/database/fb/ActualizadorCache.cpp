@@ -59,9 +59,10 @@ QVector<ActualizadorCache::FilaNoAplicada> ActualizadorCache::aplicar(ConjuntoFi
                 valores.append({p, filas.valor(fila, c)});
             }
             if (campos.isEmpty())
-                throw ErrorBD(QStringLiteral("Un registro nuevo no tiene datos; no se puede guardar."));
-            sql = "INSERT INTO " + identificador(tabla) + " (" + campos.join(", ") +
-                  ") VALUES (" + marcadores.join(", ") + ')';
+                throw ErrorBD(
+                    QStringLiteral("Un registro nuevo no tiene datos; no se puede guardar."));
+            sql = "INSERT INTO " + identificador(tabla) + " (" + campos.join(", ") + ") VALUES (" +
+                  marcadores.join(", ") + ')';
         }
         if (estado == ConjuntoFilas::Estado::Modificada) {
             for (int c : propias) {

@@ -47,7 +47,8 @@ void ConjuntoFilas::setValor(int fila, int columna, const QVariant& v) {
         return;
     actuales_[fila][columna] = v;
     if (estados_[fila] != Estado::Nueva)
-        estados_[fila] = actuales_[fila] == originales_[fila] ? Estado::SinCambios : Estado::Modificada;
+        estados_[fila] =
+            actuales_[fila] == originales_[fila] ? Estado::SinCambios : Estado::Modificada;
 }
 
 void ConjuntoFilas::borrar(int fila) {
