@@ -64,7 +64,7 @@ QVector<LecturaCodigo> verificarCodigos(const Documento& d, int pagina, double d
         if (!e.simbolo || !esCodigo(e.objeto->tipo))
             continue;
         LecturaCodigo l;
-        l.objeto = e.objeto;
+        l.objeto = e.objeto->nombre;
         l.caja = e.caja;
         l.esperado = e.texto;
         // The box and a quiet margin around it, within the page.
@@ -102,10 +102,10 @@ QString describirFallas(const QVector<LecturaCodigo>& lecturas) {
             continue;
         if (l.leido.isEmpty())
             lineas.append(QStringLiteral("\"%1\": no se pudo leer (\"%2\")")
-                              .arg(l.objeto->nombre, l.esperado));
+                              .arg(l.objeto, l.esperado));
         else
             lineas.append(QStringLiteral("\"%1\": se leyó \"%2\" en vez de \"%3\"")
-                              .arg(l.objeto->nombre, l.leido, l.esperado));
+                              .arg(l.objeto, l.leido, l.esperado));
     }
     return lineas.join(QLatin1Char('\n'));
 }

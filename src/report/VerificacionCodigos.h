@@ -8,10 +8,11 @@
 
 namespace reporte {
 
-// What a scanner makes of one bar code of a page: the object, where it is (mm on the sheet),
-// the data it should carry and what was read (empty when nothing was).
+// What a scanner makes of one bar code of a page: the object's name, where it is (mm on the
+// sheet), the data it should carry and what was read (empty when nothing was). A value of its
+// own: it outlives the document it was read from.
 struct LecturaCodigo {
-    const Objeto* objeto = nullptr;
+    QString objeto;
     QRectF caja;
     QString esperado;
     QString leido;

@@ -64,6 +64,7 @@ TEST(Verificacion, UnCodigoApretadoSeSenalaConSuObjeto) {
     ASSERT_EQ(apretado.size(), 1);
     EXPECT_FALSE(apretado[0].correcto);
     EXPECT_EQ(apretado[0].esperado, QStringLiteral("ABC1234567"));
+    EXPECT_EQ(apretado[0].objeto, QStringLiteral("dbCodigo"));
     const QString fallas = describirFallas(apretado);
     EXPECT_TRUE(fallas.startsWith(QStringLiteral("\"dbCodigo\": "))) << fallas.toStdString();
     EXPECT_TRUE(fallas.contains(QStringLiteral("ABC1234567"))) << fallas.toStdString();
