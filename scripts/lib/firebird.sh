@@ -10,9 +10,10 @@
 FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
 FB_ETC=/etc/firebird/3.0
 
+# Never 3050: that is the machine's own Firebird port, which a server may take later.
 fb_puerto_libre() {
     local p
-    for p in $(seq 3050 3099); do
+    for p in $(seq 3051 3099); do
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
             echo "$p"
             return 0

@@ -3,6 +3,7 @@
 #include "support/ImpresionQt.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QUuid>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
 #include "support/BaseTemporal.h"
+#include "support/RelevoRetardo.h"
 #include "support/ServidorPropio.h"
 
 using namespace fb;
@@ -50,6 +52,46 @@ TEST(Remoto, ConexionPorTcpAlServidorLocal) {
     malaClave[2] = "password=" + clave + "x";
     Conexion rechazada(malaClave);
     EXPECT_THROW(rechazada.abrir(), ErrorBD);
+    QFile::remove(ruta);
+}
+
+// The benchmarks' network link: every request through the relay waits one round trip more, and
+// the relay counts them.
+TEST(Remoto, ElRelevoAgregaSuIdaYVueltaACadaPedido) {
+    const QString servidor = qEnvironmentVariable("ETIQUETADO_FB_SERVIDOR");
+    const QString carpeta = qEnvironmentVariable("ETIQUETADO_FB_CARPETA");
+    const QString clave = qEnvironmentVariable("ETIQUETADO_FB_CLAVE");
+    if (servidor.isEmpty() || carpeta.isEmpty())
+        GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
+    prueba::RelevoRetardo relevo(servidor.section('/', 1).toInt(), 20);
+    const QString ruta =
+        QDir(carpeta).filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QStringList lista{"Database=" + ruta,
+                            "user_name=SYSDBA",
+                            "password=" + clave,
+                            "CharacterSet= ISO8859_1",
+                            "SQLDialect= 3",
+                            "Protocol=TCPIP",
+                            QStringLiteral("Server=127.0.0.1/%1").arg(relevo.puerto()),
+                            "DriverID=FB"};
+    Conexion::crearBaseDatos(lista);
+    {
+        Conexion cx(lista);
+        Transaccion t(cx);
+        Consulta q(cx, t);
+        q.setSql("select count(*) from rdb$database");
+        q.open();
+        relevo.reiniciarCuenta();
+        QElapsedTimer reloj;
+        reloj.start();
+        for (int i = 0; i < 5; ++i) {
+            q.setSql(QStringLiteral("select %1 as n from rdb$database").arg(i));
+            q.open();
+            EXPECT_EQ(q.fieldByName("N").toInt(), i);
+        }
+        EXPECT_GE(reloj.elapsed(), 5 * 20);
+        EXPECT_GE(relevo.idasYVueltas(), 5u);
+    }
     QFile::remove(ruta);
 }
 
