@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QDialog>
+
 #include "PrimeraVentana.h"
 #include "Recursos.h"
 #include "TfrmEtiquetado.h"
 #include "platform/Aplicacion.h"
 #include "platform/Memoria.h"
+#include "platform/PedidoTerminar.h"
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "platform/Traducciones.h"
@@ -49,6 +52,14 @@ int main(int argc, char* argv[]) {
     // Before the first widget: each takes the default locale when it is built.
     plataforma::fijarLocalePrograma(dm.ConfigIni_str("Regional", "Locale", {}));
     TfrmEtiquetado ventana(dm);
+    // A shutdown ends the program the way the user would: open dialogs are dismissed, then the
+    // window closes and keeps its selections.
+    plataforma::alPedirTerminar([&ventana] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialogo = qobject_cast<QDialog*>(w); dialogo && dialogo->isVisible())
+                dialogo->reject();
+        ventana.close();
+    });
     QObject::connect(&ventana, &TfrmEtiquetado::programaTerminado, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     ventana.showMaximized();

@@ -3,16 +3,22 @@
 #include "support/ImpresionQt.h"
 
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 
+#include "fb/Conexion.h"
 #include "platform/Memoria.h"
+#include "platform/PedidoTerminar.h"
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "platform/Traducciones.h"
 #include "platform/UiPrueba.h"
+#include "support/BaseTemporal.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -145,4 +151,20 @@ TEST(Plataforma, LaMemoriaGrandeSeQuedaEnElProceso) {
 #else
     GTEST_SKIP() << "the allocator is not glibc's";
 #endif
+}
+
+// SIGTERM (a shutdown, a service manager, `kill`) reaches the event loop as a request to close,
+// also once the Firebird client, which installs a handler of its own at the first connection,
+// is in the process: without this the engine swallowed the signal and the program ran on.
+TEST(Plataforma, SigtermLlegaAlBucleDeEventosConFirebirdCargado) {
+    int pedidos = 0;
+    alPedirTerminar([&pedidos] { ++pedidos; });
+    prueba::BaseTemporal base;
+    fb::Conexion cx(base.parametros());
+    cx.abrir();
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (pedidos == 0 && reloj.elapsed() < 5000) QCoreApplication::processEvents();
+    EXPECT_EQ(pedidos, 1);
 }
