@@ -245,6 +245,14 @@ void TfrmEtiquetado::setPosicionProgreso(int posicion) {
     ui_->pProgreso->setValue(posicion);
 }
 
+void TfrmEtiquetado::setUnidadProgreso(const QString& unidad) {
+    ui_->pProgreso->setFormat(QStringLiteral("%v de %m ") + unidad);
+}
+
+QWidget* TfrmEtiquetado::pieProgreso() {
+    return ui_->pPieProgreso;
+}
+
 void TfrmEtiquetado::habilitarSalida(bool habilitar) {
     for (QPushButton* b : {ui_->btnPDF, ui_->btnVistaPre, ui_->btnImprimirCod})
         b->setEnabled(habilitar);
