@@ -335,11 +335,7 @@ void SalidaComandos::fReportesClick() {
         const QString formato = ventana_.formatoSeleccionado();
         if (formato.isEmpty())
             return advertir(sesion::kTituloCorto, sesion::kSeleccioneFormato);
-        if (panelHoja_) {
-            sesion::SalidaEtiquetas& salida = dm_.salida();
-            panelHoja_->setHoja(salida.esHoja(formato) ? salida.reporte().plantilla().pagina.hoja
-                                                       : std::nullopt);
-        }
+        mostrarOpcionesHoja();
         const ModeloListado& m = lista_.modelo();
         if (m.rowCount() == 0)
             return;
@@ -347,6 +343,21 @@ void SalidaComandos::fReportesClick() {
                 m.notaManual(0));
     } catch (const std::exception& e) {
         mostrarError(e);
+    }
+}
+
+void SalidaComandos::mostrarOpcionesHoja() {
+    const QString formato = ventana_.formatoSeleccionado();
+    if (!panelHoja_)
+        return;
+    sesion::SalidaEtiquetas& salida = dm_.salida();
+    try {
+        panelHoja_->setHoja(!formato.isEmpty() && salida.esHoja(formato)
+                                ? salida.reporte().plantilla().pagina.hoja
+                                : std::nullopt);
+    } catch (const reporte::ErrorReporte&) {
+        // A template that cannot be read offers no sheet; using it says why.
+        panelHoja_->setHoja(std::nullopt);
     }
 }
 

@@ -56,6 +56,9 @@ public:
     void fReportesClick();
     // "Formato" and "Preliminar": the template list again from the program's "Reportes" folder.
     void lblFormatoClick();
+    // The start position on a sheet ("Empezar en fila / columna") for the template selected,
+    // whichever way it was selected: a click, or the choice restored at start-up.
+    void mostrarOpcionesHoja();
     void btnMasClick();
     void btnMenosClick();
     void ppVieweClick();
