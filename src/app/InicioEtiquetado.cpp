@@ -5,6 +5,7 @@
 #include "admin/TfrmConfigModulo.h"
 #include "database/EsquemaPropio.h"
 #include "labels/ListaEtiquetas.h"
+#include "labels/SalidaComandos.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
@@ -140,6 +141,7 @@ void TfrmEtiquetado::prepararSalida() {
                                                                                : -1);
     const int formato = dm_.ConfigIni_int("Conexion", "Formato", 0);
     ui_->fReportes->setCurrentRow(formato >= 0 && formato < ui_->fReportes->count() ? formato : -1);
+    salida_->mostrarOpcionesHoja();
 }
 
 // The workstation number, drawn once and kept.

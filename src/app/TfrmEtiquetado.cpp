@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "PaginaAjustada.h"
 #include "ReconexionServidor.h"
 #include "TfrmAyudaInfo.h"
 #include "admin/TfrmCP.h"
@@ -99,6 +100,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             caja->addWidget(new QLabel(tabs->tabText(i), pagina), 0, Qt::AlignCenter);
         }
     lista_->setGrid(wdgDatos_);
+    // The list takes the room the source tab showing and the output panel leave.
+    ajustarAPaginaMostrada(*ui_->Paginas);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
             [this] { lista_->btnEtiquetaTodosClick(); });
     connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,
@@ -243,6 +246,14 @@ void TfrmEtiquetado::setMaximoProgreso(int maximo) {
 
 void TfrmEtiquetado::setPosicionProgreso(int posicion) {
     ui_->pProgreso->setValue(posicion);
+}
+
+void TfrmEtiquetado::setUnidadProgreso(const QString& unidad) {
+    ui_->pProgreso->setFormat(QStringLiteral("%v de %m ") + unidad);
+}
+
+QWidget* TfrmEtiquetado::pieProgreso() {
+    return ui_->pPieProgreso;
 }
 
 void TfrmEtiquetado::habilitarSalida(bool habilitar) {

@@ -107,6 +107,8 @@ public:
     void mostrarProgreso(bool visible) override;
     void setMaximoProgreso(int maximo) override;
     void setPosicionProgreso(int posicion) override;
+    void setUnidadProgreso(const QString& unidad) override;
+    QWidget* pieProgreso() override;
     QWidget* ventana() override { return this; }
     // Lists the template folder's templates again, keeping the one chosen.
     void recargarFormatos();

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "CorridaLarga.h"
 #include "GridEtiquetas.h"
 #include "ListaEtiquetas.h"
 #include "Ocupado.h"
@@ -29,21 +30,15 @@ using plataforma::Icono;
 
 namespace {
 
-// Hides the progress footer however the loop ends.
-class PieProgreso {
-public:
-    PieProgreso(VentanaSalida& v, int maximo) : v_(v) {
-        v_.setMaximoProgreso(maximo);
-        v_.setPosicionProgreso(1);
-        v_.mostrarProgreso(true);
-    }
-    ~PieProgreso() { v_.mostrarProgreso(false); }
-    PieProgreso(const PieProgreso&) = delete;
-    PieProgreso& operator=(const PieProgreso&) = delete;
+const QString kEtiquetas = QStringLiteral("etiquetas");
+const QString kHojas = QStringLiteral("hojas");
 
-private:
-    VentanaSalida& v_;
-};
+// The labels a run of these rows prints: counts of 0 or less print none.
+int etiquetasDe(const ModeloListado& m) {
+    int total = 0;
+    for (int fila = 0; fila < m.rowCount(); ++fila) total += std::max(0, m.numEtiquetas(fila));
+    return total;
+}
 
 }  // namespace
 
@@ -125,44 +120,63 @@ void SalidaComandos::btnImprimirClick() {
         const QString impresora = ventana_.textoImpresora();
         if (!confirmarPrimeraEtiqueta(formato, impresora))
             return;
-        if (dm_.salida().esHoja(formato)) {
-            if (const auto hojas = armarHojas(formato)) {
-                dm_.salida().Imprimir(*hojas, impresora);
-                if (panelHoja_)
-                    panelHoja_->reiniciar();  // the part-used sheet is finished
-            }
-            return;
+        QString enviado;
+        {
+            CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
+            enviado = dm_.salida().esHoja(formato) ? imprimirHojas(formato, impresora, corrida)
+                                                   : imprimirFilas(formato, impresora, corrida);
         }
-        MarcaOcupado imprimiendo(ocupado_.imprimiendo);
-        const ModeloListado& m = lista_.modelo();
-        PieProgreso pie(ventana_, m.rowCount());
-        const auto anticipo =
-            dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true), lista_.idEquipo());
-        int posicion = 1;
-        // The row count is read each turn: a refresh may run while window messages do.
-        for (int fila = 0; fila < m.rowCount(); ++fila) {
-            try {
-                dm_.Imprimir(m.numEtiquetas(fila), m.idFila(fila), lista_.idEquipo(), formato,
-                             impresora, m.notaManual(fila));
-            } catch (const reporte::ErrorReporte& e) {
-                // The rows before it did print: the user must know where the run stopped.
-                const QString clave =
-                    m.valor(fila, ModeloListado::definicion(ModeloListado::ClaveTexto).campo)
-                        .toString();
-                throw reporte::ErrorReporte(
-                    QStringLiteral("La fila %1 (clave %2) no se imprimió: %3")
-                        .arg(fila + 1)
-                        .arg(clave, e.mensaje()));
-            }
-            ventana_.setPosicionProgreso(++posicion);
-            ui_.procesarEventos();
-            if (ocupado_.atenderCancelacion())
-                break;
-        }
+        // Said once the footer is gone and the window takes input again.
+        if (!enviado.isEmpty())
+            ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, enviado, Boton::Ok,
+                        ventana_.ventana());
     } catch (const std::exception& e) {
-        ocupado_.cancelar = false;
         mostrarError(e);
     }
+}
+
+QString SalidaComandos::imprimirFilas(const QString& formato, const QString& impresora,
+                                      CorridaLarga& corrida) {
+    const ModeloListado& m = lista_.modelo();
+    corrida.contar(etiquetasDe(m), kEtiquetas);
+    const auto anticipo =
+        dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true), lista_.idEquipo());
+    // The row count is read each turn: a refresh may run while window messages do.
+    for (int fila = 0; fila < m.rowCount(); ++fila) {
+        const int copias = m.numEtiquetas(fila);
+        try {
+            dm_.Imprimir(copias, m.idFila(fila), lista_.idEquipo(), formato, impresora,
+                         m.notaManual(fila));
+        } catch (const reporte::ErrorReporte& e) {
+            // The rows before it did print: the user must know where the run stopped.
+            const QString clave =
+                m.valor(fila, ModeloListado::definicion(ModeloListado::ClaveTexto).campo)
+                    .toString();
+            throw reporte::ErrorReporte(QStringLiteral("La fila %1 (clave %2) no se imprimió: %3")
+                                            .arg(fila + 1)
+                                            .arg(clave, e.mensaje()));
+        }
+        if (!corrida.avanzar(std::max(0, copias)))
+            return kImpresionCancelada.arg(corrida.hechas()).arg(corrida.total()).arg(kEtiquetas);
+    }
+    return {};
+}
+
+// The sheets are laid out first (counted in labels), then sent page by page (counted in
+// sheets); a cancel between pages sends the pages drawn so far and nothing more.
+QString SalidaComandos::imprimirHojas(const QString& formato, const QString& impresora,
+                                      CorridaLarga& corrida) {
+    const auto hojas = armarHojas(formato, corrida);
+    if (!hojas)
+        return kImpresionCanceladaSinEnvio;
+    corrida.contar(hojas->cantidadPaginas(), kHojas);
+    const int enviadas =
+        dm_.salida().Imprimir(*hojas, impresora, [&corrida](int) { return corrida.avanzar(); });
+    if (panelHoja_)
+        panelHoja_->reiniciar();  // the part-used sheet is finished
+    if (!corrida.cancelada())
+        return {};
+    return kImpresionCancelada.arg(enviadas).arg(hojas->cantidadPaginas()).arg(kHojas);
 }
 
 bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora) {
@@ -184,10 +198,10 @@ bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QStr
     return true;
 }
 
-std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato) {
-    MarcaOcupado imprimiendo(ocupado_.imprimiendo);
+std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato,
+                                                             CorridaLarga& corrida) {
     const ModeloListado& m = lista_.modelo();
-    PieProgreso pie(ventana_, m.rowCount());
+    corrida.contar(etiquetasDe(m), kEtiquetas);
     sesion::SalidaEtiquetas& salida = dm_.salida();
     // The template is loaded: esHoja() said so.
     reporte::Reporte& r = salida.reporte();
@@ -195,14 +209,11 @@ std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& form
     reporte::ArmadoHojas armado(
         panelHoja_ ? reporte::posicionInicio(hoja, panelHoja_->fila(), panelHoja_->columna()) : 0);
     const auto anticipo = salida.anticipar(r, filasSalida(false), lista_.idEquipo());
-    int posicion = 1;
     for (int fila = 0; fila < m.rowCount(); ++fila) {
         armado.agregar(
             salida.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),
             m.numEtiquetas(fila));
-        ventana_.setPosicionProgreso(++posicion);
-        ui_.procesarEventos();
-        if (ocupado_.atenderCancelacion())
+        if (!corrida.avanzar(std::max(0, m.numEtiquetas(fila))))
             return std::nullopt;
     }
     return armado.terminar();
@@ -238,15 +249,18 @@ void SalidaComandos::btnVistaPreviaClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
         const QString formato = ventana_.formatoSeleccionado();
         sesion::SalidaEtiquetas& salida = dm_.salida();
-        if (salida.esHoja(formato)) {
+        std::shared_ptr<const reporte::Documento> documento;
+        {
+            CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
             salida.reiniciarTransaccion();
-            if (auto hojas = armarHojas(formato))
-                salida.VistaPrevia(std::make_shared<const reporte::Documento>(std::move(*hojas)),
-                                   ventana_.textoImpresora());
-            return;
+            if (!salida.esHoja(formato))
+                documento = std::make_shared<const reporte::Documento>(
+                    salida.preparar(m.idFila(0), lista_.idEquipo(), formato, m.notaManual(0)));
+            else if (auto hojas = armarHojas(formato, corrida))
+                documento = std::make_shared<const reporte::Documento>(std::move(*hojas));
         }
-        dm_.VistaPrevia(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
-                        m.notaManual(0));
+        if (documento)
+            salida.VistaPrevia(std::move(documento), ventana_.textoImpresora());
     });
 }
 
@@ -254,15 +268,29 @@ void SalidaComandos::btnPDFClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
         const QString formato = ventana_.formatoSeleccionado();
         sesion::SalidaEtiquetas& salida = dm_.salida();
-        if (salida.esHoja(formato)) {
+        bool cancelado = false;
+        {
+            CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
+            if (!salida.esHoja(formato)) {
+                dm_.PDF(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
+                        m.notaManual(0));
+                return;
+            }
             salida.reiniciarTransaccion();
-            if (const auto hojas = armarHojas(formato))
-                salida.PDF(*hojas);
-            return;
+            if (const auto hojas = armarHojas(formato, corrida)) {
+                corrida.contar(0, {});  // while the save dialog asks
+                const int paginas = hojas->cantidadPaginas();
+                salida.PDF(*hojas, [&corrida, paginas](int pagina) {
+                    if (pagina == 1)
+                        corrida.contar(paginas, kHojas);
+                    return corrida.avanzar();
+                });
+            }
+            cancelado = corrida.cancelada();
         }
-        MarcaOcupado imprimiendo(ocupado_.imprimiendo);
-        dm_.PDF(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
-                m.notaManual(0));
+        if (cancelado)
+            ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, kPdfCancelado, Boton::Ok,
+                        ventana_.ventana());
     });
 }
 
@@ -307,11 +335,7 @@ void SalidaComandos::fReportesClick() {
         const QString formato = ventana_.formatoSeleccionado();
         if (formato.isEmpty())
             return advertir(sesion::kTituloCorto, sesion::kSeleccioneFormato);
-        if (panelHoja_) {
-            sesion::SalidaEtiquetas& salida = dm_.salida();
-            panelHoja_->setHoja(salida.esHoja(formato) ? salida.reporte().plantilla().pagina.hoja
-                                                       : std::nullopt);
-        }
+        mostrarOpcionesHoja();
         const ModeloListado& m = lista_.modelo();
         if (m.rowCount() == 0)
             return;
@@ -319,6 +343,21 @@ void SalidaComandos::fReportesClick() {
                 m.notaManual(0));
     } catch (const std::exception& e) {
         mostrarError(e);
+    }
+}
+
+void SalidaComandos::mostrarOpcionesHoja() {
+    const QString formato = ventana_.formatoSeleccionado();
+    if (!panelHoja_)
+        return;
+    sesion::SalidaEtiquetas& salida = dm_.salida();
+    try {
+        panelHoja_->setHoja(!formato.isEmpty() && salida.esHoja(formato)
+                                ? salida.reporte().plantilla().pagina.hoja
+                                : std::nullopt);
+    } catch (const reporte::ErrorReporte&) {
+        // A template that cannot be read offers no sheet; using it says why.
+        panelHoja_->setHoja(std::nullopt);
     }
 }
 

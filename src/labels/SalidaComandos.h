@@ -27,6 +27,7 @@ struct Calibracion;
 
 namespace etiquetas {
 
+class CorridaLarga;
 class ListaEtiquetas;
 class ModeloListado;
 class Ocupado;
@@ -55,6 +56,9 @@ public:
     void fReportesClick();
     // "Formato" and "Preliminar": the template list again from the program's "Reportes" folder.
     void lblFormatoClick();
+    // The start position on a sheet ("Empezar en fila / columna") for the template selected,
+    // whichever way it was selected: a click, or the choice restored at start-up.
+    void mostrarOpcionesHoja();
     void btnMasClick();
     void btnMenosClick();
     void ppVieweClick();
@@ -73,6 +77,12 @@ public:
     PanelHoja* panelHoja() const { return panelHoja_; }
 
     static inline const QString kSinRegistros = QStringLiteral("No existen regisros que imprimir.");
+    static inline const QString kImpresionCancelada =
+        QStringLiteral("Impresión cancelada: se enviaron a la impresora %1 de %2 %3.");
+    static inline const QString kImpresionCanceladaSinEnvio =
+        QStringLiteral("Impresión cancelada: no se envió nada a la impresora.");
+    static inline const QString kPdfCancelado =
+        QStringLiteral("PDF cancelado: no se guardó ningún archivo.");
     static inline const QString kSinImpresoras =
         QStringLiteral("Necesita tener por lo menos una impresora en Windows");
     static constexpr int kZoomMaximo = 250;
@@ -88,8 +98,12 @@ private:
 
     bool hayImpresoras() const;
     // For a template with a sheet: every row's label as many times as its count, laid out from
-    // the panel's start position, with the progress footer; none when cancelled.
-    std::optional<reporte::Documento> armarHojas(const QString& formato);
+    // the panel's start position, counted in labels; none when cancelled.
+    std::optional<reporte::Documento> armarHojas(const QString& formato, CorridaLarga& corrida);
+    // The print run, row by row (a job each) or as sheets; what a cancelled run sent, or empty
+    // when it ran to its end.
+    QString imprimirFilas(const QString& formato, const QString& impresora, CorridaLarga& corrida);
+    QString imprimirHojas(const QString& formato, const QString& impresora, CorridaLarga& corrida);
     // The list's rows as a run reads them ahead; with `soloImpresas`, those whose count prints
     // a label.
     QVector<sesion::SalidaEtiquetas::FilaSalida> filasSalida(bool soloImpresas) const;

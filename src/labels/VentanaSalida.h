@@ -33,6 +33,10 @@ public:
     virtual void mostrarProgreso(bool visible) = 0;
     virtual void setMaximoProgreso(int maximo) = 0;
     virtual void setPosicionProgreso(int posicion) = 0;
+    // What the footer counts ("etiquetas", "hojas"), shown beside the figures.
+    virtual void setUnidadProgreso(const QString& unidad) { Q_UNUSED(unidad); }
+    // The footer itself: while a long run holds the window, the only place that takes input.
+    virtual QWidget* pieProgreso() { return nullptr; }
 
     // The window message boxes and dialogs belong to.
     virtual QWidget* ventana() = 0;

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "ErrorReporte.h"
-#include "platform/ColaImpresion.h"
 #include "VerificacionCodigos.h"
+#include "platform/ColaImpresion.h"
 
 namespace reporte {
 
@@ -23,8 +23,8 @@ QString milimetros(double v) {
     return QString::number(v, 'g', 6);
 }
 
-void dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento& d,
-                    const OpcionesDibujo& o) {
+int dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento& d,
+                   const OpcionesDibujo& o, const AvancePaginas& avance) {
     for (int i = 0; i < d.cantidadPaginas(); ++i) {
         if (i > 0)
             dispositivo.newPage();
@@ -32,7 +32,10 @@ void dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento
         escalarAMilimetros(p);
         dibujarPagina(p, d, i, o);
         p.restore();
+        if (avance && !avance(i + 1))
+            return i + 1;
     }
+    return d.cantidadPaginas();
 }
 
 }  // namespace
@@ -87,7 +90,8 @@ void EscritorPdf::empezar(const QSizeF& tamano) {
     }
 }
 
-void EscritorPdf::agregar(const Documento& d, const OpcionesDibujo& o) {
+bool EscritorPdf::agregar(const Documento& d, const OpcionesDibujo& o,
+                          const AvancePaginas& avance) {
     if (terminado_)
         throw ErrorReporte(QStringLiteral("El archivo PDF \"%1\" ya se cerró.").arg(archivo_));
     if (titulo_.isEmpty())
@@ -107,9 +111,23 @@ void EscritorPdf::agregar(const Documento& d, const OpcionesDibujo& o) {
         dibujarPagina(*pintor_, d, i, o);
         pintor_->restore();
         ++paginas_;
+        if (avance && !avance(i + 1))
+            return false;
     }
     if (tamano_.isEmpty())
         tamano_ = d.tamano();
+    return true;
+}
+
+void EscritorPdf::descartar() {
+    terminado_ = true;
+    if (pintor_)
+        pintor_->end();
+    pintor_.reset();
+    escritor_.reset();
+    if (salida_)
+        salida_->remove();
+    salida_.reset();
 }
 
 void EscritorPdf::terminar() {
@@ -135,10 +153,15 @@ void EscritorPdf::terminar() {
     salida_.reset();
 }
 
-void escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o) {
+bool escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o,
+                 const AvancePaginas& avance) {
     EscritorPdf pdf(archivo, d.plantilla().tituloPdf);
-    pdf.agregar(d, o);
+    if (!pdf.agregar(d, o, avance)) {
+        pdf.descartar();
+        return false;
+    }
     pdf.terminar();
+    return true;
 }
 
 // --- Images ----------------------------------------------------------------------------------
@@ -168,9 +191,10 @@ QImage imagenPagina(const Documento& d, int pagina, double dpi, const OpcionesDi
 
 // --- Printers --------------------------------------------------------------------------------
 
-void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) {
+int imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o,
+             const AvancePaginas& avance) {
     if (d.cantidadPaginas() == 0)
-        return;
+        return 0;
     const QString nombre = impresora.printerName();
     if (!impresora.setPageLayout(distribucionPagina(d.tamano())))
         throw ErrorReporte(QStringLiteral("La impresora \"%1\" no acepta el tamaño de página de "
@@ -193,12 +217,13 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
     if (!p.begin(&impresora))
         throw ErrorReporte(
             QStringLiteral("No se pudo empezar a imprimir en la impresora \"%1\".").arg(nombre));
-    dibujarPaginas(p, impresora, d, o);
+    const int enviadas = dibujarPaginas(p, impresora, d, o, avance);
     if (!p.end() || impresora.printerState() == QPrinter::Error)
         throw rechazado({});
     if (enCola)
         if (const QString motivo = plataforma::despuesDeEnviar(nombre); !motivo.isEmpty())
             throw rechazado(motivo);
+    return enviadas;
 }
 
 double resolucionImpresora(const QString& impresora) {
@@ -209,10 +234,10 @@ double resolucionImpresora(const QString& impresora) {
     return p.resolution() > 0 ? p.resolution() : kDpiVerificacion;
 }
 
-void imprimir(const Documento& d, const QString& impresora, int copias,
-              const QString& nombreTrabajo, const OpcionesDibujo& o) {
+int imprimir(const Documento& d, const QString& impresora, int copias, const QString& nombreTrabajo,
+             const OpcionesDibujo& o, const AvancePaginas& avance) {
     if (copias <= 0 || d.cantidadPaginas() == 0)
-        return;
+        return 0;
     const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
     if (info.isNull())
         throw ErrorReporte(QStringLiteral("La impresora \"%1\" no está instalada.").arg(impresora));
@@ -220,7 +245,7 @@ void imprimir(const Documento& d, const QString& impresora, int copias,
     printer.setDocName(nombreTrabajo.isEmpty() ? d.plantilla().nombreTrabajo : nombreTrabajo);
     printer.setCreator(QCoreApplication::applicationName());
     printer.setCopyCount(copias);
-    imprimir(d, printer, o);
+    return imprimir(d, printer, o, avance);
 }
 
 }  // namespace reporte

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "Documento.h"
@@ -14,6 +15,10 @@ class QPainter;
 class QPrinter;
 
 namespace reporte {
+
+// Told after each page of a run is drawn, with the pages drawn so far; false stops the run
+// there, so a long run can show its progress and be cancelled between pages.
+using AvancePaginas = std::function<bool(int paginas)>;
 
 // The page of a document as printers and PDF writers take it: the template's sheet, no
 // margins (the template places its objects itself).
@@ -28,8 +33,11 @@ public:
     EscritorPdf(const EscritorPdf&) = delete;
     EscritorPdf& operator=(const EscritorPdf&) = delete;
 
-    // Throws ErrorReporte when the file cannot be written.
-    void agregar(const Documento& d, const OpcionesDibujo& o = {});
+    // Throws ErrorReporte when the file cannot be written. False when `avance` stopped it.
+    bool agregar(const Documento& d, const OpcionesDibujo& o = {},
+                 const AvancePaginas& avance = {});
+    // Stops and removes the file: a run cancelled half-way leaves none.
+    void descartar();
     // A file without pages still gets one blank page of the last size seen: a PDF needs one.
     void terminar();
     int paginas() const { return paginas_; }
@@ -47,8 +55,10 @@ private:
     bool terminado_ = false;
 };
 
-// One document to one PDF file, titled with the template's PDF title.
-void escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o = {});
+// One document to one PDF file, titled with the template's PDF title. False when `avance`
+// stopped it: then no file is left.
+bool escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o = {},
+                 const AvancePaginas& avance = {});
 
 // A page as an image at `dpi`, white background (the size of the sheet at that resolution).
 QImage imagenPagina(const Documento& d, int pagina, double dpi, const OpcionesDibujo& o = {});
@@ -64,10 +74,14 @@ double resolucionImpresora(const QString& impresora);
 // Prints every page of `d` as one job of `copias` copies on the printer named `impresora`,
 // without a dialog; the job carries `nombreTrabajo` (the template's job name when empty).
 // Nothing is sent when `copias` is 0 or less or the document has no pages. Throws
-// ErrorReporte when the printer is not installed, refuses the sheet size, or fails.
-void imprimir(const Documento& d, const QString& impresora, int copias,
-              const QString& nombreTrabajo = {}, const OpcionesDibujo& o = {});
+// ErrorReporte when the printer is not installed, refuses the sheet size, or fails. When
+// `avance` stops the run, the job goes out with the pages drawn until then. Returns the pages
+// sent.
+int imprimir(const Documento& d, const QString& impresora, int copias,
+             const QString& nombreTrabajo = {}, const OpcionesDibujo& o = {},
+             const AvancePaginas& avance = {});
 // The same on a printer the caller set up (a print dialog's choice of printer and copies).
-void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o = {});
+int imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o = {},
+             const AvancePaginas& avance = {});
 
 }  // namespace reporte

@@ -100,9 +100,10 @@ bool SalidaEtiquetas::confirmarCodigos(const reporte::Documento& etiqueta,
                        padre_) == plataforma::Boton::Si;
 }
 
-void SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias) {
-    reporte::imprimir(d, Impresora, copias, {},
-                      CalibracionImpresoras::opciones(calibracion_.leer(Impresora)));
+int SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias,
+                            const reporte::AvancePaginas& avance) {
+    return reporte::imprimir(d, Impresora, copias, {},
+                             CalibracionImpresoras::opciones(calibracion_.leer(Impresora)), avance);
 }
 
 void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,
@@ -114,10 +115,11 @@ void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransI
            NumImpresiones);
 }
 
-void SalidaEtiquetas::Imprimir(const reporte::Documento& d, const QString& Impresora) {
+int SalidaEtiquetas::Imprimir(const reporte::Documento& d, const QString& Impresora,
+                              const reporte::AvancePaginas& avance) {
     if (!hayImpresoras())
-        return;
-    enviar(d, Impresora, 1);
+        return 0;
+    return enviar(d, Impresora, 1, avance);
 }
 
 void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
@@ -151,17 +153,19 @@ void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreE
 
 // Neither the preview window nor a PDF needs a printer: a workstation without one can still see
 // and save its labels.
-void SalidaEtiquetas::PDF(const reporte::Documento& d) {
+bool SalidaEtiquetas::PDF(const reporte::Documento& d, const reporte::AvancePaginas& avance) {
     const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
     if (elegido.isEmpty())
-        return;
+        return true;
     const QString ruta = nombrePdf(elegido);
-    reporte::escribirPdf(d, ruta);
+    if (!reporte::escribirPdf(d, ruta, {}, avance))
+        return false;
     // Where it went, and the way to it.
     if (ui_.mensaje(plataforma::Icono::Informacion, kTituloDialogo,
                     kPdfGuardado.arg(QDir::toNativeSeparators(ruta)),
                     plataforma::Boton::Si | plataforma::Boton::No, padre_) == plataforma::Boton::Si)
         ui_.abrirEnlace(QUrl::fromLocalFile(ruta));
+    return true;
 }
 
 QString SalidaEtiquetas::nombrePdf(const QString& elegido) {

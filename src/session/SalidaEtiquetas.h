@@ -9,6 +9,7 @@
 #include "CalibracionImpresoras.h"
 #include "report/Documento.h"
 #include "report/Reporte.h"
+#include "report/Salida.h"
 #include "report/VistaPrevia.h"
 
 namespace fb {
@@ -68,10 +69,13 @@ public:
                                                                    const QVector<FilaSalida>& filas,
                                                                    int TransId);
     // A finished run (sheets of labels) to the printer, with the printer's calibration, as one
-    // job of one copy; to the preview window; to a PDF file the user names.
-    void Imprimir(const reporte::Documento& d, const QString& Impresora);
+    // job of one copy; to the preview window; to a PDF file the user names. `avance` hears of
+    // each page and may stop the run: Imprimir then sends the pages drawn so far and returns
+    // their number, and PDF leaves no file and returns false.
+    int Imprimir(const reporte::Documento& d, const QString& Impresora,
+                 const reporte::AvancePaginas& avance = {});
     void VistaPrevia(std::shared_ptr<const reporte::Documento> d, const QString& Impresora);
-    void PDF(const reporte::Documento& d);
+    bool PDF(const reporte::Documento& d, const reporte::AvancePaginas& avance = {});
     // A fresh report transaction, before a run for the preview window or a PDF file.
     void reiniciarTransaccion();
 
@@ -111,7 +115,8 @@ public:
 
 private:
     bool hayImpresoras() const;
-    void enviar(const reporte::Documento& d, const QString& Impresora, int copias);
+    int enviar(const reporte::Documento& d, const QString& Impresora, int copias,
+               const reporte::AvancePaginas& avance = {});
 
     fb::Conexion& conexion_;
     fb::Transaccion& transaccion_;

@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 #include "TabColectora.h"
 #include "fb/Consulta.h"
+#include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
@@ -154,26 +156,21 @@ void ColectoraComandos::ciclo() {
 void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
     const QString formato = ventana_.formatoSeleccionado();
     const QString impresora = ventana_.textoImpresora();
-    ocupado_.imprimiendo = true;
-    ventana_.setMaximoProgreso(static_cast<int>(filas.size()));
-    ventana_.setPosicionProgreso(1);
-    ventana_.mostrarProgreso(true);
+    bool completo = true;
     try {
-        int posicion = 1;
+        etiquetas::CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, dm_.ui());
+        int etiquetas = 0;
+        for (const Fila& f : filas) etiquetas += std::max(0, f.copias);
+        corrida.contar(etiquetas, QStringLiteral("etiquetas"));
         for (const Fila& f : filas) {
             // Counts of 0 or less print nothing; the row goes with the others all the same.
             dm_.Imprimir(f.copias, f.id, lista_.idEquipo(), formato, impresora, f.nota);
             pendientes_.append(f.id);
-            ventana_.setPosicionProgreso(++posicion);
-            dm_.ui().procesarEventos();
-            if (ocupado_.cancelar)
-                return cancelado();
+            completo = corrida.avanzar(std::max(0, f.copias));
+            if (!completo)
+                break;
         }
-        borrarImpresas();
-        lista_.ActualizarListado();
     } catch (...) {
-        ocupado_.limpiar();
-        ventana_.mostrarProgreso(false);
         // The first error is the one to show; printed rows whose delete fails now are deleted
         // before the next look.
         try {
@@ -182,8 +179,10 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
         }
         throw;
     }
-    ocupado_.limpiar();
-    ventana_.mostrarProgreso(false);
+    if (!completo)
+        return cancelado();
+    borrarImpresas();
+    lista_.ActualizarListado();
     if (iniciado())
         tActualizar_.start();
 }
@@ -192,9 +191,6 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
 // stopped until the button is pressed.
 void ColectoraComandos::cancelado() {
     tActualizar_.stop();
-    ocupado_.cancelar = false;
-    ocupado_.imprimiendo = false;
-    ventana_.mostrarProgreso(false);
     lista_.LimpiarLista();
 }
 

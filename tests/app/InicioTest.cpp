@@ -485,6 +485,26 @@ TEST_F(InicioTest, AlCerrarSeGuardanImpresoraYFormato) {
     EXPECT_EQ(config.leerEntero("Conexion", "Formato", 9), -1);
 }
 
+// A sheet template remembered from the last session offers its start position ("Empezar en
+// fila / columna") as soon as the window is up, as a click on it would.
+TEST_F(InicioTest, LaHojaRecordadaMuestraDondeEmpezar) {
+    empresaInstalada();
+    QDir().mkpath("Reportes");
+    for (const char* n : {"Etiqueta.rtm", "Hoja3x10Carta.rtm"})
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ETIQUETADO_REPORTES "/") + n, QString("Reportes/") + n));
+    sesion::ArchivoConfig().escribirEntero("Conexion", "Formato", 1);
+    Programa p(ui);
+    p.dm.salida().setCarpetaReportes(QDir::current().filePath("Reportes"));
+    p.w.recargarFormatos();
+    iniciar(p.w);
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    EXPECT_EQ(p.w.formatoSeleccionado(), "Hoja3x10Carta.rtm");
+    auto* columna = p.w.findChild<QWidget*>("edColumnaInicio");
+    ASSERT_NE(columna, nullptr);
+    EXPECT_FALSE(columna->isHidden());
+}
+
 // The look and the maker's details travel inside the program.
 TEST(Recursos, HojaDeEstiloYDatosDelFabricanteEstanEnElPrograma) {
     EXPECT_TRUE(hojaDeEstilo().contains("QMainWindow")) << hojaDeEstilo().left(200).toStdString();

@@ -9,10 +9,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -88,6 +94,8 @@ struct VentanaPrueba : VentanaListado, VentanaSalida {
     QWidget* contenedorOpcionesSalida() override { return &opciones; }
     void mostrarProgreso(bool visible) override {
         pie.append(visible ? QStringLiteral("visible") : QStringLiteral("oculto"));
+        if (!visible && alOcultar)
+            alOcultar();
     }
     void setMaximoProgreso(int maximo) override {
         pie.append(QStringLiteral("max %1").arg(maximo));
@@ -97,7 +105,27 @@ struct VentanaPrueba : VentanaListado, VentanaSalida {
         if (alAvanzar)
             alAvanzar(p);
     }
+    void setUnidadProgreso(const QString& unidad) override { unidades.append(unidad); }
+    QWidget* pieProgreso() override { return &marcoPie; }
     QWidget* ventana() override { return nullptr; }
+    void mostrar() {
+        marco.show();
+        marco.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&marco));
+        QCoreApplication::processEvents();  // laid out
+    }
+
+    // Shown, so clicks reach them through their window as a user's do: the footer with its
+    // "Cancelar", and another control.
+    VentanaPrueba() {
+        auto* capas = new QHBoxLayout(&marco);
+        capas->addWidget(&marcoPie);
+        (new QHBoxLayout(&marcoPie))->addWidget(btnCancelar);
+        capas->addWidget(otro);
+        marcoPie.setParent(&marco);
+        btnCancelar->setText(QStringLiteral("Cancelar"));
+        otro->setText(QStringLiteral("Calibrar impresora…"));
+    }
 
     QString formato;
     QString impresora;
@@ -107,8 +135,30 @@ struct VentanaPrueba : VentanaListado, VentanaSalida {
     QStringList pie;
     int posicion = 0;
     std::function<void(int)> alAvanzar;
+    std::function<void()> alOcultar;
+    QStringList unidades;
     SalidaComandos* salida = nullptr;
+    QWidget marco;
+    QWidget marcoPie;
+    QPushButton* btnCancelar = new QPushButton(&marcoPie);
+    QPushButton* otro = new QPushButton(&marco);
 };
+
+// A click held in the window's queue, as one made while the program draws a page: it is handed
+// to whatever control is under the pointer when window messages run next.
+void clicEnCola(QWidget* w) {
+    QWindow* ventana = w->window()->windowHandle();
+    ASSERT_NE(ventana, nullptr) << "the window must be shown";
+    const QPointF centro = QRectF(w->rect()).center();
+    const QPointF local = w->mapTo(w->window(), centro);
+    const QPointF global = w->mapToGlobal(centro);
+    QCoreApplication::postEvent(
+        ventana, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        ventana, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier));
+}
 
 struct Fila {
     int articulo;
@@ -183,6 +233,8 @@ protected:
         lista->setGrid(&grid);
         salida = std::make_unique<SalidaComandos>(*lista, ventana, *dm, ocupado);
         ventana.salida = salida.get();
+        QObject::connect(ventana.btnCancelar, &QPushButton::clicked, salida.get(),
+                         &SalidaComandos::btnCancelarClick);
     }
     void TearDown() override {
         if (auto* v = dm->salida().ventanaVistaPrevia())
@@ -422,8 +474,8 @@ TEST_F(SalidaTest, ErrorDelMotorTerminaElComando) {
     salida->btnImprimirClick();
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
-    EXPECT_EQ(ventana.posicion, 2);  // the first row went by, the second failed
-    EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
+    EXPECT_EQ(ventana.posicion, 0);  // the first row had no labels, the second failed
+    EXPECT_EQ(ventana.pie, QStringList({"max 2", "visible", "oculto"}));
     EXPECT_TRUE(ocupado.Idle());
 }
 
@@ -570,8 +622,10 @@ TEST_F(SalidaTest, ImprimirUnTrabajoPorFilaConSusCopias) {
 
     EXPECT_TRUE(ui.cajas.isEmpty());
     EXPECT_TRUE(ocupado.Idle());
+    // Counted in labels: 2 + 0 + 1.
     EXPECT_EQ(ventana.pie, QStringList({"max 3", "visible", "oculto"}));
-    EXPECT_EQ(ventana.posicion, 4);
+    EXPECT_EQ(ventana.unidades, QStringList({"etiquetas"}));
+    EXPECT_EQ(ventana.posicion, 3);
     const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2);
     ASSERT_EQ(nuevos.size(), 2);
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);
@@ -606,35 +660,108 @@ TEST_F(SalidaTest, UnaColaQueRechazaTrabajosSeDiceConSuFila) {
         << ui.cajas[0].texto.toStdString();
     EXPECT_TRUE(ocupado.Idle());
     EXPECT_EQ(ventana.pie.last(), "oculto");
-    EXPECT_EQ(ventana.posicion, 1);
+    EXPECT_EQ(ventana.posicion, 0);
     EXPECT_EQ(ultimoTrabajo(cola), antes);
 }
 
-// "Cancelar" pressed while the first row prints: that row stays printed, the loop stops.
+// "Cancelar" clicked while the first row prints: that row stays printed, the loop stops, and
+// what was sent is said. A click on another control meanwhile reaches nothing, neither during
+// the run nor once it is over.
 TEST_F(SalidaTest, CancelarDetieneLaImpresion) {
     if (cola.isEmpty())
         GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
     listar({{1001, 1, "", "", "", QDate(2025, 1, 10)},
-            {1002, 1, "", "", "", QDate(2025, 1, 10)},
+            {1002, 2, "", "", "", QDate(2025, 1, 10)},
             {1004, 1, "", "", "", QDate(2025, 1, 10)}});
     ventana.formato = QStringLiteral("Etiqueta.rtm");
+    ventana.mostrar();
+    QSignalSpy otro(ventana.otro, &QPushButton::clicked);
     ventana.alAvanzar = [this](int posicion) {
-        if (posicion == 2)
-            salida->btnCancelarClick();
+        if (posicion == 1) {
+            QTest::mouseClick(ventana.otro, Qt::LeftButton);
+            QTest::mouseClick(ventana.btnCancelar, Qt::LeftButton);
+        }
     };
     const int antes = ultimoTrabajo(cola);
 
     salida->btnImprimirClick();
+    QCoreApplication::processEvents();
 
     EXPECT_TRUE(ocupado.Idle());
-    EXPECT_EQ(ventana.posicion, 2);
+    EXPECT_EQ(ventana.posicion, 1);
     EXPECT_EQ(ventana.pie.last(), "oculto");
     const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 1);
     QThread::msleep(300);
     EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
     ASSERT_EQ(nuevos.size(), 1);
     EXPECT_EQ(copiasDe(nuevos[0].id), 1);
-    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>({{Icono::Informacion, "Zelvan Etiquetado",
+                                                  "Impresión cancelada: se enviaron a la "
+                                                  "impresora 1 de 4 etiquetas.",
+                                                  plataforma::Boton::Ok}}));
+    EXPECT_EQ(otro.count(), 0);
+}
+
+// A sheet run is counted in labels while it is laid out and in sheets while they go out, and
+// "Cancelar" stops it between pages: the PDF is left unwritten, the printer gets the sheets drawn
+// until then and nothing more. A click that waits in the queue while the last page is drawn is
+// dropped too: it does not land on another control once the run is over.
+TEST_F(SalidaTest, HojasLargasSeCancelanEntrePaginas) {
+    listar({{1001, 300, "", "", "", QDate(2025, 1, 10)}});  // ten sheets of 3 x 10
+    ventana.formato = QStringLiteral("Hoja3x10Carta.rtm");
+    salida->fReportesClick();
+    ventana.mostrar();
+    QSignalSpy otro(ventana.otro, &QPushButton::clicked);
+    int hojas = 0;
+    // While the run is ending: the footer goes as the last sheet is done.
+    ventana.alOcultar = [&] {
+        if (ventana.posicion == 10)
+            clicEnCola(ventana.otro);
+    };
+    const QString completo = dir.filePath(QStringLiteral("completo.pdf"));
+    ui.archivos.enqueue(completo);
+    salida->btnPDFClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prueba::paginasPdf(completo), 10);
+    EXPECT_EQ(ventana.unidades, QStringList({"etiquetas", "hojas"}));
+    EXPECT_TRUE(ventana.pie.contains("max 300") && ventana.pie.contains("max 10"))
+        << ventana.pie.join(',').toStdString();
+    EXPECT_EQ(otro.count(), 0);
+    ventana.alOcultar = {};
+    ui.cajas.clear();  // where the PDF went
+
+    ventana.alAvanzar = [&](int posicion) {
+        if (ventana.unidades.last() == "hojas" && (hojas = posicion) == 3)
+            QTest::mouseClick(ventana.btnCancelar, Qt::LeftButton);
+    };
+    const QString cancelado = dir.filePath(QStringLiteral("cancelado.pdf"));
+    ui.archivos.enqueue(cancelado);
+    salida->btnPDFClick();
+    EXPECT_EQ(hojas, 3);
+    EXPECT_FALSE(QFile::exists(cancelado));
+    EXPECT_EQ(ui.cajas,
+              QVector<UiPrueba::Caja>({{Icono::Informacion, "Zelvan Etiquetado",
+                                        SalidaComandos::kPdfCancelado, plataforma::Boton::Ok}}));
+    EXPECT_TRUE(ocupado.Idle());
+    EXPECT_EQ(ventana.pie.last(), "oculto");
+
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    ui.cajas.clear();
+    const int antes = ultimoTrabajo(cola);
+    salida->btnImprimirClick();
+    EXPECT_EQ(hojas, 3);
+    EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>({{Icono::Informacion, "Zelvan Etiquetado",
+                                                  "Impresión cancelada: se enviaron a la "
+                                                  "impresora 3 de 10 hojas.",
+                                                  plataforma::Boton::Ok}}));
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 1);
+    ASSERT_EQ(nuevos.size(), 1);
+    const QString impreso = dir.filePath(QStringLiteral("impreso.pdf"));
+    if (prueba::documentoDe(nuevos[0].id, impreso)) {
+        EXPECT_EQ(prueba::paginasPdf(impreso), 3);
+    }
+    EXPECT_EQ(otro.count(), 0);
 }
 
 }  // namespace
