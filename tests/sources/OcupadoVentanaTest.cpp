@@ -142,8 +142,7 @@ protected:
     std::vector<Comando> comandos() {
         return {
             {"Lineas/Grupos", [this] { mostrar("pLinGrp"); }, {}},
-            {"Grupo",
-             [this] { clic("rGrupo"); },
+            {"Grupo", [this] { clic("rGrupo"); },
              [this] {
                  EXPECT_TRUE(c<QRadioButton>("rLinea")->isChecked());
                  EXPECT_EQ(c<QComboBox>("dbDatoLinGrp")->itemText(0), "Herramienta");
@@ -210,8 +209,7 @@ protected:
              },
              {}},
             {"Ruta", [this] { mostrar("Ruta"); }, {}},
-            {"Clientes",
-             [this] { clic("rCliente"); },
+            {"Clientes", [this] { clic("rCliente"); },
              [this] {
                  EXPECT_TRUE(c<QRadioButton>("rVendedor")->isChecked());
                  EXPECT_EQ(c<QComboBox>("dbRuta")->itemText(0), "Juan Pérez");
