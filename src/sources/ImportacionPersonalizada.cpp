@@ -143,7 +143,8 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
             // The list as it was before the import, and the grid showing it. A lost connection
             // can be neither undone nor read: its own error is the one to show.
             try {
-                lista_.fdTrans.rollback();
+                if (lista_.fdTrans.active())
+                    lista_.fdTrans.rollback();
                 lista_.ActualizarListado();
             } catch (...) {
             }
