@@ -194,13 +194,18 @@ protected:
                             QString::number(filas), QString::number(semilla)});
         EXPECT_TRUE(colectoraApp.waitForFinished(60000));
         EXPECT_EQ(colectoraApp.exitCode(), 0) << colectoraApp.readAllStandardError().toStdString();
+        const QHash<QString, int> escritas = confirmadas(colectoraApp);
+        EXPECT_EQ(escritas.size(), filas);
+        return escritas;
+    }
+    // What the collector app says it committed, note -> count.
+    static QHash<QString, int> confirmadas(QProcess& colectoraApp) {
         QHash<QString, int> escritas;
         for (const QByteArray& linea : colectoraApp.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> partes = linea.split(' ');
             if (partes.size() == 2)
                 escritas.insert(QString::fromLatin1(partes[0]), partes[1].toInt());
         }
-        EXPECT_EQ(escritas.size(), filas);
         return escritas;
     }
     int filasGuardadas() {
@@ -538,12 +543,7 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return colectoraApp.state() == QProcess::NotRunning; }, 120000));
     ASSERT_EQ(colectoraApp.exitCode(), 0) << colectoraApp.readAllStandardError().toStdString();
-    QHash<QString, int> escritas;
-    for (const QByteArray& linea : colectoraApp.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> partes = linea.split(' ');
-        if (partes.size() == 2)
-            escritas.insert(QString::fromLatin1(partes[0]), partes[1].toInt());
-    }
+    const QHash<QString, int> escritas = confirmadas(colectoraApp);
     ASSERT_EQ(escritas.size(), total);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return filasGuardadas() == 0 && w->ocupado().Idle() && !pieVisible(); }, 120000))
