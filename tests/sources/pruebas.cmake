@@ -37,5 +37,7 @@ etiquetado_pruebas(pruebas_ocupado
             support/MainQt.cpp
     LIBRERIAS principal base_erp plataforma_prueba apoyo_reporte Qt6::Test)
 add_dependencies(pruebas_ocupado escribir_libros)
+# It counts the jobs its print queue receives, as the printing programs do: one at a time.
+set_tests_properties(pruebas_ocupado PROPERTIES RESOURCE_LOCK cola_cups)
 target_compile_definitions(pruebas_ocupado PRIVATE
     ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
