@@ -54,13 +54,14 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
       ui_(std::make_unique<Ui::TfrmEtiquetado>()),
       sAbrir_(dm.ui(), this) {
     ui_->setupUi(this);
-    const int anchos[] = {451, 120, 151};
-    for (int i = 0; i < 3; ++i) {
+    // The fourth panel tells why a command clicked while another runs did nothing.
+    const int anchos[] = {451, 120, 151, 0};
+    for (int i = 0; i < 4; ++i) {
         paneles_[i] = new QLabel(this);
         paneles_[i]->setObjectName(QStringLiteral("estBarraPanel%1").arg(i));
         paneles_[i]->setMinimumWidth(anchos[i]);
         paneles_[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        ui_->estBarra->addWidget(paneles_[i], i == 2 ? 1 : 0);
+        ui_->estBarra->addWidget(paneles_[i], i >= 2 ? 1 : 0);
     }
     auto* tabListado = new fuentes::TabListadoCodigo(ui_->pCodigo);
     auto* tabCodigo = new fuentes::TabCodigo(ui_->CodigoFast);
@@ -112,7 +113,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
                                            [this] { return paginaMostrada(ui_->CodigoFast); }});
     ruta_ = std::make_unique<fuentes::RutaComandos>(*lista_, *this, dm_.ui(), ocupado_, *tabRuta);
     personalizar_ = std::make_unique<fuentes::PersonalizarComandos>(
-        *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPersonalizar);
+        *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPersonalizar,
+        [tabAlta] { tabAlta->limpiarLog(); });
     // Tied to the commands object, so the tabs going away with the window call nothing.
     connect(ui_->Paginas, &QTabWidget::currentChanged, codigo_.get(), [this] {
         if (ui_->Paginas->currentWidget() == ui_->pCodigo)
@@ -168,6 +170,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     frmLogear_ = std::make_unique<sesion::TfrmLogear>(dm_, this);
     frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(dm_, this);
     dm_.setBarraEstado(this);
+    ocupado_.setBarraEstado(this);
     if (auto* app = plataforma::Aplicacion::instancia())
         app->setManejadorFallas([this](const std::exception& e) { mostrarFalla(e); });
 
@@ -291,7 +294,7 @@ void TfrmEtiquetado::previsualizar(int zelvanEtiqDetId, const QString& notaManua
 }
 
 void TfrmEtiquetado::textoPanel(int panel, const QString& texto) {
-    if (panel >= 0 && panel < 3)
+    if (panel >= 0 && panel < 4)
         paneles_[panel]->setText(texto);
 }
 

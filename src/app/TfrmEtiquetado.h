@@ -151,7 +151,7 @@ private:
     etiquetas::Ocupado ocupado_;
     fuentes::ArticuloLocalizado localizado_;
     std::unique_ptr<Ui::TfrmEtiquetado> ui_;
-    QLabel* paneles_[3] = {};
+    QLabel* paneles_[4] = {};
     std::unique_ptr<sesion::TfrmLogear> frmLogear_;
     std::unique_ptr<sesion::TfrmEmpresa> frmEmpresa_;
     std::unique_ptr<sesion::Permisos> permisos_;

@@ -182,7 +182,7 @@ void ListaEtiquetas::ActualizarListado() {
 }
 
 void ListaEtiquetas::LimpiarLista() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     reiniciarTransaccion();
     fdVarios.close();
@@ -201,7 +201,7 @@ void ListaEtiquetas::LimpiarLista() {
 }
 
 void ListaEtiquetas::btnEtiquetaTodosClick() {
-    if (!ocupado_.Idle() || !abierto_)
+    if (!ocupado_.libre() || !abierto_)
         return;
     // Checked before asking: a question whose Yes can only end in an error helps nobody.
     int numero = 0;
@@ -215,7 +215,7 @@ void ListaEtiquetas::btnEtiquetaTodosClick() {
 }
 
 void ListaEtiquetas::btnObservacionTodosClick() {
-    if (!ocupado_.Idle() || !abierto_)
+    if (!ocupado_.libre() || !abierto_)
         return;
     aplicarATodas(kConfirmaObservacion, QStringLiteral("NOTA_MANUAL"),
                   textoNoNulo(ventana_.textoObservacion()));

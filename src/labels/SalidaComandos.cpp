@@ -105,7 +105,7 @@ bool SalidaComandos::guardarYExigirFormato() {
 }
 
 void SalidaComandos::btnImprimirClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     try {
         const QString formato = ventana_.formatoSeleccionado();
@@ -230,7 +230,7 @@ QVector<sesion::SalidaEtiquetas::FilaSalida> SalidaComandos::filasSalida(bool so
 }
 
 void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloListado&)>& accion) {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     try {
         if (!guardarYExigirFormato())
@@ -295,7 +295,7 @@ void SalidaComandos::btnPDFClick() {
 }
 
 void SalidaComandos::btnCalibrarClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     if (!ventana_.impresoraSeleccionada())
         return advertir(sesion::kTituloPrograma, sesion::kSeleccioneImpresora);
@@ -328,7 +328,7 @@ void SalidaComandos::imprimirPaginaPrueba(const QString& impresora, const QStrin
 }
 
 void SalidaComandos::fReportesClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     try {
         lista_.GuardarCambios();
@@ -362,7 +362,7 @@ void SalidaComandos::mostrarOpcionesHoja() {
 }
 
 void SalidaComandos::lblFormatoClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     try {
         ventana_.listarFormatos(dm_.salida().formatos());

@@ -76,8 +76,7 @@ CatalogoComandos::CatalogoComandos(etiquetas::ListaEtiquetas& lista, plataforma:
     e.dFecha->setDate(QDate::currentDate());
     e.dFechaNvo->setDate(QDate::currentDate());
 
-    for (QPushButton* limpiar :
-         {l.btnLimpiarLG, c.btnLimpiarClasificador, e.btnLimpiarExistencia})
+    for (QPushButton* limpiar : {l.btnLimpiarLG, c.btnLimpiarClasificador, e.btnLimpiarExistencia})
         connect(limpiar, &QPushButton::clicked, this, [this] { lista_.LimpiarLista(); });
 }
 
@@ -98,12 +97,14 @@ void CatalogoComandos::llenarDatos(const QStringList& lineas, QComboBox* lookup)
 }
 
 void CatalogoComandos::CargaLineas() {
+    datosDeGrupos_ = false;
     llenarDatos({"SELECT L.LINEA_ARTICULO_ID AS ID, ", "L.NOMBRE AS DATO FROM LINEAS_ARTICULOS L ",
                  "ORDER BY L.NOMBRE"},
                 linGrp_.ui.dbDatoLinGrp);
 }
 
 void CatalogoComandos::CargaGrupos() {
+    datosDeGrupos_ = true;
     llenarDatos({"SELECT G.grupo_linea_id AS ID, ", "G.NOMBRE AS DATO FROM GRUPOS_LINEAS G ",
                  "ORDER BY G.NOMBRE"},
                 linGrp_.ui.dbDatoLinGrp);
@@ -122,14 +123,24 @@ void CatalogoComandos::pLinGrpShow() {
     reiniciarCambioPrecio(l.cheLinGrp, l.dFechaLinGrp);
 }
 
+// A refused switch puts the choice back on what "Dato" still lists, so that "Cargar" never
+// takes a line for a group.
 void CatalogoComandos::rLineaClick() {
-    if (ocupado_.Idle())
+    if (ocupado_.libre())
         CargaLineas();
+    else
+        marcarDatosListados();
 }
 
 void CatalogoComandos::rGrupoClick() {
-    if (ocupado_.Idle())
+    if (ocupado_.libre())
         CargaGrupos();
+    else
+        marcarDatosListados();
+}
+
+void CatalogoComandos::marcarDatosListados() {
+    (datosDeGrupos_ ? linGrp_.ui.rGrupo : linGrp_.ui.rLinea)->setChecked(true);
 }
 
 void CatalogoComandos::pClasificadoShow() {
@@ -176,16 +187,17 @@ void CatalogoComandos::cheLocalizacionClick() {
     const QVariant almacen = ListasSeleccion::clave(e.dbAlmacen);
     if (!almacen.isValid())
         return aviso(QString(), kSeleccioneAlmacen);
-    listas_.llenar(listas_.fdDatos2,
-                   {"SELECT n.localizacion as DATO, 0 AS DATO_ID FROM niveles_articulos n ",
-                    "where n.almacen_id = :n_almacen_id  ", "and not n.localizacion is null ",
-                    "and n.localizacion <>''", "group by n.localizacion ",
-                    "order by n.localizacion"},
-                   e.dbLocalizacion, QStringLiteral("DATO"), QStringLiteral("n_almacen_id"),
-                   almacen.toInt());
+    listas_.llenar(
+        listas_.fdDatos2,
+        {"SELECT n.localizacion as DATO, 0 AS DATO_ID FROM niveles_articulos n ",
+         "where n.almacen_id = :n_almacen_id  ", "and not n.localizacion is null ",
+         "and n.localizacion <>''", "group by n.localizacion ", "order by n.localizacion"},
+        e.dbLocalizacion, QStringLiteral("DATO"), QStringLiteral("n_almacen_id"), almacen.toInt());
 }
 
 void CatalogoComandos::btnCargarLGClick() {
+    if (!ocupado_.libre())
+        return;
     const auto& l = linGrp_.ui;
     const QVariant id = ListasSeleccion::clave(l.dbDatoLinGrp);
     if (!id.isValid())
@@ -197,6 +209,8 @@ void CatalogoComandos::btnCargarLGClick() {
 }
 
 void CatalogoComandos::btnCargarClasificadorClick() {
+    if (!ocupado_.libre())
+        return;
     const auto& c = clasificado_.ui;
     const QVariant clasificador = ListasSeleccion::clave(c.dbClasificador);
     if (!clasificador.isValid())
@@ -212,7 +226,7 @@ void CatalogoComandos::btnCargarClasificadorClick() {
 }
 
 void CatalogoComandos::btnCargaExistenciaClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     const auto& e = existencias_.ui;
     const QVariant almacen = ListasSeleccion::clave(e.dbAlmacen);
@@ -222,7 +236,7 @@ void CatalogoComandos::btnCargaExistenciaClick() {
     f.almacen = almacen.toInt();
     f.fecha = e.dFecha->date();
     if (e.cheNuevos->isChecked())
-        f.creadosDesde = QDateTime(e.dFechaNvo->date(), horaNuevos_);
+        f.creadosDesde = e.dFechaNvo->date();
     f.soloActivos = e.cheActivos->isChecked();
     if (e.cheLocalizacion->isChecked())
         f.localizacion = ListasSeleccion::clave(e.dbLocalizacion).toString();  // null: none

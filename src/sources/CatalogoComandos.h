@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTime>
 
 #include "Formulario.h"
 #include "ui_TabClasificador.h"
@@ -64,6 +63,7 @@ private:
     // The pick list's fill shared by lines, groups and classifiers.
     void llenarDatos(const QStringList& lineas, class QComboBox* lookup);
     void reiniciarCatalogo();
+    void marcarDatosListados();
     void aviso(const QString& titulo, const QString& texto);
 
     etiquetas::ListaEtiquetas& lista_;
@@ -74,9 +74,8 @@ private:
     TabLineasGrupos& linGrp_;
     TabClasificador& clasificado_;
     TabExistencias& existencias_;
-    // The time of day "Artículos creados a partir del" compares with: the picker's, set when
-    // it was made and kept whenever its date changes.
-    QTime horaNuevos_ = QTime::currentTime();
+    // Whether "Dato" lists groups rather than lines.
+    bool datosDeGrupos_ = false;
 };
 
 }  // namespace fuentes

@@ -204,7 +204,7 @@ void CodigoComandos::BuscarNombre(const QString& Nombre) {
 }
 
 void CodigoComandos::btnAgregarClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     try {
         QLineEdit* numero = listado_.edNumero();
@@ -223,7 +223,7 @@ void CodigoComandos::btnAgregarClick() {
 }
 
 void CodigoComandos::edClaveF4() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     listado_.btnAgregar()->setEnabled(false);
     busqueda().setDato(listado_.edClave()->text());
@@ -241,13 +241,13 @@ void CodigoComandos::edArticuloF4() {
 }
 
 void CodigoComandos::edClaveFEnter() {
-    if (ocupado_.Idle())
+    if (ocupado_.libre())
         BuscarClave(codigo_.edClaveF()->text());
 }
 
 // The chosen article is added and printed by the id of its new row; the list is not refreshed.
 void CodigoComandos::edClaveFF4() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     QLineEdit* clave = codigo_.edClaveF();
     busqueda().setDato(clave->text());

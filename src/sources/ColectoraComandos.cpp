@@ -180,18 +180,23 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
         throw;
     }
     if (!completo)
-        return cancelado();
+        return cancelado(filas);
     borrarImpresas();
     lista_.ActualizarListado();
     if (iniciado())
         tActualizar_.start();
 }
 
-// "Cancelar": the rows not printed yet are discarded with the list, and the polling stays
-// stopped until the button is pressed.
-void ColectoraComandos::cancelado() {
+// "Cancelar": the rows this cycle read are discarded, printed or not, and the polling stays
+// stopped until the button is pressed. Rows the collector committed meanwhile were never read:
+// it believes them sent, so they stay for the next cycle instead of going unprinted.
+void ColectoraComandos::cancelado(const QVector<Fila>& leidas) {
     tActualizar_.stop();
-    lista_.LimpiarLista();
+    pendientes_.clear();
+    for (const Fila& f : leidas) pendientes_.append(f.id);
+    borrarImpresas();
+    ticks_ = 0;
+    lista_.ActualizarListado();
 }
 
 void ColectoraComandos::borrarImpresas() {

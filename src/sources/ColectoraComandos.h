@@ -31,7 +31,8 @@ class TabColectora;
 //
 // Every row the collector commits is printed exactly once:
 // - a cycle deletes the rows it printed by their ids, so rows committed while it printed wait
-//   for the next cycle instead of going unprinted;
+//   for the next cycle instead of going unprinted; a cancelled cycle deletes the rows it read
+//   and no others;
 // - a tick that finds the window busy looks again a period later;
 // - an error in a cycle stops the polling and deletes the rows that did print; rows printed
 //   whose delete failed are deleted before the next look rather than printed again.
@@ -76,7 +77,7 @@ private:
     void iniciar();
     void ciclo();
     void imprimir(const QVector<Fila>& filas);
-    void cancelado();
+    void cancelado(const QVector<Fila>& leidas);
     // Deletes the printed rows still listed in `pendientes_` and commits the list.
     void borrarImpresas();
     QVector<Fila> filasDeLaLista() const;

@@ -79,7 +79,7 @@ void DocumentoComandos::documentoShow() {
 }
 
 void DocumentoComandos::btnCargarClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     const auto& in = tabs_.inventario.ui;
     const QVariant concepto = ListasSeleccion::clave(in.dbConcepto);
@@ -116,7 +116,7 @@ void DocumentoComandos::btnCargarPVClick() {
 // The kind is the first character of the box's text, exactly as typed.
 void DocumentoComandos::cargarClase(const Clase& clase, const QString& texto,
                                     const QString& folio, bool lotes, bool sinComponentes) {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     cargarDocumento(clase.tipo, texto.left(1), folio, lotes, sinComponentes, &clase);
 }

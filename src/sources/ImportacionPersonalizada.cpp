@@ -4,8 +4,10 @@
 
 #include "imports/LibroExcel.h"
 #include "labels/ListaEtiquetas.h"
+#include "labels/ModeloListado.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
 
@@ -39,8 +41,7 @@ QString tripleComoLaBase(const QString& claveTexto, const QString& claveBarras,
                          const QString& descripcion) {
     QString triple;
     for (QString s : {claveTexto, claveBarras, descripcion}) {
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
         triple += s + QChar(0);
     }
     return triple;
@@ -59,7 +60,59 @@ ImportacionPersonalizada::ImportacionPersonalizada(etiquetas::ListaEtiquetas& li
       configuracionRegional_(configuracionRegional),
       alta_(lista) {}
 
-// Not through LimpiarLista: the lots columns and the output buttons stay as they are.
+// The worksheet rows that become labels: up to the first without description.
+QVector<ImportacionPersonalizada::FilaLibro> ImportacionPersonalizada::leer(
+    const libro::LibroExcel& libro, int filas) {
+    QVector<FilaLibro> leidas;
+    for (int i = 1; i <= filas; ++i) {
+        const QString n = QString::number(i);
+        FilaLibro f{i, libro.texto("a" + n), libro.texto("b" + n), libro.texto("c" + n)};
+        if (f.descripcion.isEmpty())
+            break;
+        validar(f);
+        if (f.claveBarras.isEmpty())
+            f.claveBarras = f.claveTexto;
+        if (f.claveTexto.isEmpty())
+            f.claveTexto = f.claveBarras;
+        leidas.append(f);
+    }
+    return leidas;
+}
+
+// What the list's columns cannot hold is found before the list is touched, and named by its
+// cell, so the user mends the workbook rather than a half-imported list.
+void ImportacionPersonalizada::validar(const FilaLibro& f) {
+    using etiquetas::ModeloListado;
+    const struct {
+        const QString& texto;
+        char columna;
+        int largo;
+    } celdas[] = {
+        {f.claveTexto, 'A', ModeloListado::definicion(ModeloListado::ClaveTexto).largo},
+        {f.claveBarras, 'B', ModeloListado::definicion(ModeloListado::ClaveBarras).largo},
+        {f.descripcion, 'C', ModeloListado::definicion(ModeloListado::NombreArticulo).largo},
+    };
+    for (const auto& c : celdas) {
+        const QString celda =
+            QStringLiteral("Fila %1, columna %2 del libro").arg(f.fila).arg(QLatin1Char(c.columna));
+        if (c.texto.size() > c.largo)
+            throw plataforma::ErrorTexto(
+                QStringLiteral("%1: el texto tiene %2 caracteres y en la etiqueta caben %3. "
+                               "Acórtelo e importe de nuevo; el listado no cambió.")
+                    .arg(celda)
+                    .arg(c.texto.size())
+                    .arg(c.largo));
+        for (const char32_t caracter : c.texto.toUcs4())
+            if (caracter > 0xFF)
+                throw plataforma::ErrorTexto(
+                    QStringLiteral("%1: el carácter \"%2\" no se puede guardar en la base de "
+                                   "datos. Quítelo e importe de nuevo; el listado no cambió.")
+                        .arg(celda, QString::fromUcs4(&caracter, 1)));
+    }
+}
+
+// Not through LimpiarLista: the lots columns and the output buttons stay as they are. Nothing
+// is committed here: the delete stands or falls with the rows that replace the list.
 void ImportacionPersonalizada::vaciarLista() {
     etiquetas::ListaEtiquetas& l = lista_;
     if (l.fdTrans.active())
@@ -71,8 +124,6 @@ void ImportacionPersonalizada::vaciarLista() {
     l.fdVarios.add("WHERE ID_TRANSACCION = :ID_TRANSACCION;");
     l.fdVarios.setParam("ID_TRANSACCION", l.idEquipo());
     l.fdVarios.execSql();
-    l.fdTrans.commit();
-    l.fdTrans.start();
 }
 
 void ImportacionPersonalizada::importar(const QString& ruta) {
@@ -82,53 +133,59 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
         Cierre cierre(libro, ventana_);
         libro.abrir(ruta);
         const int filas = libro.filas();
+        const QVector<FilaLibro> leidas = leer(libro, filas);
         ventana_.setMaximoProgreso(filas);
         ventana_.setPosicionProgreso(0);
         ventana_.mostrarProgreso(true);
-        vaciarLista();
-        // The list holds nothing but what this import writes: it was emptied above and every
-        // other list command is refused until the import ends. So the repeated triples are
-        // found here rather than by a lookup per row, which on a table without an index on
-        // these columns reads the whole list each time (130 rows/s at 10,000 rows through a
-        // server).
-        QSet<QString> leidas;
-        for (int i = 1; i <= filas; ++i) {
-            const QString n = QString::number(i);
-            QString claveTexto = libro.texto("a" + n);
-            QString claveBarras = libro.texto("b" + n);
-            const QString descripcion = libro.texto("c" + n);
-            if (claveBarras.isEmpty())
-                claveBarras = claveTexto;
-            if (claveTexto.isEmpty())
-                claveTexto = claveBarras;
-            if (descripcion.isEmpty())
-                break;
-            // A row without either key is left out without a word.
-            if (!claveTexto.isEmpty()) {
-                const QString triple = tripleComoLaBase(claveTexto, claveBarras, descripcion);
-                if (leidas.contains(triple)) {
-                    ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma,
-                                AltaPersonalizada::kAgregadoPreviamente, Boton::Ok,
-                                ventana_.ventana());
-                } else {
-                    alta_.insertar(i, claveTexto, claveBarras, descripcion);
-                    leidas.insert(triple);
-                }
+        try {
+            reemplazarLista(leidas);
+        } catch (...) {
+            // The list as it was before the import, and the grid showing it. A lost connection
+            // can be neither undone nor read: its own error is the one to show.
+            try {
+                if (lista_.fdTrans.active())
+                    lista_.fdTrans.rollback();
+                lista_.ActualizarListado();
+            } catch (...) {
             }
-            ventana_.setPosicionProgreso(i);
-            ui_.procesarEventos();
-            if (ocupado_.atenderCancelacion()) {
-                ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto,
-                            sesion::kCanceladoPorUsuario, Boton::Ok, ventana_.ventana());
-                break;
-            }
+            throw;
         }
-        lista_.fdTrans.commit();
-        lista_.fdTrans.start();
     }
     lista_.ActualizarListado();
     ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kProcesoTerminado, Boton::Ok,
                 ventana_.ventana());
+}
+
+void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas) {
+    vaciarLista();
+    // The list holds nothing but what this import writes: it was emptied above and every
+    // other list command is refused until the import ends. So the repeated triples are
+    // found here rather than by a lookup per row, which on a table without an index on
+    // these columns reads the whole list each time (130 rows/s at 10,000 rows through a
+    // server).
+    QSet<QString> vistas;
+    for (const FilaLibro& f : leidas) {
+        // A row without either key is left out without a word.
+        if (!f.claveTexto.isEmpty()) {
+            const QString triple = tripleComoLaBase(f.claveTexto, f.claveBarras, f.descripcion);
+            if (vistas.contains(triple)) {
+                ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma,
+                            AltaPersonalizada::kAgregadoPreviamente, Boton::Ok, ventana_.ventana());
+            } else {
+                alta_.insertar(f.fila, f.claveTexto, f.claveBarras, f.descripcion);
+                vistas.insert(triple);
+            }
+        }
+        ventana_.setPosicionProgreso(f.fila);
+        ui_.procesarEventos();
+        if (ocupado_.atenderCancelacion()) {
+            ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kCanceladoPorUsuario,
+                        Boton::Ok, ventana_.ventana());
+            break;
+        }
+    }
+    lista_.fdTrans.commit();
+    lista_.fdTrans.start();
 }
 
 }  // namespace fuentes

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QVector>
 
 #include "AltaPersonalizada.h"
 
@@ -14,6 +15,9 @@ class VentanaSalida;
 namespace plataforma {
 class Ui;
 }
+namespace libro {
+class LibroExcel;
+}
 
 namespace fuentes {
 
@@ -23,17 +27,30 @@ namespace fuentes {
 //
 // While it runs it holds the import's busy flag, so the other list commands are refused; it
 // lets the window repaint after each row and stops at "Cancelar", keeping the rows so far.
+// Otherwise it is all or nothing: a cell the list cannot hold is refused before anything is
+// deleted, and any later error puts the list back as it was.
 class ImportacionPersonalizada {
 public:
     ImportacionPersonalizada(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
                              plataforma::Ui& ui, etiquetas::Ocupado& ocupado,
                              const QLocale& configuracionRegional = QLocale());
 
-    // An unreadable workbook throws before the list is touched.
+    // An unreadable workbook, or a cell too long or with a character the database cannot
+    // hold, throws before the list is touched.
     void importar(const QString& ruta);
 
 private:
+    // One worksheet row, its keys completed from each other.
+    struct FilaLibro {
+        int fila;
+        QString claveTexto;
+        QString claveBarras;
+        QString descripcion;
+    };
+    static QVector<FilaLibro> leer(const libro::LibroExcel& libro, int filas);
+    static void validar(const FilaLibro& f);
     void vaciarLista();
+    void reemplazarLista(const QVector<FilaLibro>& leidas);
 
     etiquetas::ListaEtiquetas& lista_;
     etiquetas::VentanaSalida& ventana_;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "TabPersonalizar.h"
 #include "imports/DialogoAbrir.h"
@@ -21,7 +22,8 @@ PersonalizarComandos::PersonalizarComandos(etiquetas::ListaEtiquetas& lista,
                                            etiquetas::VentanaSalida& ventana, plataforma::Ui& ui,
                                            etiquetas::Ocupado& ocupado,
                                            importaciones::DialogoAbrir& sAbrir,
-                                           TabPersonalizar& tab, QObject* padre)
+                                           TabPersonalizar& tab,
+                                           std::function<void()> vaciarBitacoraAlta, QObject* padre)
     : QObject(padre),
       lista_(lista),
       ventana_(ventana),
@@ -29,13 +31,13 @@ PersonalizarComandos::PersonalizarComandos(etiquetas::ListaEtiquetas& lista,
       ocupado_(ocupado),
       sAbrir_(sAbrir),
       tab_(tab),
+      vaciarBitacoraAlta_(std::move(vaciarBitacoraAlta)),
       alta_(lista),
       importacion_(lista, ventana, ui, ocupado) {
     const Ui::TabPersonalizar& c = tab_.controles();
     connect(c.btnPersonalizarAdd, &QPushButton::clicked, this,
             &PersonalizarComandos::btnPersonalizarAddClick);
-    connect(c.btnImportarP, &QPushButton::clicked, this,
-            &PersonalizarComandos::btnImportarPClick);
+    connect(c.btnImportarP, &QPushButton::clicked, this, &PersonalizarComandos::btnImportarPClick);
     connect(c.btnLimpiarListadoP, &QPushButton::clicked, this, [this] { lista_.LimpiarLista(); });
 }
 
@@ -48,7 +50,7 @@ void PersonalizarComandos::tPersonalizarShow() {
 }
 
 void PersonalizarComandos::btnPersonalizarAddClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     const Ui::TabPersonalizar& c = tab_.controles();
     const QString descripcion = c.edPDescripcion->text();
@@ -70,7 +72,7 @@ void PersonalizarComandos::btnPersonalizarAddClick() {
 }
 
 void PersonalizarComandos::btnImportarPClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     if (ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, kConfirmaImportar,
                     Boton::Si | Boton::No, ventana_.ventana()) != Boton::Si)
@@ -78,6 +80,7 @@ void PersonalizarComandos::btnImportarPClick() {
     const QString ruta = sAbrir_.Execute();
     if (ruta.isEmpty())
         return;
+    vaciarBitacoraAlta_();
     importacion_.importar(ruta);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRandomGenerator>
+#include <functional>
 
 #include "AltaPersonalizada.h"
 #include "ImportacionPersonalizada.h"
@@ -20,10 +21,12 @@ class PersonalizarComandos : public QObject {
     Q_OBJECT
 
 public:
+    // `vaciarBitacoraAlta` empties the log of "Alta de Artículos", which shares the open-file
+    // dialog with "Importar": once a workbook is taken here, that log tells of nothing current.
     PersonalizarComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
                          plataforma::Ui& ui, etiquetas::Ocupado& ocupado,
                          importaciones::DialogoAbrir& sAbrir, TabPersonalizar& tab,
-                         QObject* padre = nullptr);
+                         std::function<void()> vaciarBitacoraAlta, QObject* padre = nullptr);
 
     void tPersonalizarShow();
     void btnPersonalizarAddClick();
@@ -33,10 +36,10 @@ public:
         QStringLiteral("Es necesario escribir una descripción.");
     static inline const QString kFaltaClaveBarras =
         QStringLiteral("Es necesario escribir una clave de barras.");
-    static inline const QString kConfirmaImportar =
-        QStringLiteral("El archivo debe ser en Excel, con el siguiente formato.\n"
-                       "Clave Texto, Clave Barras, Descripcion\n"
-                       "¿Confirma continuar?");
+    static inline const QString kConfirmaImportar = QStringLiteral(
+        "El archivo debe ser en Excel, con el siguiente formato.\n"
+        "Clave Texto, Clave Barras, Descripcion\n"
+        "¿Confirma continuar?");
 
 private:
     void advertir(const QString& titulo, const QString& texto);
@@ -47,6 +50,7 @@ private:
     etiquetas::Ocupado& ocupado_;
     importaciones::DialogoAbrir& sAbrir_;
     TabPersonalizar& tab_;
+    std::function<void()> vaciarBitacoraAlta_;
     AltaPersonalizada alta_;
     ImportacionPersonalizada importacion_;
     // Seeded once, when the window is built; each "Agregar" draws the next number.

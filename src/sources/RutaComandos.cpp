@@ -120,24 +120,33 @@ void RutaComandos::RutaShow() {
     lista_.LimpiarLista();
     reiniciarCatalogo();
     llenarDatos(kVendedores);
+    datos_ = Datos::Vendedores;
 }
 
 void RutaComandos::RutaExit() {
     lista_.modelo().setTitulo(ModeloListado::NombreArticulo, QString());
 }
 
-void RutaComandos::cambiarModo(const QStringList& lineas) {
+void RutaComandos::cambiarModo(const QStringList& lineas, Datos datos) {
+    if (!ocupado_.libre())
+        return marcarDatosListados();
     lista_.LimpiarLista();
     reiniciarCatalogo();
     llenarDatos(lineas);
+    datos_ = datos;
+}
+
+void RutaComandos::marcarDatosListados() {
+    const Ui::TabRuta& c = tab_.controles();
+    (datos_ == Datos::Clientes ? c.rCliente : c.rVendedor)->setChecked(true);
 }
 
 void RutaComandos::rVendedorClick() {
-    cambiarModo(kVendedores);
+    cambiarModo(kVendedores, Datos::Vendedores);
 }
 
 void RutaComandos::rClienteClick() {
-    cambiarModo(kClientes);
+    cambiarModo(kClientes, Datos::Clientes);
 }
 
 void RutaComandos::insertarCliente(int clienteId) {
@@ -149,7 +158,7 @@ void RutaComandos::insertarCliente(int clienteId) {
 }
 
 void RutaComandos::btnRutaClick() {
-    if (!ocupado_.Idle())
+    if (!ocupado_.libre())
         return;
     const QComboBox* dato = tab_.controles().dbRuta;
     if (dato->currentIndex() < 0) {
@@ -161,8 +170,12 @@ void RutaComandos::btnRutaClick() {
     lista_.LimpiarLista();
     {
         etiquetas::MarcaOcupado cargando(ocupado_.cargando);
-        if (tab_.controles().rVendedor->isChecked()) {
+        if (datos_ == Datos::Vendedores) {
+            // "Dato" lists the salesman's customers from now on, and "Clientes" shows it: the
+            // next "Cargar" takes the customer chosen there.
             llenarDatos(kClientesVendedor, id.toString());
+            datos_ = Datos::Clientes;
+            marcarDatosListados();
             if (fdDatosRuta.isEmpty()) {
                 ui_.mensaje(Icono::Informacion, QString(), kSinInformacion, Boton::Ok,
                             ventana_.ventana());

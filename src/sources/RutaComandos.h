@@ -39,15 +39,20 @@ public:
     void btnRutaClick();
 
     static inline const QString kSeleccioneDato = QStringLiteral("Seleccione al menos un dato");
-    static inline const QString kSinInformacion =
-        QStringLiteral("No hay información que mostrar.");
+    static inline const QString kSinInformacion = QStringLiteral("No hay información que mostrar.");
     static inline const QString kClientePrevio =
         QStringLiteral("El Cliente se agrego previamente.");
     static inline const QString kTituloClientes = QStringLiteral("Clientes");
 
 private:
-    // Clears the list and fills "Dato" with the rows of `lineas`.
-    void cambiarModo(const QStringList& lineas);
+    // What "Dato" lists; the radio buttons always show it, so "Cargar" takes its choice for
+    // what it is.
+    enum class Datos { Vendedores, Clientes };
+
+    // Clears the list and fills "Dato" with the rows of `lineas`; refused while the window is
+    // busy, when the radio buttons go back to what "Dato" lists.
+    void cambiarModo(const QStringList& lineas, Datos datos);
+    void marcarDatosListados();
     void reiniciarCatalogo();
     // Runs the datos statement and shows its rows in "Dato", nothing chosen.
     void llenarDatos(const QStringList& lineas, const QVariant& vendedor = {});
@@ -60,6 +65,7 @@ private:
     plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
     TabRuta& tab_;
+    Datos datos_ = Datos::Vendedores;
     fb::Consulta fdDatosRuta;
     fb::Consulta existente_;
     fb::Consulta insertar_;

@@ -62,8 +62,11 @@ SentenciaCarga cargaExistencias(const FiltroExistencias& f) {
     s.setParam(QStringLiteral("n_almacen_id"), QStringLiteral("INTEGER"), f.almacen);
     s.setParam(QStringLiteral("f_fecha"), QStringLiteral("DATE"), f.fecha);
     if (f.creadosDesde) {
-        s.add("where a.FECHA_HORA_CREACION >:f_fecha_nvo ");
-        s.setParam(QStringLiteral("f_fecha_nvo"), QStringLiteral("TIMESTAMP"), *f.creadosDesde);
+        // From the first moment of the day chosen: "created from today" takes an article made
+        // just after midnight.
+        s.add("where a.FECHA_HORA_CREACION >=:f_fecha_nvo ");
+        s.setParam(QStringLiteral("f_fecha_nvo"), QStringLiteral("TIMESTAMP"),
+                   QDateTime(*f.creadosDesde, QTime(0, 0)));
     } else {
         s.add("where E.existencia >0 ");
     }

@@ -46,7 +46,7 @@ SentenciaCarga cargaClasificador(bool porValor, const QString& id,
 struct FiltroExistencias {
     int almacen = 0;
     QDate fecha;
-    std::optional<QDateTime> creadosDesde;
+    std::optional<QDate> creadosDesde;  // the articles created on that day or later
     bool soloActivos = false;
     std::optional<QString> localizacion;
     std::optional<QDate> cambioPrecio;

@@ -45,6 +45,13 @@ inline std::vector<std::pair<QString, HojaGenerada>> librosPersonalizados() {
                             {"T8", "750008", "Después del fin"}})},
         {QStringLiteral("sin-descripcion.xlsx"), hojaPersonalizada({{"X1", "Y1", ""}})},
         {QStringLiteral("largo.xlsx"), hojaPersonalizada(largo)},
+        // Cells the list cannot hold: a key of 21 characters in row 3, a euro sign in row 2.
+        {QStringLiteral("clave-larga.xlsx"),
+         hojaPersonalizada({{"T1", "750001", "Uno"},
+                            {"T2", "750002", "Dos"},
+                            {"T3-456789012345678901", "750003", "Tres"}})},
+        {QStringLiteral("caracter.xlsx"),
+         hojaPersonalizada({{"T1", "750001", "Uno"}, {"T2", "750002", "Dos €"}})},
     };
 }
 

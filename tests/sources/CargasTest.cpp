@@ -146,10 +146,10 @@ std::vector<Caso> casos() {
     almacen19.almacen = 19;
     almacen19.fecha = QDate::currentDate();
     auto nuevos = almacen19;
-    nuevos.creadosDesde = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
+    nuevos.creadosDesde = QDate(2024, 5, 1);
     auto activos = almacen19;
     activos.soloActivos = true;
-    activos.creadosDesde = QDateTime(QDate(2023, 1, 1), QTime(0, 0));
+    activos.creadosDesde = QDate(2023, 1, 1);
     auto localizacion = almacen19;
     localizacion.localizacion = QStringLiteral("A-01");
     auto precio = almacen19;
@@ -236,7 +236,7 @@ TEST_F(CargasTest, CuentasYFiltros) {
     almacen19.almacen = 19;
     almacen19.fecha = QDate::currentDate();
     auto nuevos = almacen19;
-    nuevos.creadosDesde = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
+    nuevos.creadosDesde = QDate(2024, 5, 1);
     auto activos = almacen19;
     activos.soloActivos = true;
     auto localizacion = almacen19;
@@ -265,7 +265,7 @@ TEST_F(CargasTest, CuentasYFiltros) {
         EXPECT_EQ(obtenidos, c.articulosYCuentas);
     }
     // Active only: the retired 1007 (negative stock, so only with the creation filter) drops.
-    activos.creadosDesde = QDateTime(QDate(2023, 1, 1), QTime(0, 0));
+    activos.creadosDesde = QDate(2023, 1, 1);
     const auto r = banco->cargar(cargaExistencias(activos), Carga::Via::UnViaje, hoy);
     QVector<int> cargados;
     for (const Fila& f : r.filas) cargados.append(f[0].toInt());

@@ -19,6 +19,9 @@
 
 #include "TfrmEtiquetado.h"
 #include "database/EmpresaInstalada.h"
+#include "fb/Conexion.h"
+#include "fb/Consulta.h"
+#include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "platform/UiPrueba.h"
@@ -28,6 +31,7 @@
 #include "sources/Carga.h"
 #include "sources/Cargas.h"
 #include "support/BaseErp.h"
+#include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
 #include "support/Modales.h"
 
@@ -245,4 +249,24 @@ TEST_F(CargasVentanaTest, DocumentoSinLineasDiceQueFaltaElArticulo) {
     EXPECT_EQ(caja.titulo, "Zelvan Etiquetado");
     EXPECT_EQ(filas(), 0);
     EXPECT_TRUE(w->ocupado().Idle());
+}
+
+// "Artículos creados a partir del" takes the whole day chosen, whenever the window was opened:
+// an article created today one second after midnight is "created from today".
+TEST_F(CargasVentanaTest, CreadosAPartirDeHoyDesdeLaMedianoche) {
+    {
+        fb::Conexion cx(prueba::parametrosLocales(carpeta.rutaEmpresa("EMPRESA_A")));
+        fb::Transaccion t(cx);
+        fb::Consulta q(cx, t);
+        q.setSql("update ARTICULOS set FECHA_HORA_CREACION = :F where ARTICULO_ID = 1003");
+        q.setParam("F", QDateTime(QDate::currentDate(), QTime(0, 0, 1)));
+        q.execSql();
+        t.commit();
+    }
+    mostrar("Existencias");
+    clic("cheNuevos");
+    ASSERT_EQ(c<QDateEdit>("dFechaNvo")->date(), QDate::currentDate());
+    clic("btnCargaExistencia");
+    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
+    EXPECT_EQ(articulos(), QVector<int>{1003});
 }

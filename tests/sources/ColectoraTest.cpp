@@ -117,8 +117,7 @@ protected:
     }
 
     // The program started and signed in, the test template and the only printer chosen.
-    void abrir(const QString& perfil = QStringLiteral("Local"),
-               const QString& clave = QString()) {
+    void abrir(const QString& perfil = QStringLiteral("Local"), const QString& clave = QString()) {
         dm.emplace(ui);
         dm->salida().setCarpetaReportes(reportes);
         w.emplace(*dm);
@@ -186,6 +185,28 @@ protected:
             q.execSql();
         }
         t.commit();
+    }
+    // Rows the collector app, a process of its own, commits through the server: note -> count.
+    QHash<QString, int> escribirAparte(int filas, int semilla) {
+        QProcess colectoraApp;
+        colectoraApp.start(QStringLiteral(COLECTORA_PRUEBA),
+                           {empresa(), QString::number(w->lista().idEquipo()),
+                            QString::number(filas), QString::number(semilla)});
+        EXPECT_TRUE(colectoraApp.waitForFinished(60000));
+        EXPECT_EQ(colectoraApp.exitCode(), 0) << colectoraApp.readAllStandardError().toStdString();
+        const QHash<QString, int> escritas = confirmadas(colectoraApp);
+        EXPECT_EQ(escritas.size(), filas);
+        return escritas;
+    }
+    // What the collector app says it committed, note -> count.
+    static QHash<QString, int> confirmadas(QProcess& colectoraApp) {
+        QHash<QString, int> escritas;
+        for (const QByteArray& linea : colectoraApp.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> partes = linea.split(' ');
+            if (partes.size() == 2)
+                escritas.insert(QString::fromLatin1(partes[0]), partes[1].toInt());
+        }
+        return escritas;
     }
     int filasGuardadas() {
         return prueba::leerUno(empresa(),
@@ -390,6 +411,59 @@ TEST_F(ColectoraTest, CancelarAMitadDelCiclo) {
     EXPECT_TRUE(ui.cajas.isEmpty());
 }
 
+// The collector app commits more rows while a cycle prints, and "Cancelar" stops that cycle:
+// only the rows the cycle read are discarded. The late ones stay, shown in the grid, and print
+// once each when the polling is started again; no label prints twice.
+TEST_F(ColectoraTest, CancelarConservaLasFilasLlegadasDuranteElCiclo) {
+    REQUIERE_COLA();
+    if (!prepararRemoto())
+        GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
+    abrir("Central", qEnvironmentVariable("ETIQUETADO_FB_CLAVE"));
+    mostrar("AppColectora");
+    const QHash<QString, int> primeras = escribirAparte(8, 1);
+    const int antes = prueba::ultimoTrabajo(cola);
+
+    QHash<QString, int> tardias;
+    auto* progreso = control<QProgressBar>(*w, "pProgreso");
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (w->ocupado().imprimiendo && progreso->value() >= 3) {
+            vigia.stop();
+            tardias = escribirAparte(5, 2);
+            QTest::mouseClick(control<QPushButton>(*w, "btnCancelar"), Qt::LeftButton);
+        }
+    });
+    vigia.start(1);
+    iniciar("0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vigia.isActive() && w->ocupado().Idle(); }, 30000));
+    ASSERT_EQ(tardias.size(), 5);
+    QStringList esperadas = tardias.keys();
+    esperadas.sort();
+    QStringList guardadas = notasGuardadas();
+    guardadas.sort();
+    EXPECT_EQ(guardadas, esperadas);
+    EXPECT_EQ(w->lista().modelo().rowCount(), tardias.size());
+    EXPECT_EQ(pbIniciar()->text(), "Detener");
+    EXPECT_FALSE(colectora().tActualizar().isActive());
+
+    QTest::mouseClick(pbIniciar(), Qt::LeftButton);  // "Detener": stopped
+    QTest::mouseClick(pbIniciar(), Qt::LeftButton);  // "Iniciar" again
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return filasGuardadas() == 0 && w->ocupado().Idle() && !pieVisible(); }, 30000));
+    QTest::qWait(1500);  // a look would have come by now
+
+    QHash<QString, int> vecesImpresa;
+    for (const Fila& t : trabajosImpresos(antes)) {
+        ++vecesImpresa[t.nota];
+        EXPECT_TRUE(primeras.contains(t.nota) || tardias.contains(t.nota)) << t.nota.toStdString();
+    }
+    for (auto it = vecesImpresa.cbegin(); it != vecesImpresa.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    for (auto it = tardias.cbegin(); it != tardias.cend(); ++it)
+        EXPECT_EQ(vecesImpresa.value(it.key()), it.value() > 0 ? 1 : 0) << it.key().toStdString();
+    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();
+}
+
 // A label that cannot be printed ends the cycle with the engine's text; the rows printed before
 // it are deleted, it and the rest stay for a later start, and the window is ready again with
 // the polling stopped.
@@ -463,18 +537,13 @@ TEST_P(ColectoraExactamenteUna, CadaFilaSeImprimeUnaVez) {
 
     QProcess colectoraApp;
     colectoraApp.start(QStringLiteral(COLECTORA_PRUEBA),
-                       {empresa(), QString::number(w->lista().idEquipo()),
-                        QString::number(total), QString::number(ocupada ? 2 : 1)});
+                       {empresa(), QString::number(w->lista().idEquipo()), QString::number(total),
+                        QString::number(ocupada ? 2 : 1)});
     ASSERT_TRUE(colectoraApp.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return colectoraApp.state() == QProcess::NotRunning; },
-                                120000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return colectoraApp.state() == QProcess::NotRunning; }, 120000));
     ASSERT_EQ(colectoraApp.exitCode(), 0) << colectoraApp.readAllStandardError().toStdString();
-    QHash<QString, int> escritas;
-    for (const QByteArray& linea : colectoraApp.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> partes = linea.split(' ');
-        if (partes.size() == 2)
-            escritas.insert(QString::fromLatin1(partes[0]), partes[1].toInt());
-    }
+    const QHash<QString, int> escritas = confirmadas(colectoraApp);
     ASSERT_EQ(escritas.size(), total);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return filasGuardadas() == 0 && w->ocupado().Idle() && !pieVisible(); }, 120000))

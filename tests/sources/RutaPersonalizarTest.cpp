@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,9 +54,16 @@ QString leerRecurso(const QString& ruta) {
 // custom-label workbooks of CasosPersonalizados.h written beside it.
 class RutaPersonalizarTest : public ::testing::Test {
 protected:
-    void iniciar(bool conRutas) {
+    // `guion`: statements run on the company before the program signs in.
+    void iniciar(bool conRutas, const QString& guion = {}) {
         anterior = prueba::prepararEquipo(dir.path(), carpeta);
         prueba::crearEmpresaInstalada(empresa());
+        if (!guion.isEmpty()) {
+            fb::Conexion cx(prueba::parametrosLocales(empresa()));
+            fb::Transaccion t(cx);
+            const auto r = fb::ScriptSql::ejecutar(guion, t, true);
+            ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
+        }
         if (conRutas) {
             fb::Conexion cx(prueba::parametrosLocales(empresa()));
             fb::Transaccion t(cx);
@@ -172,15 +180,21 @@ TEST_F(RutaPersonalizarTest, VendedorCargaSusClientesEnOrdenDeNombre) {
     EXPECT_EQ(columna("NUM_ETIQUTA"), QStringList(4, "1"));
     EXPECT_EQ(columna("UNIDAD_VENTA"), QStringList(4, "RUTA"));
     EXPECT_EQ(columna("NOTA_MANUAL"), QStringList(4, "ZELVAN RUTA"));
-    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo",
-                                    "Materiales Zúñiga"}));
+    EXPECT_EQ(datos(),
+              (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo", "Materiales Zúñiga"}));
+    // "Dato" lists customers now, and the choice shows it: "Cargar" takes one as a customer.
+    EXPECT_TRUE(c<QRadioButton>("rCliente")->isChecked());
+    elegirDato("Ferretería El Clavo");
+    clic("btnRuta");
+    EXPECT_TRUE(ui.cajas.isEmpty()) << textos().join('|').toStdString();
+    EXPECT_EQ(columna("ARTICULO_ID"), QStringList{"20573"});
 
     // "Clientes": every active customer; the list starts over.
     clic("rCliente");
     EXPECT_EQ(filas(), 0);
-    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
-                                    "Ferretería El Clavo", "Materiales Zúñiga",
-                                    "Público en general"}));
+    EXPECT_EQ(datos(),
+              (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
+                           "Ferretería El Clavo", "Materiales Zúñiga", "Público en general"}));
     elegirDato("Cocina Económica Lupita");
     clic("btnRuta");
     EXPECT_EQ(columna("NOMBRE_ARTICULO"), QStringList{"Cocina Económica Lupita"});
@@ -265,9 +279,10 @@ TEST_F(RutaPersonalizarTest, ImportarReemplazaLaListaConLasFilasDelLibro) {
     mostrar("tPersonalizar");
     importar(libro("titulos.xlsx"));
     ASSERT_EQ(ui.cajas.size(), 3) << textos().join('|').toStdString();
-    EXPECT_EQ(ui.cajas[0].texto, "El archivo debe ser en Excel, con el siguiente formato.\n"
-                                 "Clave Texto, Clave Barras, Descripcion\n"
-                                 "¿Confirma continuar?");
+    EXPECT_EQ(ui.cajas[0].texto,
+              "El archivo debe ser en Excel, con el siguiente formato.\n"
+              "Clave Texto, Clave Barras, Descripcion\n"
+              "¿Confirma continuar?");
     EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
     EXPECT_EQ(ui.cajas[0].botones, Boton::Si | Boton::No);
     EXPECT_EQ(ui.cajas[1].texto, "Los datos se han agrego previamente.");
@@ -296,6 +311,57 @@ TEST_F(RutaPersonalizarTest, ImportarReemplazaLaListaConLasFilasDelLibro) {
     importar(libro("sin-descripcion.xlsx"));
     EXPECT_EQ(filas(), 0);
     EXPECT_EQ(ui.cajas.last().texto, "Proceso terminado");
+}
+
+// A cell the list cannot hold is named by its row and column before anything is deleted; an
+// error of the database half-way puts the list back as it was. Either way the grid and the
+// stored list stay the list from before. Taking a file empties the article import's log.
+TEST_F(RutaPersonalizarTest, ImportarEsTodoONada) {
+    // Rows named "Fila 3" are refused by the database.
+    iniciar(false,
+            "CREATE EXCEPTION E_FILA_RECHAZADA 'Fila rechazada';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER T_FILA_RECHAZADA FOR ZELVAN_ETIQUETADO_DET BEFORE INSERT AS\n"
+            "BEGIN IF (NEW.NOMBRE_ARTICULO = 'Fila 3') THEN EXCEPTION E_FILA_RECHAZADA; END^\n"
+            "SET TERM ; ^\n");
+    mostrar("tPersonalizar");
+    auto* log = c<QPlainTextEdit>("mLog");
+    log->setPlainText("Corrida anterior");
+    importar("");  // no file taken yet: nothing happens, the log stays
+    EXPECT_EQ(log->toPlainText(), "Corrida anterior");
+    importar(libro("titulos.xlsx"));
+    EXPECT_EQ(log->toPlainText(), "");
+    const QStringList antes = {"1", "2", "3", "6"};
+    ASSERT_EQ(columna("ARTICULO_ID"), antes);
+
+    const struct {
+        const char* libro;
+        const char* texto;
+    } casos[] = {
+        {"clave-larga.xlsx",
+         "Fila 3, columna A del libro: el texto tiene 21 caracteres y en la "
+         "etiqueta caben 20."},
+        {"caracter.xlsx", "Fila 2, columna C del libro: el carácter \"€\" no se puede guardar"},
+        {"largo.xlsx", "Fila rechazada"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.libro);
+        ui.cajas.clear();
+        importar(libro(caso.libro));
+        ASSERT_EQ(ui.cajas.size(), 2) << textos().join('|').toStdString();
+        EXPECT_EQ(ui.cajas[1].icono, Icono::Error);
+        EXPECT_TRUE(ui.cajas[1].texto.contains(QString::fromUtf8(caso.texto)))
+            << ui.cajas[1].texto.toStdString();
+        EXPECT_EQ(columna("ARTICULO_ID"), antes);
+        EXPECT_EQ(prueba::leerUno(empresa(), QStringLiteral("select count(*) from "
+                                                            "ZELVAN_ETIQUETADO_DET where "
+                                                            "ID_TRANSACCION = %1")
+                                                 .arg(w->lista().idEquipo()))
+                      .toInt(),
+                  antes.size());
+        EXPECT_TRUE(w->ocupado().Idle());
+        EXPECT_FALSE(c<QWidget>("pPieProgreso")->isVisible());
+    }
 }
 
 // A file that is no workbook: the reader's error, naming the file; the list as it was.

@@ -29,3 +29,15 @@ etiquetado_pruebas(pruebas_cargas_ventana
     FUENTES sources/CargasVentanaTest.cpp database/EmpresaInstalada.cpp support/EquipoLocal.cpp
             support/MainQt.cpp
     LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
+
+# Every command of the window clicked while a print run (a real CUPS queue; skipped without)
+# or a custom-label import lets window messages run.
+etiquetado_pruebas(pruebas_ocupado
+    FUENTES sources/OcupadoVentanaTest.cpp database/EmpresaInstalada.cpp support/EquipoLocal.cpp
+            support/MainQt.cpp
+    LIBRERIAS principal base_erp plataforma_prueba apoyo_reporte Qt6::Test)
+add_dependencies(pruebas_ocupado escribir_libros)
+# It counts the jobs its print queue receives, as the printing programs do: one at a time.
+set_tests_properties(pruebas_ocupado PROPERTIES RESOURCE_LOCK cola_cups)
+target_compile_definitions(pruebas_ocupado PRIVATE
+    ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
