@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "ErrorReporte.h"
-#include "platform/ColaImpresion.h"
 #include "VerificacionCodigos.h"
+#include "platform/ColaImpresion.h"
 
 namespace reporte {
 
@@ -31,6 +31,22 @@ void dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento
         p.save();
         escalarAMilimetros(p);
         dibujarPagina(p, d, i, o);
+        p.restore();
+    }
+}
+
+// Each page as the printer's own dots: one pixel of the image on one dot, from the sheet's
+// corner (the image's last row and column may reach past the sheet by less than a dot).
+void dibujarMapasDeBits(QPainter& p, QPagedPaintDevice& dispositivo, const Documento& d,
+                        const OpcionesDibujo& o) {
+    for (int i = 0; i < d.cantidadPaginas(); ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        const QImage puntos = paginaImpresa(d, i, o);
+        p.save();
+        escalarAMilimetros(p);
+        const double mm = 25.4 / o.resolucion;
+        p.drawImage(QRectF(0, 0, puntos.width() * mm, puntos.height() * mm), puntos);
         p.restore();
     }
 }
@@ -189,11 +205,15 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
     if (enCola)
         if (const QString motivo = plataforma::antesDeEnviar(nombre); !motivo.isEmpty())
             throw rechazado(motivo);
+    const OpcionesDibujo salida = opcionesImpresora(nombre, o);
     QPainter p;
     if (!p.begin(&impresora))
         throw ErrorReporte(
             QStringLiteral("No se pudo empezar a imprimir en la impresora \"%1\".").arg(nombre));
-    dibujarPaginas(p, impresora, d, o);
+    if (salida.mapaDeBits)
+        dibujarMapasDeBits(p, impresora, d, salida);
+    else
+        dibujarPaginas(p, impresora, d, salida);
     if (!p.end() || impresora.printerState() == QPrinter::Error)
         throw rechazado({});
     if (enCola)
@@ -202,11 +222,23 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
 }
 
 double resolucionImpresora(const QString& impresora) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
-    if (info.isNull())
-        return kDpiVerificacion;
-    QPrinter p(info, QPrinter::HighResolution);
-    return p.resolution() > 0 ? p.resolution() : kDpiVerificacion;
+    const double dpi = plataforma::salidaImpresora(impresora).resolucion;
+    return dpi > 0 ? dpi : kDpiVerificacion;
+}
+
+OpcionesDibujo opcionesImpresora(const QString& impresora, OpcionesDibujo o) {
+    if (o.resolucion > 0)
+        return o;
+    const plataforma::SalidaImpresora salida = plataforma::salidaImpresora(impresora);
+    o.resolucion = salida.resolucion;
+    o.mapaDeBits = salida.raster && salida.resolucion > 0;
+    return o;
+}
+
+QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o) {
+    // Grey only where the page has grey (pictures): bars and text are already black or white.
+    return imagenPagina(d, pagina, o.resolucion, o)
+        .convertToFormat(QImage::Format_Mono, Qt::DiffuseDither);
 }
 
 void imprimir(const Documento& d, const QString& impresora, int copias,
