@@ -137,13 +137,13 @@ ImpresoraZebra::~ImpresoraZebra() {
         lpadmin({QStringLiteral("-x"), cola_}, &error);
 }
 
-QVector<PaginaZpl> ImpresoraZebra::recibir(int paginas) {
+QVector<PaginaZpl> ImpresoraZebra::recibir(int paginas, int esperaMs) {
     QByteArray recibido;
     QVector<PaginaZpl> r;
     std::unique_ptr<QTcpSocket> conexion;
     QElapsedTimer reloj;
     reloj.start();
-    while (reloj.elapsed() < 60000) {
+    while (reloj.elapsed() < esperaMs) {
         if (!conexion) {
             if (servidor_.waitForNewConnection(100))
                 conexion.reset(servidor_.nextPendingConnection());

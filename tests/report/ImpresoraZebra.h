@@ -36,8 +36,8 @@ public:
     bool lista() const { return !cola_.isEmpty(); }
     QString cola() const { return cola_; }
     QString error() const { return error_; }
-    // What the printer received until `paginas` pages have come (or 60 s have passed).
-    QVector<PaginaZpl> recibir(int paginas);
+    // What the printer received until `paginas` pages have come (or `esperaMs` have passed).
+    QVector<PaginaZpl> recibir(int paginas, int esperaMs = 60000);
 
 private:
     QTcpServer servidor_;
