@@ -224,6 +224,16 @@ void dibujarTextos(QPainter& p, const Simbolo& s, double x0, double modulo, doub
     }
 }
 
+// The template's module in whole dots: the nearest, unless that falls below the symbology's
+// minimum the template's module respects; the box may still make it narrower.
+int puntosModulo(const AjustesBarras& a, double puntosPorMm) {
+    const int n = std::max(1, int(std::lround(a.anchoModulo * puntosPorMm)));
+    const double minimo = anchoMinimoModulo(a.simbologia);
+    if (n / puntosPorMm < minimo && a.anchoModulo >= minimo)
+        return int(std::ceil(minimo * puntosPorMm - 1e-9));
+    return n;
+}
+
 // The box in output dots, when the painter is a plain scale and shift; false otherwise.
 bool cajaEnPuntos(const QPainter& p, const QRectF& caja, double punto, QRectF* puntos) {
     double sx = 0;
@@ -259,7 +269,7 @@ bool dibujarLinealEnPuntos(QPainter& p, const Simbolo& s, const QRectF& caja, do
     if (!cajaEnPuntos(p, QRectF(caja.left(), caja.top(), caja.width(), altoBarras), e.punto, &px))
         return false;
     const double puntosPorMm = px.width() / caja.width();
-    int n = std::max(1, int(std::lround(e.ajustes.anchoModulo * puntosPorMm)));
+    int n = puntosModulo(e.ajustes, puntosPorMm);
     BarrasEnPuntos b = barrasEnPuntos(s, n);
     while (b.ancho > px.width() && n > 1) b = barrasEnPuntos(s, --n);
     if (b.ancho > px.width())
@@ -351,6 +361,17 @@ void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
 }
 
 }  // namespace
+
+double anchoMinimoModulo(Simbologia s) {
+    switch (s) {
+        case Simbologia::Ean13:
+        case Simbologia::Ean8:
+        case Simbologia::UpcA:
+            return 0.264;  // GS1: 80 % of the nominal 0.33 mm
+        default:
+            return 0.191;  // 7.5 mil, the usual floor for scanners at the till
+    }
+}
 
 BarrasEnPuntos barrasEnPuntos(const Simbolo& s, int n) {
     BarrasEnPuntos r;

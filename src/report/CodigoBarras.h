@@ -66,6 +66,11 @@ struct EstiloCodigo {
 // printer makes it: the scan check says so).
 void dibujarSimbolo(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& estilo);
 
+// The narrowest module (mm) the symbology's users expect scanners to read. Fitting a symbol to
+// a printer's dots never rounds a template's module below it; only a box too narrow for the
+// data does (the scan check then says whether it still reads).
+double anchoMinimoModulo(Simbologia s);
+
 // The symbol's dark elements as runs of whole dots at `puntosModulo` dots per module: the
 // left edge and width of each bar, and the symbol's total width (quiet zones excluded). Each
 // bar and each space is rounded on its own, so every wide element of a two-width symbology
