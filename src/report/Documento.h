@@ -72,8 +72,7 @@ struct OpcionesDibujo {
     // printers, driverless ones) gets the page as a bitmap of its own dots, drawn by the
     // program, instead of shapes its raster filter would widen (see imprimir()).
     bool mapaDeBits = false;
-    // Taken off every bar, in mm, for printers whose dots spread (a thermal printer at 203 dpi
-    // wants about one dot, 0.125 mm).
+    // Taken off every bar, in mm, for printers whose dots spread.
     double reduccionBarras = 0;
     // The same in dots of the output (a printer's calibration), added to the above.
     double reduccionBarrasPuntos = 0;
