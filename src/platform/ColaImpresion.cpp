@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#else
+#include <QPrinter>
+#include <QPrinterInfo>
 #endif
 
 namespace plataforma {
@@ -77,8 +80,13 @@ SalidaImpresora salidaImpresora(const QString& impresora) {
 
 #else
 
-SalidaImpresora salidaImpresora(const QString&) {
-    return {};
+// The driver draws what it is given at the resolution Qt reports for it.
+SalidaImpresora salidaImpresora(const QString& impresora) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
+    if (info.isNull())
+        return {};
+    const QPrinter p(info, QPrinter::HighResolution);
+    return {double(p.resolution()), false};
 }
 
 QString antesDeEnviar(const QString&) {

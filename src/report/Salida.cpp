@@ -205,7 +205,8 @@ void imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o) 
     if (enCola)
         if (const QString motivo = plataforma::antesDeEnviar(nombre); !motivo.isEmpty())
             throw rechazado(motivo);
-    const OpcionesDibujo salida = opcionesImpresora(nombre, o);
+    // A print-to-file choice of the dialog is a PDF: it keeps the shapes.
+    const OpcionesDibujo salida = enCola ? opcionesImpresora(nombre, o) : o;
     QPainter p;
     if (!p.begin(&impresora))
         throw ErrorReporte(
