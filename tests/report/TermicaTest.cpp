@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "Herramientas.h"
 #include "ImpresoraZebra.h"
+#include "TrabajosCups.h"
 #include "fb/Decimal.h"
 #include "report/Hojas.h"
 #include "report/Reporte.h"
@@ -75,21 +77,23 @@ bool mismosPuntos(const QImage& dibujada, const QImage& impresa) {
     return false;
 }
 
-// The codes a printed page carries, each read in its own box (and a quiet margin) of the
-// template's layout: a whole sheet of codes is more than a reader is made for.
-QStringList leerPorCaja(const QImage& puntos, const Documento& d, int dpi, prueba::Lector lector) {
+// The codes a printed page carries, each read in its own box (and a quiet margin) of page
+// `pagina`'s layout: a whole sheet of codes is more than a reader is made for.
+QStringList leerPorCaja(const QImage& imagen, const Documento& d, int pagina, int dpi,
+                        prueba::Lector lector) {
     QStringList r;
     const double px = dpi / 25.4;
-    for (const Elemento& e : d.paginas[0].elementos) {
+    // A printer's own dots are seen by a scanner's optics at several pixels each.
+    const int aumento = dpi < 400 ? 3 : 1;
+    for (const Elemento& e : d.paginas[pagina].elementos) {
         if (!e.simbolo)
             continue;
         const QRectF caja = e.caja.adjusted(-2, -2, 2, 2);
         const QRect area = QRectF(caja.topLeft() * px, caja.bottomRight() * px)
                                .toAlignedRect()
-                               .intersected(puntos.rect());
-        // Each dot as a square of pixels, as a scanner's optics see the printed dots.
-        const QImage recorte = puntos.copy(area).convertToFormat(QImage::Format_Grayscale8);
-        r += prueba::codigosEnImagen(recorte.scaled(recorte.size() * 3), lector);
+                               .intersected(imagen.rect());
+        const QImage recorte = imagen.copy(area).convertToFormat(QImage::Format_Grayscale8);
+        r += prueba::codigosEnImagen(recorte.scaled(recorte.size() * aumento), lector);
     }
     r.sort();
     return r;
@@ -133,7 +137,8 @@ TEST(Termica, CadaEtiquetaSeLeeEnUnaZebraA203Y300Ppp) {
             for (const auto lector : {prueba::Lector::Zbar, prueba::Lector::Zxing}) {
                 QStringList leidos;
                 for (const prueba::PaginaZpl& p : paginas) {
-                    const QStringList enPagina = leerPorCaja(p.puntos, d, dpi, lector);
+                    // Every page of a run has the same layout as the first.
+                    const QStringList enPagina = leerPorCaja(p.puntos, d, 0, dpi, lector);
                     for (int c = 0; c < p.copias; ++c) leidos += enPagina;
                     if (lector != prueba::Lector::Zxing)
                         continue;
@@ -147,6 +152,37 @@ TEST(Termica, CadaEtiquetaSeLeeEnUnaZebraA203Y300Ppp) {
                 leidos.sort();
                 EXPECT_EQ(leidos, esperados) << (lector == prueba::Lector::Zbar ? "zbar" : "zxing");
             }
+        }
+    }
+}
+
+// The same labels, sheets included, on the test's PDF queue: the document it receives, read at
+// 600 dpi, carries every label's codes, and the job its copies.
+TEST(Termica, CadaEtiquetaSeLeeEnLaColaPdfA600Ppp) {
+    const QString cola = qEnvironmentVariable("ETIQUETADO_CUPS_COLA");
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    QTemporaryDir dir;
+    for (const QString& plantilla :
+         QDir(kReportes).entryList({QStringLiteral("*.rtm")}, QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(plantilla.toStdString());
+        Reporte r;
+        r.cargar(kReportes + QLatin1Char('/') + plantilla);
+        const Trabajo t = etiquetas(r);
+        const Documento& d = t.documento;
+        const int antes = prueba::ultimoTrabajo(cola);
+        imprimir(d, cola, t.copias);
+        const QVector<prueba::Trabajo> nuevos = prueba::trabajosNuevos(cola, antes, 1);
+        ASSERT_EQ(nuevos.size(), 1);
+        EXPECT_EQ(prueba::copiasDe(nuevos[0].id), t.copias);
+        const QString pdf = dir.filePath(QStringLiteral("trabajo.pdf"));
+        if (!prueba::documentoDe(nuevos[0].id, pdf))
+            GTEST_SKIP() << "the server keeps no job files";
+        ASSERT_EQ(prueba::paginasPdf(pdf), d.cantidadPaginas());
+        for (int i = 0; i < d.cantidadPaginas(); ++i) {
+            const QImage pagina = prueba::paginaPdf(pdf, i + 1, 600);
+            for (const auto lector : {prueba::Lector::Zbar, prueba::Lector::Zxing})
+                EXPECT_EQ(leerPorCaja(pagina, d, i, 600, lector), datosDe(d, i)) << "page " << i;
         }
     }
 }
