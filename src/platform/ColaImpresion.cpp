@@ -2,6 +2,13 @@
 
 #ifdef ETIQUETADO_CUPS
 #include <cups/cups.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#else
+#include <QPrinter>
+#include <QPrinterInfo>
 #endif
 
 namespace plataforma {
@@ -30,7 +37,57 @@ QString despuesDeEnviar(const QString&) {
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+namespace {
+
+// "203dpi", "300x300dpi": the horizontal figure.
+double puntosPorPulgada(const QByteArray& valor) {
+    static const QRegularExpression re(QStringLiteral("^\\s*\"?(\\d+)(x\\d+)?dpi"));
+    const auto m = re.match(QString::fromLatin1(valor));
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+}  // namespace
+
+SalidaImpresora salidaImpresora(const QString& impresora) {
+    SalidaImpresora r;
+    const QByteArray nombre = impresora.toUtf8();
+    // The queue's driver description, as the server holds it (with the defaults lpadmin set).
+    QTemporaryFile ppd;
+    if (!ppd.open())
+        return r;
+    const QByteArray recurso = "/printers/" + nombre + ".ppd";
+    const http_status_t st = cupsGetFd(CUPS_HTTP_DEFAULT, recurso.constData(), ppd.handle());
+    if (st != HTTP_STATUS_OK || !ppd.seek(0))
+        return r;
+    while (!ppd.atEnd()) {
+        const QByteArray linea = ppd.readLine();
+        if (linea.startsWith("*DefaultResolution:"))
+            r.resolucion = puntosPorPulgada(linea.mid(19));
+        else if ((linea.startsWith("*cupsFilter:") || linea.startsWith("*cupsFilter2:")) &&
+                 (linea.contains("application/vnd.cups-raster") ||
+                  linea.contains("image/pwg-raster") || linea.contains("image/urf")))
+            r.raster = true;
+    }
+    // A resolution the user set for the queue (lpoptions) is what jobs get.
+    if (cups_dest_t* destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nombre.constData(), nullptr)) {
+        if (const char* v = cupsGetOption("Resolution", destino->num_options, destino->options))
+            if (const double dpi = puntosPorPulgada(v); dpi > 0)
+                r.resolucion = dpi;
+        cupsFreeDests(1, destino);
+    }
+    return r;
+}
+
 #else
+
+// The driver draws what it is given at the resolution Qt reports for it.
+SalidaImpresora salidaImpresora(const QString& impresora) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
+    if (info.isNull())
+        return {};
+    const QPrinter p(info, QPrinter::HighResolution);
+    return {double(p.resolution()), false};
+}
 
 QString antesDeEnviar(const QString&) {
     return {};

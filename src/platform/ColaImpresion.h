@@ -13,4 +13,15 @@ namespace plataforma {
 QString antesDeEnviar(const QString& impresora);
 QString despuesDeEnviar(const QString& impresora);
 
+// What the print system says a printer makes of a page: its resolution in dots per inch (the
+// user's default for the queue, else its driver's; 0 when it does not say) and whether its
+// driver turns pages into a raster of the printer's dots itself (CUPS raster drivers: label
+// printers, driverless printers). On Windows the driver draws what it is given, at the
+// resolution it reports.
+struct SalidaImpresora {
+    double resolucion = 0;
+    bool raster = false;
+};
+SalidaImpresora salidaImpresora(const QString& impresora);
+
 }  // namespace plataforma

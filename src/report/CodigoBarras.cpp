@@ -224,6 +224,73 @@ void dibujarTextos(QPainter& p, const Simbolo& s, double x0, double modulo, doub
     }
 }
 
+// The template's module in whole dots: the nearest, unless that falls below the symbology's
+// minimum the template's module respects; the box may still make it narrower.
+int puntosModulo(const AjustesBarras& a, double puntosPorMm) {
+    const int n = std::max(1, int(std::lround(a.anchoModulo * puntosPorMm)));
+    const double minimo = anchoMinimoModulo(a.simbologia);
+    if (n / puntosPorMm < minimo && a.anchoModulo >= minimo)
+        return int(std::ceil(minimo * puntosPorMm - 1e-9));
+    return n;
+}
+
+// The box in output dots, when the painter is a plain scale and shift; false otherwise.
+bool cajaEnPuntos(const QPainter& p, const QRectF& caja, double punto, QRectF* puntos) {
+    double sx = 0;
+    double sy = 0;
+    if (punto <= 0 || !escalaSimple(p, &sx, &sy))
+        return false;
+    const QRectF d = p.worldTransform().mapRect(caja);
+    *puntos = QRectF(d.left() / punto, d.top() / punto, d.width() / punto, d.height() / punto);
+    return true;
+}
+
+// Fills whole-dot rectangles (in output dots) in device units, without antialiasing, all in
+// one call: a fill per bar costs more than its pixels at label sizes.
+void pintarPuntos(QPainter& p, const QVarLengthArray<QRectF, 128>& rects, double punto,
+                  const QColor& color) {
+    QVarLengthArray<QRectF, 128> enDispositivo;
+    for (const QRectF& r : rects)
+        enDispositivo.append(
+            QRectF(r.x() * punto, r.y() * punto, r.width() * punto, r.height() * punto));
+    p.save();
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRects(enDispositivo.constData(), int(enDispositivo.size()));
+    p.restore();
+}
+
+// The dot-true drawing of a linear symbol; false when it does not fit at one dot per module.
+bool dibujarLinealEnPuntos(QPainter& p, const Simbolo& s, const QRectF& caja, double altoBarras,
+                           const EstiloCodigo& e, double* x0, double* modulo) {
+    QRectF px;
+    if (!cajaEnPuntos(p, QRectF(caja.left(), caja.top(), caja.width(), altoBarras), e.punto, &px))
+        return false;
+    const double puntosPorMm = px.width() / caja.width();
+    int n = puntosModulo(e.ajustes, puntosPorMm);
+    BarrasEnPuntos b = barrasEnPuntos(s, n);
+    while (b.ancho > px.width() && n > 1) b = barrasEnPuntos(s, --n);
+    if (b.ancho > px.width())
+        return false;
+    const long izquierda =
+        std::lround(px.left() + desplazamiento(px.width() - b.ancho, e.alineacionH));
+    const long arriba = std::lround(px.top());
+    const long alto = std::max(1L, std::lround(px.bottom()) - arriba);
+    const int reduccion = int(std::lround(e.reduccionBarras * puntosPorMm));
+    QVarLengthArray<QRectF, 128> barras;
+    for (const auto& [x, ancho] : b.barras)
+        barras.append(QRectF(double(izquierda + x), double(arriba),
+                             double(std::max(1, ancho - reduccion)), double(alto)));
+    pintarPuntos(p, barras, e.punto, e.color);
+    // Back in the painter's millimetres, for the text line.
+    const QTransform inversa = p.worldTransform().inverted();
+    *x0 = inversa.map(QPointF(double(izquierda) * e.punto, 0)).x();
+    *modulo = n / puntosPorMm;
+    return true;
+}
+
 void dibujarLineal(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& e) {
     double altoTexto = 0;
     if (!s.textos.isEmpty()) {
@@ -232,57 +299,47 @@ void dibujarLineal(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
             altoTexto = 0;
     }
     const double altoBarras = caja.height() - altoTexto;
-    double modulo = e.ajustes.anchoModulo;
-    if (s.ancho * modulo > caja.width())
-        modulo = caja.width() / s.ancho;
-
-    double sx = 0;
-    double sy = 0;
-    if (e.ajustarPixeles && escalaSimple(p, &sx, &sy)) {
-        const QRectF px =
-            p.worldTransform().mapRect(QRectF(caja.left(), caja.top(), caja.width(), altoBarras));
-        double mpx = std::round(modulo * sx);
-        if (mpx * s.ancho > px.width())
-            mpx = std::floor(px.width() / s.ancho);
-        if (mpx >= 1) {
-            const double total = mpx * s.ancho;
-            const double x0 =
-                std::round(px.left() + desplazamiento(px.width() - total, e.alineacionH));
-            const int arriba = int(std::round(px.top()));
-            const int alto = std::max(1, int(std::round(px.bottom())) - arriba);
-            const int reduccion = int(std::round(e.reduccionBarras * sx));
-            // All bars in one call: a fill per bar costs more than its pixels at label sizes.
-            QVarLengthArray<QRect, 128> barras;
-            for (const QRectF& b : s.barras) {
-                const int izq = int(x0 + std::round(b.left() * mpx));
-                const int der = int(x0 + std::round(b.right() * mpx));
-                barras.append(QRect(izq, arriba, std::max(1, der - izq - reduccion), alto));
-            }
-            p.save();
-            p.resetTransform();
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(Qt::NoPen);
-            p.setBrush(e.color);
-            p.drawRects(barras.constData(), int(barras.size()));
-            p.restore();
-            if (altoTexto > 0)
-                dibujarTextos(p, s, x0 / sx - p.worldTransform().dx() / sx, mpx / sx,
-                              caja.top() + altoBarras, altoTexto, e);
-            return;
+    double x0 = 0;
+    double modulo = 0;
+    if (!dibujarLinealEnPuntos(p, s, caja, altoBarras, e, &x0, &modulo)) {
+        modulo = e.ajustes.anchoModulo;
+        if (s.ancho * modulo > caja.width())
+            modulo = caja.width() / s.ancho;
+        x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(e.color);
+        for (const QRectF& b : s.barras) {
+            const double ancho = std::max(b.width() * modulo - e.reduccionBarras, modulo * 0.2);
+            p.drawRect(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
         }
+        p.restore();
     }
-
-    const double x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(e.color);
-    for (const QRectF& b : s.barras) {
-        const double ancho = std::max(b.width() * modulo - e.reduccionBarras, modulo * 0.2);
-        p.drawRect(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
-    }
-    p.restore();
     if (altoTexto > 0)
         dibujarTextos(p, s, x0, modulo, caja.top() + altoBarras, altoTexto, e);
+}
+
+// Whole dots per module, as near the template's module as the box allows; false when not even
+// one dot per module fits.
+bool dibujarMatrizEnPuntos(QPainter& p, const Simbolo& s, const QRectF& caja, double modulo,
+                           const EstiloCodigo& e) {
+    QRectF px;
+    if (!cajaEnPuntos(p, caja, e.punto, &px))
+        return false;
+    const double cabe = std::floor(std::min(px.width() / s.ancho, px.height() / s.alto));
+    const double n = std::min(std::max(1.0, std::round(modulo * px.width() / caja.width())), cabe);
+    if (n < 1)
+        return false;
+    const double x0 =
+        std::round(px.left() + desplazamiento(px.width() - n * s.ancho, e.alineacionH));
+    const double y0 =
+        std::round(px.top() + desplazamiento(px.height() - n * s.alto, e.alineacionV));
+    QVarLengthArray<QRectF, 128> modulos;
+    for (const QRectF& b : s.barras)
+        modulos.append(QRectF(x0 + std::round(b.left() * n), y0 + std::round(b.top() * n),
+                              std::round(b.width() * n), std::round(b.height() * n)));
+    pintarPuntos(p, modulos, e.punto, e.color);
+    return true;
 }
 
 void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& e) {
@@ -290,30 +347,8 @@ void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
         return;
     const double cabe = std::min(caja.width() / s.ancho, caja.height() / s.alto);
     const double modulo = e.ajustes.anchoModulo > 0 ? std::min(e.ajustes.anchoModulo, cabe) : cabe;
-
-    double sx = 0;
-    double sy = 0;
-    if (e.ajustarPixeles && escalaSimple(p, &sx, &sy)) {
-        const QRectF px = p.worldTransform().mapRect(caja);
-        const double cabePx = std::floor(std::min(px.width() / s.ancho, px.height() / s.alto));
-        const double mpx = std::min(std::max(1.0, std::round(modulo * sx)), cabePx);
-        if (mpx >= 1) {
-            const double x0 =
-                std::round(px.left() + desplazamiento(px.width() - mpx * s.ancho, e.alineacionH));
-            const double y0 =
-                std::round(px.top() + desplazamiento(px.height() - mpx * s.alto, e.alineacionV));
-            p.save();
-            p.resetTransform();
-            p.setRenderHint(QPainter::Antialiasing, false);
-            for (const QRectF& b : s.barras)
-                p.fillRect(
-                    QRect(int(x0 + std::round(b.left() * mpx)), int(y0 + std::round(b.top() * mpx)),
-                          int(std::round(b.width() * mpx)), int(std::round(b.height() * mpx))),
-                    e.color);
-            p.restore();
-            return;
-        }
-    }
+    if (dibujarMatrizEnPuntos(p, s, caja, modulo, e))
+        return;
     const double x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
     const double y0 = caja.top() + desplazamiento(caja.height() - s.alto * modulo, e.alineacionV);
     p.save();
@@ -326,6 +361,33 @@ void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
 }
 
 }  // namespace
+
+double anchoMinimoModulo(Simbologia s) {
+    switch (s) {
+        case Simbologia::Ean13:
+        case Simbologia::Ean8:
+        case Simbologia::UpcA:
+            return 0.264;  // GS1: 80 % of the nominal 0.33 mm
+        default:
+            return 0.191;  // 7.5 mil, the usual floor for scanners at the till
+    }
+}
+
+BarrasEnPuntos barrasEnPuntos(const Simbolo& s, int n) {
+    BarrasEnPuntos r;
+    r.barras.reserve(s.barras.size());
+    int x = 0;
+    double fin = 0;  // modules: where the previous bar ended
+    for (const QRectF& b : s.barras) {
+        x += int(std::lround((b.left() - fin) * n));
+        const int ancho = std::max(1, int(std::lround(b.width() * n)));
+        r.barras.append({x, ancho});
+        x += ancho;
+        fin = b.right();
+    }
+    r.ancho = x + int(std::lround(std::max(0.0, s.ancho - fin) * n));
+    return r;
+}
 
 void dibujarSimbolo(QPainter& p, const Simbolo& s, const QRectF& caja, const EstiloCodigo& e) {
     if (caja.width() <= 0 || caja.height() <= 0)

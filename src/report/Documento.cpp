@@ -17,6 +17,18 @@ bool esRaster(const QPaintDevice* d) {
     return t == QInternal::Image || t == QInternal::Pixmap || t == QInternal::Widget;
 }
 
+// The output's dot in device units; 0 when bar codes are drawn exact.
+double puntoDeSalida(const QPaintDevice* d, const OpcionesDibujo& o) {
+    if (o.ajustarPixeles == AjustePixeles::No)
+        return 0;
+    const double dpi = d->logicalDpiX();
+    if (esRaster(d))
+        return o.resolucion > 0 ? std::max(1.0, dpi / o.resolucion) : 1;
+    if (o.resolucion > 0)
+        return dpi / o.resolucion;
+    return o.ajustarPixeles == AjustePixeles::Si ? 1 : 0;
+}
+
 int alineacion(const Objeto& o) {
     int a = 0;
     switch (o.alineacionH) {
@@ -142,7 +154,7 @@ void dibujarRectangulo(QPainter& p, const Elemento& e) {
     p.restore();
 }
 
-void dibujarCodigo(QPainter& p, const Elemento& e, bool pixeles, double reduccion) {
+void dibujarCodigo(QPainter& p, const Elemento& e, double punto, double reduccion) {
     if (!e.simbolo)
         return;
     const Objeto& o = *e.objeto;
@@ -153,7 +165,7 @@ void dibujarCodigo(QPainter& p, const Elemento& e, bool pixeles, double reduccio
     estilo.color = e.color;
     if (o.barras.textoLegible && !e.simbolo->textos.isEmpty())
         estilo.fuente = texto::fuente(o.fuente, p.device());
-    estilo.ajustarPixeles = pixeles;
+    estilo.punto = punto;
     estilo.reduccionBarras = reduccion;
     dibujarSimbolo(p, *e.simbolo, e.caja, estilo);
 }
@@ -177,14 +189,16 @@ void escalarAMilimetros(QPainter& p) {
 void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDibujo& o) {
     if (indice < 0 || indice >= d.paginas.size())
         return;
-    const bool pixeles = o.ajustarPixeles == AjustePixeles::Si ||
-                         (o.ajustarPixeles == AjustePixeles::Automatico && esRaster(p.device()));
+    const double punto = puntoDeSalida(p.device(), o);
+    const bool pixeles = punto > 0;
     const double reduccion =
-        o.reduccionBarras + o.reduccionBarrasPuntos * 25.4 / p.device()->logicalDpiX();
+        o.reduccionBarras + o.reduccionBarrasPuntos * 25.4 /
+                                (o.resolucion > 0 ? o.resolucion : p.device()->logicalDpiX());
     p.save();
     p.translate(o.desplazamiento);
     p.setRenderHint(QPainter::Antialiasing, !pixeles);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    // A printer's bitmap has no grey: text is drawn in whole dots, as the printer's own fonts.
+    p.setRenderHint(QPainter::TextAntialiasing, !o.mapaDeBits);
     for (const Elemento& e : d.paginas[indice].elementos) {
         const Objeto& obj = *e.objeto;
         if (obj.fondo.alpha() > 0 && obj.tipo != TipoObjeto::Rectangulo)
@@ -211,7 +225,7 @@ void dibujarPagina(QPainter& p, const Documento& d, int indice, const OpcionesDi
             case TipoObjeto::CodigoBarrasDatos:
             case TipoObjeto::Codigo2D:
             case TipoObjeto::Codigo2DDatos:
-                dibujarCodigo(p, e, pixeles, reduccion);
+                dibujarCodigo(p, e, punto, reduccion);
                 break;
         }
     }

@@ -60,13 +60,21 @@ struct Documento {
 enum class AjustePixeles { Automatico, Si, No };
 
 struct OpcionesDibujo {
-    // Automatico: bar modules snapped to whole device pixels on raster devices (images,
-    // widgets), kept exact on vector ones (PDF, printers).
+    // Automatico: bar codes fitted to the output's dots (see `resolucion`) on raster devices
+    // (images, widgets) and on any device whose output resolution is known; kept exact on the
+    // others (PDF). No: exact everywhere.
     AjustePixeles ajustarPixeles = AjustePixeles::Automatico;
-    // Taken off every bar, in mm, for printers whose dots spread (a thermal printer at 203 dpi
-    // wants about one dot, 0.125 mm).
+    // The dots per inch of the output when it is known (a printer's): bar codes are drawn with
+    // whole dots per module and their edges on its dot grid. 0: an image's own pixels, and exact
+    // drawing on vector devices.
+    double resolucion = 0;
+    // A printer whose driver makes the page a raster itself (CUPS raster drivers: thermal label
+    // printers, driverless ones) gets the page as a bitmap of its own dots, drawn by the
+    // program, instead of shapes its raster filter would widen (see imprimir()).
+    bool mapaDeBits = false;
+    // Taken off every bar, in mm, for printers whose dots spread.
     double reduccionBarras = 0;
-    // The same in dots of the device drawn on (a printer's calibration), added to the above.
+    // The same in dots of the output (a printer's calibration), added to the above.
     double reduccionBarrasPuntos = 0;
     // Moves everything on the page, in mm: a printer's calibration of where it puts the sheet.
     QPointF desplazamiento;

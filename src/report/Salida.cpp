@@ -23,6 +23,9 @@ QString milimetros(double v) {
     return QString::number(v, 'g', 6);
 }
 
+// Pages in order, each after `avance` allowed it. A printer that makes its own raster gets each
+// page as its own dots: one pixel of the image on one dot, from the sheet's corner (the image's
+// last row and column may reach past the sheet by less than a dot).
 int dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento& d,
                    const OpcionesDibujo& o, const AvancePaginas& avance) {
     for (int i = 0; i < d.cantidadPaginas(); ++i) {
@@ -30,7 +33,13 @@ int dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento&
             dispositivo.newPage();
         p.save();
         escalarAMilimetros(p);
-        dibujarPagina(p, d, i, o);
+        if (o.mapaDeBits) {
+            const QImage puntos = paginaImpresa(d, i, o);
+            const double mm = 25.4 / o.resolucion;
+            p.drawImage(QRectF(0, 0, puntos.width() * mm, puntos.height() * mm), puntos);
+        } else {
+            dibujarPagina(p, d, i, o);
+        }
         p.restore();
         if (avance && !avance(i + 1))
             return i + 1;
@@ -213,11 +222,13 @@ int imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o,
     if (enCola)
         if (const QString motivo = plataforma::antesDeEnviar(nombre); !motivo.isEmpty())
             throw rechazado(motivo);
+    // A print-to-file choice of the dialog is a PDF: it keeps the shapes.
+    const OpcionesDibujo salida = enCola ? opcionesImpresora(nombre, o) : o;
     QPainter p;
     if (!p.begin(&impresora))
         throw ErrorReporte(
             QStringLiteral("No se pudo empezar a imprimir en la impresora \"%1\".").arg(nombre));
-    const int enviadas = dibujarPaginas(p, impresora, d, o, avance);
+    const int enviadas = dibujarPaginas(p, impresora, d, salida, avance);
     if (!p.end() || impresora.printerState() == QPrinter::Error)
         throw rechazado({});
     if (enCola)
@@ -227,11 +238,23 @@ int imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o,
 }
 
 double resolucionImpresora(const QString& impresora) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
-    if (info.isNull())
-        return kDpiVerificacion;
-    QPrinter p(info, QPrinter::HighResolution);
-    return p.resolution() > 0 ? p.resolution() : kDpiVerificacion;
+    const double dpi = plataforma::salidaImpresora(impresora).resolucion;
+    return dpi > 0 ? dpi : kDpiVerificacion;
+}
+
+OpcionesDibujo opcionesImpresora(const QString& impresora, OpcionesDibujo o) {
+    if (o.resolucion > 0)
+        return o;
+    const plataforma::SalidaImpresora salida = plataforma::salidaImpresora(impresora);
+    o.resolucion = salida.resolucion;
+    o.mapaDeBits = salida.raster && salida.resolucion > 0;
+    return o;
+}
+
+QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o) {
+    // Grey only where the page has grey (pictures): bars and text are already black or white.
+    return imagenPagina(d, pagina, o.resolucion, o)
+        .convertToFormat(QImage::Format_Mono, Qt::DiffuseDither);
 }
 
 int imprimir(const Documento& d, const QString& impresora, int copias, const QString& nombreTrabajo,

@@ -70,6 +70,12 @@ QImage imagenVacia(const QSizeF& tamanoMm, double dpi);
 // The installed printer's resolution in dots per inch; kDpiVerificacion (a thermal label
 // printer's) for a printer that is not installed or does not say.
 double resolucionImpresora(const QString& impresora);
+// `o` with what the print system says of the printer's output: its resolution (bar codes are
+// then fitted to its dots) and whether it gets the pages as bitmaps (see OpcionesDibujo). Options
+// that already carry a resolution are kept as they are.
+OpcionesDibujo opcionesImpresora(const QString& impresora, OpcionesDibujo o);
+// A page as a printer that gets bitmaps receives it: one bit per dot at `o.resolucion`.
+QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o);
 
 // Prints every page of `d` as one job of `copias` copies on the printer named `impresora`,
 // without a dialog; the job carries `nombreTrabajo` (the template's job name when empty).

@@ -57,8 +57,13 @@ QVector<LecturaCodigo> verificarCodigos(const Documento& d, int pagina, double d
     QVector<LecturaCodigo> r;
     if (pagina < 0 || pagina >= d.cantidadPaginas())
         return r;
+    // A printer that gets its bitmap prints exactly that bitmap: the check reads the same one.
+    const bool mapaDeBits = o.mapaDeBits && o.resolucion > 0;
+    if (mapaDeBits)
+        dpi = o.resolucion;
     const QImage imagen =
-        imagenPagina(d, pagina, dpi, o).convertToFormat(QImage::Format_Grayscale8);
+        (mapaDeBits ? paginaImpresa(d, pagina, o) : imagenPagina(d, pagina, dpi, o))
+            .convertToFormat(QImage::Format_Grayscale8);
     const double px = dpi / 25.4;
     for (const Elemento& e : d.paginas[pagina].elementos) {
         if (!e.simbolo || !esCodigo(e.objeto->tipo))
@@ -101,8 +106,8 @@ QString describirFallas(const QVector<LecturaCodigo>& lecturas) {
         if (l.correcto)
             continue;
         if (l.leido.isEmpty())
-            lineas.append(QStringLiteral("\"%1\": no se pudo leer (\"%2\")")
-                              .arg(l.objeto, l.esperado));
+            lineas.append(
+                QStringLiteral("\"%1\": no se pudo leer (\"%2\")").arg(l.objeto, l.esperado));
         else
             lineas.append(QStringLiteral("\"%1\": se leyó \"%2\" en vez de \"%3\"")
                               .arg(l.objeto, l.leido, l.esperado));
@@ -116,7 +121,8 @@ QString resumenVerificacion(const QVector<LecturaCodigo>& lecturas) {
     const QString fallas = describirFallas(lecturas);
     if (fallas.isEmpty())
         return QStringLiteral("Se leen todos los códigos (%1).").arg(lecturas.size());
-    return QStringLiteral("No se leen bien: ") + QString(fallas).replace('\n', QStringLiteral("; "));
+    return QStringLiteral("No se leen bien: ") +
+           QString(fallas).replace('\n', QStringLiteral("; "));
 }
 
 }  // namespace reporte

@@ -23,8 +23,10 @@ struct LecturaCodigo {
 inline constexpr double kDpiVerificacion = 203;
 
 // Draws page `pagina` at `dpi` as it would go to the device and decodes every bar code on it,
-// each in its own box, with ZXing-C++. A code is right when it reads back exactly its data (the
-// check digit a symbology adds, EAN/UPC, or an optional one, is allowed).
+// each in its own box, with ZXing-C++. For a printer that gets its pages as bitmaps (`o` from
+// opcionesImpresora) it decodes the very bitmap the printer gets, at the printer's resolution. A
+// code is right when it reads back exactly its data (the check digit a symbology adds, EAN/UPC, or
+// an optional one, is allowed).
 QVector<LecturaCodigo> verificarCodigos(const Documento& d, int pagina, double dpi,
                                         const OpcionesDibujo& o = {});
 

@@ -8,9 +8,11 @@
 namespace sesion {
 
 // How a printer's output is corrected so that it lands where the template says: the whole page
-// moved, and every bar of every bar code drawn narrower by whole printer dots (thermal printers
-// burn each bar about a dot wider than it is drawn). Applied to printing only: preview and PDF
-// show the template as it is.
+// moved, and every bar of every bar code drawn narrower by whole printer dots (for a printer that
+// prints bars heavier than drawn). Without a stored value bars are drawn as wide as the template
+// says: a printer with a raster driver gets the program's bitmap of its dots, which no raster
+// filter widens (docs/impresion.md). Applied to printing only: preview and PDF show the template
+// as it is.
 struct Calibracion {
     double horizontal = 0;    // mm, to the right
     double vertical = 0;      // mm, down

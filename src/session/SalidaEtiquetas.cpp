@@ -84,10 +84,12 @@ bool SalidaEtiquetas::confirmarCodigos(const reporte::Documento& etiqueta,
     if (!config_.leerBooleano(kSeccionImpresion, kVerificarCodigos, true) ||
         etiqueta.cantidadPaginas() == 0)
         return true;
-    // Past 600 dpi a bar code reads as it does at 600, and the label costs four times more.
-    const double dpi = std::min(reporte::resolucionImpresora(Impresora), 600.0);
-    const QString fallas = reporte::describirFallas(reporte::verificarCodigos(
-        etiqueta, 0, dpi, CalibracionImpresoras::opciones(calibracion_.leer(Impresora))));
+    const reporte::OpcionesDibujo o = opcionesImpresion(Impresora);
+    // Past 600 dpi a bar code reads as it does at 600, and the label costs four times more
+    // (a printer that gets its bitmap is read at its own resolution: that bitmap is what prints).
+    const double dpi =
+        o.mapaDeBits ? o.resolucion : std::min(reporte::resolucionImpresora(Impresora), 600.0);
+    const QString fallas = reporte::describirFallas(reporte::verificarCodigos(etiqueta, 0, dpi, o));
     if (fallas.isEmpty())
         return true;
     return ui_.mensaje(plataforma::Icono::Advertencia, kTituloDialogo,
@@ -100,10 +102,14 @@ bool SalidaEtiquetas::confirmarCodigos(const reporte::Documento& etiqueta,
                        padre_) == plataforma::Boton::Si;
 }
 
+reporte::OpcionesDibujo SalidaEtiquetas::opcionesImpresion(const QString& Impresora) const {
+    return reporte::opcionesImpresora(
+        Impresora, CalibracionImpresoras::opciones(calibracion_.leer(Impresora)));
+}
+
 int SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias,
                             const reporte::AvancePaginas& avance) {
-    return reporte::imprimir(d, Impresora, copias, {},
-                             CalibracionImpresoras::opciones(calibracion_.leer(Impresora)), avance);
+    return reporte::imprimir(d, Impresora, copias, {}, opcionesImpresion(Impresora), avance);
 }
 
 void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,

@@ -115,6 +115,9 @@ public:
 
 private:
     bool hayImpresoras() const;
+    // The printer's calibration and what the print system says of its output: the same for the
+    // check and for the job, so the check reads what the printer will print.
+    reporte::OpcionesDibujo opcionesImpresion(const QString& Impresora) const;
     int enviar(const reporte::Documento& d, const QString& Impresora, int copias,
                const reporte::AvancePaginas& avance = {});
 

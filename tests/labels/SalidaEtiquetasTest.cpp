@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "ImpresoraZebra.h"
 #include "TrabajosCups.h"
 #include "database/EmpresaInstalada.h"
 #include "fb/Consulta.h"
@@ -854,4 +855,46 @@ TEST_F(SalidaTest, CodigoIlegibleSePreguntaAntesDeImprimir) {
     salida->btnImprimirClick();
     EXPECT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
+}
+
+// A 203-dpi label printer cannot draw a code that needs less than one of its dots per module:
+// the check, made on the bitmap the printer would get, names it before anything reaches the
+// printer, and "No" sends nothing. The same label on a 300-dpi printer reads and prints without
+// a question.
+TEST_F(SalidaTest, UnaTermicaDe203PuntosNoRecibeUnCodigoQueNoPuedeDibujar) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)}});
+    // 7501000000011 in Code 39 is 239 modules: 29.9 mm at one dot each at 203 dpi, 20.2 mm at
+    // 300 dpi. Its box here is 25 mm.
+    QString angosta = referencia();
+    angosta.replace(QStringLiteral("ancho=\"49.477\" alto=\"5.025\" campo=\"CLAVE_BARRAS\""),
+                    QStringLiteral("ancho=\"25\" alto=\"5.025\" campo=\"CLAVE_BARRAS\""));
+    ASSERT_NE(angosta, referencia());
+    dm->salida().setCarpetaReportes(carpetaCon(QStringLiteral("Angosta.rtm"), angosta));
+    ventana.formato = QStringLiteral("Angosta.rtm");
+
+    prueba::ImpresoraZebra a203(203, QSizeF(53.5, 28));
+    ASSERT_TRUE(a203.lista()) << a203.error().toStdString();
+    ventana.impresora = a203.cola();
+    ui.respuestas.enqueue(plataforma::Boton::No);
+    salida->btnImprimirClick();
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("a 203 ppp")))
+        << ui.cajas[0].texto.toStdString();
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("\"dbCodigoBarras\"")));
+    EXPECT_TRUE(ocupado.Idle());
+    EXPECT_EQ(ultimoTrabajo(a203.cola()), 0);
+    EXPECT_TRUE(a203.recibir(1, 2000).isEmpty());
+
+    prueba::ImpresoraZebra a300(300, QSizeF(53.5, 28));
+    ASSERT_TRUE(a300.lista()) << a300.error().toStdString();
+    ventana.impresora = a300.cola();
+    salida->btnImprimirClick();
+    EXPECT_EQ(ui.cajas.size(), 1);
+    const QVector<prueba::PaginaZpl> paginas = a300.recibir(1);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(prueba::codigosEnImagen(paginas[0].puntos, prueba::Lector::Zxing)
+                    .contains(QStringLiteral("7501000000011")));
 }

@@ -220,3 +220,69 @@ TEST(CodigoBarras, ReduccionDeBarrasAngostaCadaBarraUnPunto) {
     for (int i = 1; i < a.size(); i += 2) EXPECT_EQ(b[i], a[i] + 1) << i;  // spaces
     EXPECT_EQ(prueba::codigosEnImagen(reducida), QStringList{"A1"});
 }
+
+// On a printer of known resolution every module is a whole number of its dots and every edge
+// lies on its dot grid, the template's module rounded to the nearest dot but never below the
+// symbology's usual minimum (an EAN-13 of 0.30 mm is 3 dots at 203 dpi, not 2 = 0.25 mm). Drawn
+// here six device pixels per printer dot, as a fine vector device sees it.
+TEST(CodigoBarras, ModulosEnPuntosEnterosDeLaImpresora) {
+    struct Caso {
+        Simbologia simbologia;
+        QString datos;
+        double modulo;  // mm
+        int dpi;
+        int puntos;  // per module
+    };
+    const Caso casos[] = {
+        {Simbologia::Code39, "AB-12", 0.254, 203, 2},
+        {Simbologia::Code39, "AB-12", 0.254, 300, 3},
+        {Simbologia::Code128, "Etiq-128", 0.254, 203, 2},
+        {Simbologia::Ean13, "750123456789", 0.30, 203, 3},
+        {Simbologia::Ean13, "750123456789", 0.33, 300, 4},
+        {Simbologia::Qr, "https://ejemplo.mx/e?id=12", 0.5, 203, 4},
+        {Simbologia::DataMatrix, "LOTE L-0042", 0.4, 300, 5},
+    };
+    constexpr int kPixeles = 6;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(
+            (nombreSimbologia(c.simbologia) + " at " + QString::number(c.dpi)).toStdString());
+        Objeto o = codigo(c.simbologia, c.datos,
+                          esDosDimensiones(c.simbologia) ? QRectF(15.1, 2.05, 30, 26)
+                                                         : QRectF(5.03, 5.07, 50, 15));
+        o.barras.anchoModulo = c.modulo;
+        o.barras.relacion = 2.5;  // Code 39: wide elements 5 dots of 2, 8 of 3 (rounded alike)
+        o.alineacionV = AlineacionV::Centro;
+        OpcionesDibujo opciones;
+        opciones.resolucion = c.dpi;
+        const QImage img = imagenPagina(documentoCon(o), 0, c.dpi * kPixeles, opciones);
+        const int punto = kPixeles * c.puntos;
+        QVector<int> anchos;
+        // Across the middle of the box, and for 2-D symbols also down it.
+        const QPointF centro = o.caja.center() * (c.dpi * kPixeles / 25.4);
+        QVector<QImage> lineas = {img.copy(0, int(centro.y()), img.width(), 1)};
+        if (esDosDimensiones(c.simbologia)) {
+            QImage columna(img.height(), 1, QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                columna.setPixel(y, 0, img.pixel(int(centro.x()), y));
+            lineas.append(columna);
+        }
+        for (const QImage& linea : lineas) {
+            const int x = extremosOscuros(linea, 0).first;
+            ASSERT_GE(x, 0);
+            EXPECT_EQ(x % kPixeles, 0) << "edge off the dot grid";
+            for (const int n : corridas(linea, 0)) {
+                EXPECT_EQ(n % kPixeles, 0) << n << " pixels";
+                anchos.append(n);
+            }
+        }
+        EXPECT_EQ(*std::min_element(anchos.begin(), anchos.end()), punto);
+        if (c.simbologia == Simbologia::Code39) {
+            const QSet<int> distintos(anchos.begin(), anchos.end());
+            EXPECT_EQ(distintos, QSet<int>({punto, int(std::lround(2.5 * c.puntos)) * kPixeles}));
+        }
+        EXPECT_EQ(prueba::codigosEnImagen(imagenPagina(documentoCon(o), 0, c.dpi, opciones),
+                                          Lector::Zxing)
+                      .size(),
+                  1);
+    }
+}

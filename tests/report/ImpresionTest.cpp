@@ -120,9 +120,10 @@ TEST(Impresion, ReducirUnPuntoLasBarrasDevuelveLaLecturaAUnaTermica) {
     for (const auto lector : {prueba::Lector::Zbar, prueba::Lector::Zxing}) {
         SCOPED_TRACE(lector == prueba::Lector::Zbar ? "zbar" : "zxing");
         EXPECT_EQ(prueba::codigosEnImagen(imagenPagina(d, 0, 203), lector), QStringList{"A1B2C3"});
-        if (lector == prueba::Lector::Zbar)
+        if (lector == prueba::Lector::Zbar) {
             EXPECT_TRUE(prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203)), lector)
                             .isEmpty());
+        }
         EXPECT_EQ(
             prueba::codigosEnImagen(conPuntosCorridos(imagenPagina(d, 0, 203, calibrada)), lector),
             QStringList{"A1B2C3"});

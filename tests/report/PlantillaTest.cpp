@@ -133,7 +133,7 @@ TEST(ArchivoPlantilla, LoDemasDeLaPlantillaVuelveIgual) {
     Plantilla p = plantillaCon({objetoDe(TipoObjeto::Texto)});
     p.nombreTrabajo = QStringLiteral("Etiquetador");
     p.tituloPdf = QStringLiteral("Etiquetas de precio");
-    p.pagina = {101.6, 50.8, 1.5, 1.25, 1.75, 2, 2, 3.5};
+    p.pagina = {101.6, 50.8, 1.5, 1.25, 1.75, 2, 2, 3.5, std::nullopt};
     p.pagina.hoja = Hoja{210, 297, 5, 2, 3.2, 20.1, 103.2, 51.5};
     p.encabezado = Banda{5, {objetoDe(TipoObjeto::VariableSistema)}};
     p.encabezado->objetos[0].nombre = QStringLiteral("varPagina");

@@ -390,7 +390,7 @@ TEST(Reporte, BandasColumnasYNumerosDePagina) {
     // 7 rows, two columns of three details a page: two pages, the second with one detail.
     Plantilla p;
     p.nombre = QStringLiteral("lista.rtm");
-    p.pagina = {100, 60, 2, 2, 2, 2, 2, 4};
+    p.pagina = {100, 60, 2, 2, 2, 2, 2, 4, std::nullopt};
     Objeto pagina;
     pagina.tipo = TipoObjeto::VariableSistema;
     pagina.nombre = QStringLiteral("varPagina");
