@@ -93,9 +93,8 @@ void BM_CambioPrecios(benchmark::State& estado) {
     SinPie pie;
     fb::Transaccion t(*b.cx);
     importaciones::CargaPrecios carga(t, ui, ocupado, pie, QLocale::c());
-    const QString log = QDir(b.carpeta).filePath("LOG_precio.TXT");
     const auto correr = [&] {
-        const QStringList lineas = carga.ejecutar(b.libro, log, [](const QString&) {});
+        const QStringList lineas = carga.ejecutar(b.libro, b.carpeta, [](const QString&) {});
         if (lineas != QStringList{importaciones::CargaPrecios::kTerminado})
             banco::fallar("run", lineas.mid(0, 3).join('\n'));
     };

@@ -6,6 +6,7 @@
 #include "ArchivoLog.h"
 #include "BloquePrecios.h"
 #include "LibroExcel.h"
+#include "PruebasTexto.h"
 #include "fb/ErrorBD.h"
 #include "fb/Transaccion.h"
 #include "labels/Ocupado.h"
@@ -56,7 +57,7 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
       ui_(ui),
       ocupado_(ocupado),
       ventana_(ventana),
-      configuracion_(configuracionRegional),
+      configuracion_(lecturaNumeros(configuracionRegional)),
       filasPorBloque_(std::max(filasPorBloque, 1)),
       fdMoneda_(transaccion.conexion(), transaccion),
       fdMonedaLocal_(transaccion.conexion(), transaccion),
@@ -64,9 +65,6 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
       fdListaClave_(transaccion.conexion(), transaccion),
       fdBloque_(transaccion.conexion(), transaccion),
       fdFila_(transaccion.conexion(), transaccion) {
-    // A thousands separator is not part of the workstation's number format for a price.
-    configuracion_.setNumberOptions(configuracion_.numberOptions() | QLocale::RejectGroupSeparator);
-
     fdMoneda_.add("select m.moneda_id from monedas m ");
     fdMoneda_.add("where m.nombre = :moneda");
     fdMonedaLocal_.add("select m.moneda_id from monedas m ");
@@ -84,7 +82,7 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
 
 CargaPrecios::~CargaPrecios() = default;
 
-QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& rutaLog,
+QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLog,
                                    const Registro& registrar) {
     etiquetas::MarcaOcupado marca(ocupado_.cargando);
     QStringList log;
@@ -101,6 +99,7 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& rutaLog,
 
     bool aplicando = false;  // the list's own pending work is committed: ours may be undone
     try {
+        exigirCarpetaLog(carpetaLog, kArchivoLog);
         libro::LibroExcel libro(configuracion_);
         libro.abrir(ruta);
         const int filas = libro.filas();
@@ -150,7 +149,7 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& rutaLog,
         aplicando = false;
         transaccion_.start();
         anotar(kTerminado);
-        guardarLog(rutaLog, log);
+        registrar(lineaLogGuardado(guardarLog(carpetaLog, kArchivoLog, log)));
     } catch (const std::exception& e) {
         if (aplicando)
             deshacer();

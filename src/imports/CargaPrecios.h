@@ -57,10 +57,12 @@ public:
     CargaPrecios& operator=(const CargaPrecios&) = delete;
 
     // One run over the workbook at `ruta`. Each log line goes to `registrar` as it is written;
-    // the log is saved to `rutaLog` at the end and returned. On an error the log ends with an
-    // ERROR line and the error is thrown on, after the rollback.
-    QStringList ejecutar(const QString& ruta, const QString& rutaLog, const Registro& registrar);
+    // the log is saved as LOG_precio.TXT in `carpetaLog` at the end and returned, and
+    // `registrar` then gets where it went. On an error the log ends with an ERROR line and the
+    // error is thrown on, after the rollback.
+    QStringList ejecutar(const QString& ruta, const QString& carpetaLog, const Registro& registrar);
 
+    static inline const QString kArchivoLog = QStringLiteral("LOG_precio.TXT");
     static inline const QString kTerminado = QStringLiteral("TERMINADO");
     static inline const QString kCancelado = QStringLiteral("CANCELADO POR EL USUARIO");
 

@@ -21,6 +21,24 @@ QString bandera(const QString& texto) {
                                                          : QStringLiteral("N");
 }
 
+// A key or a name as the catalogue's columns compare it (ES_ES_CI_AI): without case, accents
+// or trailing blanks; ñ stays a letter of its own.
+QString comoLaBase(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == QChar(0x00F1) || c == QChar(0x00D1)) {
+            r += QChar(0x00F1);
+            continue;
+        }
+        for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
+            if (d.category() != QChar::Mark_NonSpacing)
+                r += d;
+    }
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    return r.toCaseFolded();
+}
+
 }  // namespace
 
 CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& local,
@@ -98,14 +116,20 @@ void CatalogoArticulos::IniciarCorrida() {
         fdArtTrans.commit();
     fdArtTrans.start();
     retenidos_.clear();
+    clavesRetenidas_.clear();
+    nombresRetenidos_.clear();
     lineas_.clear();
     monedas_.clear();
     impuestos_.clear();
 }
 
+// A text the parameter cannot hold (longer than the column, a character the database has no
+// code for) names nothing there: not found, rather than a refusal that would end the run.
 bool CatalogoArticulos::encuentra(fb::Consulta& consulta, const QString& parametro,
                                   const QVariant& valor) {
     consulta.close();
+    if (valor.typeId() == QMetaType::QString && !consulta.admite(parametro, valor.toString()))
+        return false;
     consulta.setParam(parametro, valor);
     consulta.open();
     consulta.first();
@@ -209,31 +233,43 @@ Impuesto CatalogoArticulos::ResolverImpuesto(const QString& S) {
     return r;
 }
 
+bool CatalogoArticulos::claveRetenida(const QString& clave) const {
+    return clavesRetenidas_.contains(comoLaBase(clave));
+}
+
+bool CatalogoArticulos::nombreRetenido(const QString& nombre) const {
+    return nombresRetenidos_.contains(comoLaBase(nombre));
+}
+
 bool CatalogoArticulos::ClaveTomada(const QString& clave) {
-    return encuentra(clave_, "CLAVE_ARTICULO", clave);
+    return claveRetenida(clave) || encuentra(clave_, "CLAVE_ARTICULO", clave);
 }
 
 bool CatalogoArticulos::ClaveAlternaTomada(const QString& clave) {
-    return encuentra(claveAlterna_, "CLAVE_ARTICULO", clave);
+    return claveRetenida(clave) || encuentra(claveAlterna_, "CLAVE_ARTICULO", clave);
 }
 
 bool CatalogoArticulos::NombreTomado(const QString& nombre) {
-    return encuentra(nombre_, "NOMBRE", nombre);
+    return nombreRetenido(nombre) || encuentra(nombre_, "NOMBRE", nombre);
 }
 
 Tomados CatalogoArticulos::TomadosJuntos(const QString& clave, const QString& alterna,
                                          const QString& nombre) {
     tomados_.close();
-    tomados_.setParam("CLAVE", clave);
-    tomados_.setParam("ALTERNA", alterna);
-    tomados_.setParam("NOMBRE", nombre);
+    // A text its column cannot hold is in no row: NULL matches none.
+    const auto buscable = [this](const char* parametro, const QString& texto) {
+        return tomados_.admite(QLatin1String(parametro), texto) ? QVariant(texto) : QVariant();
+    };
+    tomados_.setParam("CLAVE", buscable("CLAVE", clave));
+    tomados_.setParam("ALTERNA", buscable("ALTERNA", alterna));
+    tomados_.setParam("NOMBRE", buscable("NOMBRE", nombre));
     tomados_.open();
     tomados_.first();
     Tomados r;
-    r.clave = tomados_.fieldByName("CLAVE").toInt() != 0;
+    r.clave = claveRetenida(clave) || tomados_.fieldByName("CLAVE").toInt() != 0;
     if (!alterna.isEmpty())
-        r.alterna = tomados_.fieldByName("ALTERNA").toInt() != 0;
-    r.nombre = tomados_.fieldByName("NOMBRE").toInt() != 0;
+        r.alterna = claveRetenida(alterna) || tomados_.fieldByName("ALTERNA").toInt() != 0;
+    r.nombre = nombreRetenido(nombre) || tomados_.fieldByName("NOMBRE").toInt() != 0;
     return r;
 }
 
@@ -254,8 +290,10 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     v["NOMBRE"] = fila[C];
     v["ES_ALMACENABLE"] = bandera(fila[H]);
     v["ES_JUEGO"] = bandera(fila[G]);
-    v["ESTATUS"] = fila[O].isEmpty() ? QStringLiteral("") : fila[O];
-    if (fila[O] != QLatin1String("A")) {
+    // A blank status is an active article.
+    const QString estatus = fila[O].isEmpty() ? QStringLiteral("A") : fila[O];
+    v["ESTATUS"] = estatus;
+    if (estatus != QLatin1String("A")) {
         v["FECHA_SUSP"] = bd::FechaString(fila[P]);
         v["CAUSA_SUSP"] = fila[Q];
     }
@@ -268,7 +306,7 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     v["ES_PESO_VARIABLE"] = bandera(fila[I]);
     const QString seguimiento = fila[K].toUpper();
     v["SEGUIMIENTO"] = seguimiento == QLatin1String("L") || seguimiento == QLatin1String("S")
-                           ? fila[K]
+                           ? seguimiento
                            : QStringLiteral("N");
     if (const auto dias = comoEntero(local_, fila[AH]); dias && *dias > 0)
         v["DIAS_GARANTIA"] = *dias;
@@ -277,9 +315,10 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     v["ES_SIEMPRE_IMPORTADO"] = importado ? bandera(fila[AF]) : QStringLiteral("N");
     v["PCTJE_ARANCEL"] = importado ? numero(AG) : 0.0;
     v["ES_PRECIO_VARIABLE"] = bandera(fila[V]);
-    const auto factor = comoNumero(local_, fila[Z]);
-    v["APLICAR_FACTOR_VENTA"] = factor ? "S" : "N";
-    v["FACTOR_VENTA"] = factor.value_or(0);
+    // Zero or blank: the article has no sales factor.
+    const double factor = comoNumero(local_, fila[Z]).value_or(0);
+    v["APLICAR_FACTOR_VENTA"] = factor != 0 ? "S" : "N";
+    v["FACTOR_VENTA"] = factor;
     v["RED_PRECIO_CON_IMPTO"] = conImpuesto ? "S" : "N";
     v["FACTOR_RED"] = conImpuesto ? 0.01 : 0.0;
 
@@ -315,6 +354,10 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     }
     if (!fila[N].isEmpty())
         v["CLAVE_SAT"] = fila[N];
+    clavesRetenidas_.insert(comoLaBase(fila[A]));
+    if (v.contains("CLAVE2"))
+        clavesRetenidas_.insert(comoLaBase(fila[B]));
+    nombresRetenidos_.insert(comoLaBase(fila[C]));
     retenidos_.append(std::move(r));
 }
 
@@ -343,12 +386,19 @@ QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
 }
 
 void CatalogoArticulos::grabarUno(const Retenido& r, QList<Rechazo>& rechazos) {
+    const QString nombre = r.valores.value("NOMBRE").toString();
+    const QString clave = r.valores.value("CLAVE").toString();
+    // Told here in the column's own terms: the engine would name the statement's parameter.
+    if (const std::optional<QString> excedido = textoExcedido(r.valores)) {
+        rechazos.append({r.linea, nombre, clave, *excedido});
+        return;
+    }
     for (const QString& p : parametrosArticulo()) articulo_.setParam(p, r.valores.value(p));
     try {
         articulo_.execSql();
     } catch (const fb::ErrorBD& e) {
         comprobarConexion();
-        rechazos.append({r.linea, e.mensaje().simplified()});
+        rechazos.append({r.linea, nombre, clave, e.mensaje().simplified()});
     }
 }
 
@@ -359,6 +409,8 @@ void CatalogoArticulos::comprobarConexion() {
 
 void CatalogoArticulos::Deshacer() {
     retenidos_.clear();
+    clavesRetenidas_.clear();
+    nombresRetenidos_.clear();
     if (fdArtTrans.active())
         fdArtTrans.rollback();
 }

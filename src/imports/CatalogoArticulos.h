@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -36,6 +37,8 @@ struct Tomados {
 // A held article the database refused at the final write, and why.
 struct Rechazo {
     int linea;
+    QString nombre;
+    QString clave;
     QString razon;
 };
 
@@ -46,7 +49,9 @@ struct Rechazo {
 //
 // Line lookups, currencies and taxes are remembered for the run: a currency or a tax cannot
 // change under it, and a line once found or created stays. The taken tests ask the database
-// every time, since other workstations may add articles meanwhile.
+// every time, since other workstations may add articles meanwhile, and also see the keys and
+// names of the articles this run holds, compared as the database compares them (case, accents
+// and trailing blanks aside), so one workbook cannot create two articles with one key.
 class CatalogoArticulos {
 public:
     using Bitacora = std::function<void(const QString&)>;
@@ -86,6 +91,9 @@ private:
     };
 
     int nuevoId();
+    // Whether the run holds an article with this key (main or second) or name.
+    bool claveRetenida(const QString& clave) const;
+    bool nombreRetenido(const QString& nombre) const;
     bool encuentra(fb::Consulta& consulta, const QString& parametro, const QVariant& valor);
     int crearGrupo(const QString& nombre);
     int crearLinea(const QString& nombre, int grupo);
@@ -122,6 +130,8 @@ private:
     int siguienteId_ = 0;
     int ultimoId_ = -1;
     QList<Retenido> retenidos_;
+    QSet<QString> clavesRetenidas_;
+    QSet<QString> nombresRetenidos_;
 };
 
 }  // namespace importaciones

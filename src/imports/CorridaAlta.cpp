@@ -1,9 +1,6 @@
 #include "CorridaAlta.h"
 
-#include <QDir>
-#include <QSaveFile>
-#include <QStringEncoder>
-
+#include "ArchivoLog.h"
 #include "CatalogoArticulos.h"
 #include "LibroExcel.h"
 #include "PruebasTexto.h"
@@ -36,7 +33,8 @@ CorridaAlta::CorridaAlta(fb::Conexion& conexion, plataforma::Ui& ui,
       ventana_(ventana),
       ocupado_(ocupado),
       carpetaBitacoras_(std::move(carpetaBitacoras)),
-      mostrar_(std::move(mostrar)) {}
+      mostrar_(std::move(mostrar)),
+      local_(lecturaNumeros(QLocale())) {}
 
 void CorridaAlta::log(const QString& linea) {
     lineas_.append(linea);
@@ -105,7 +103,8 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
     ui_.procesarEventos();
     for (const Rechazo& r : catalogo.GrabarYConfirmar())
         log("IGNORADO\tLINEA: " + QString::number(r.linea) + "\t" +
-            "LA BASE DE DATOS NO ACEPTO EL ARTICULO: " + r.razon);
+            "LA BASE DE DATOS NO ACEPTO EL ARTICULO: " + r.nombre + "\tCLAVE: " + r.clave + "\t" +
+            r.razon);
     log(QStringLiteral("TERMINADO"));
     guardarBitacora();
     avisar(QStringLiteral("TERMINADO"));
@@ -115,6 +114,8 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
                            CatalogoArticulos& catalogo) {
     const QString n = QString::number(f.linea);
     const QString lineaN = "LINEA: " + n + "\t";
+    // The tracking flag is stored upper-case, whatever case the sheet gives.
+    f[K] = f[K].toUpper();
     for (Columna c : {A, C, D, E, F, H, K, S})
         if (f[c].isEmpty()) {
             ignorar(lineaN + "FALTA ALGUN CAMPO OBLIGATORIO");
@@ -276,20 +277,7 @@ bool CorridaAlta::aceptaRecorte(const QString& pregunta) {
 }
 
 void CorridaAlta::guardarBitacora() {
-    if (carpetaBitacoras_.isEmpty())
-        throw plataforma::ErrorTexto("No hay una carpeta donde se pueda escribir " +
-                                     kArchivoBitacora +
-                                     ": dé permiso de escritura a la carpeta del programa.");
-    const QString ruta = QDir(carpetaBitacoras_).filePath(kArchivoBitacora);
-    QSaveFile archivo(ruta);
-    QStringEncoder codificar(QStringConverter::System);
-    const QByteArray datos = codificar(lineas_.join(QStringLiteral("\r\n")) + "\r\n");
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() ||
-        !archivo.commit())
-        throw plataforma::ErrorTexto("No se pudo guardar " + QDir::toNativeSeparators(ruta) + ": " +
-                                     archivo.errorString() +
-                                     ". Revise el espacio libre y los permisos de la carpeta.");
-    mostrar_("LOG GUARDADO EN: " + QDir::toNativeSeparators(ruta));
+    mostrar_(lineaLogGuardado(guardarLog(carpetaBitacoras_, kArchivoBitacora, lineas_)));
 }
 
 }  // namespace importaciones

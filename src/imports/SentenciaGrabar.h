@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 namespace importaciones {
 
@@ -14,6 +17,10 @@ namespace importaciones {
 // that a value too long for its column is refused in the database's own words; a group gets
 // its columns' sizes, and a longer value fails the group, which is then written one by one.
 QString sentenciaGrabar(int articulos);
+
+// The first text among one article's values that its column cannot hold, named with the
+// column, its size and the text's length; nothing when all fit.
+std::optional<QString> textoExcedido(const QHash<QString, QVariant>& valores);
 
 // The names of one article's parameters.
 const QStringList& parametrosArticulo();

@@ -15,6 +15,7 @@
 #include "imports/CargaPrecios.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "platform/ErrorTexto.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseTemporal.h"
 #include "support/ServidorPropio.h"
@@ -80,7 +81,7 @@ protected:
         const QString libro = dir.filePath("precios.xlsx");
         prueba::escribirTabla(libro, filas);
         CargaPrecios carga(*t, ui, ocupado, pie, configuracion);
-        return carga.ejecutar(libro, rutaLog(), [this](const QString& l) { registradas << l; });
+        return carga.ejecutar(libro, dir.path(), [this](const QString& l) { registradas << l; });
     }
     QString rutaLog() const { return dir.filePath("LOG_precio.TXT"); }
     // What other sessions see.
@@ -110,7 +111,9 @@ TEST_F(CargaPreciosTest, TitulosEnLaFilaUnoSeRegistranYElRestoSeAplica) {
     });
     const QStringList esperado{"IGNORADO,LINEA: 1,PRECIO NO ES NUMERICO.", "TERMINADO"};
     EXPECT_EQ(log, esperado);
-    EXPECT_EQ(registradas, esperado);
+    // The tab also tells where the file went.
+    EXPECT_EQ(registradas,
+              esperado + QStringList{"LOG GUARDADO EN: " + QDir::toNativeSeparators(rutaLog())});
 
     // The update: price, local currency, a blank margin stored as 0, stamped now.
     EXPECT_EQ(precio(1001, 42).toDouble(), 55.0);
@@ -257,7 +260,7 @@ TEST_F(CargaPreciosTest, UnLibroQueNoAbreNoTocaLaTransaccionDelListado) {
         "articulo_id, num_etiquta) values (-1, 78, 1001, 1)");
     fila.execSql();
     CargaPrecios carga(*t, ui, ocupado, pie, kIngles);
-    EXPECT_ANY_THROW(carga.ejecutar(dir.filePath("no-existe.xlsx"), rutaLog(),
+    EXPECT_ANY_THROW(carga.ejecutar(dir.filePath("no-existe.xlsx"), dir.path(),
                                     [this](const QString& l) { registradas << l; }));
     ASSERT_EQ(registradas.size(), 1);
     EXPECT_TRUE(registradas[0].startsWith("ERROR,")) << registradas[0].toStdString();
@@ -265,6 +268,61 @@ TEST_F(CargaPreciosTest, UnLibroQueNoAbreNoTocaLaTransaccionDelListado) {
     EXPECT_EQ(uno("select count(*) from zelvan_etiquetado_det where id_transaccion = 78"), 0);
     t->commit();
     EXPECT_EQ(uno("select count(*) from zelvan_etiquetado_det where id_transaccion = 78"), 1);
+}
+
+// A currency, a price list, a key or a name longer than any column, or with a character the
+// database has no code for, names nothing: the row is skipped as unknown, the rows around it
+// are applied.
+TEST_F(CargaPreciosTest, ValoresQueNingunaColumnaAdmiteNoSeEncuentran) {
+    const QString largo(300, QLatin1Char('X'));
+    struct Caso {
+        QStringList fila;
+        QString linea;
+    };
+    const QList<Caso> casos{
+        {{"", "Tornillo 1/4", "Precio de lista", "10", largo}, "MONEDA NO EXISTE"},
+        {{"", "Tornillo 1/4", "Precio de lista", "10", "Dólar “americano”"}, "MONEDA NO EXISTE"},
+        {{"", "Tornillo 1/4", largo, "10"}, "PRECIO EMPRESA NO EXISTE"},
+        {{"", "Tornillo 1/4", "Lista “X”", "10"}, "PRECIO EMPRESA NO EXISTE"},
+        {{largo, "Nadie", "Precio de lista", "10"}, "ARTICULO NO EXISTE"},
+    };
+    QList<QStringList> filas{{"TOR-014", "Tornillo 1/4", "Precio de lista", "60"}};
+    QStringList esperado;
+    for (const Caso& c : casos) {
+        filas << c.fila;
+        esperado << QStringLiteral("IGNORADO,%1,LINEA: %2,%3")
+                        .arg(c.fila[1])
+                        .arg(filas.size())
+                        .arg(c.linea);
+    }
+    filas << QStringList{"", "Tuerca 1/4", "Precio de lista", "61"};
+    esperado << "TERMINADO";
+    EXPECT_EQ(cargar(filas), esperado);
+    EXPECT_EQ(precio(1001, 42).toDouble(), 60.0);
+    EXPECT_EQ(precio(1002, 42).toDouble(), 61.0);
+}
+
+// Without a folder where the log can go, the run is refused before it changes anything, in the
+// article import's words, and nothing is written into the working folder.
+TEST_F(CargaPreciosTest, SinCarpetaParaElLogNoSeAplicaNada) {
+    const QString libro = dir.filePath("precios.xlsx");
+    prueba::escribirTabla(libro, {{"TOR-014", "Tornillo 1/4", "Precio de lista", "60"}});
+    QTemporaryDir trabajo;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+    CargaPrecios carga(*t, ui, ocupado, pie, kIngles);
+    try {
+        carga.ejecutar(libro, QString(), [this](const QString& l) { registradas << l; });
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(plataforma::textoError(e),
+                  "No hay una carpeta donde se pueda escribir LOG_precio.TXT: dé permiso de "
+                  "escritura a la carpeta del programa.");
+    }
+    QDir::setCurrent(anterior);
+    EXPECT_TRUE(QDir(trabajo.path()).isEmpty());
+    EXPECT_EQ(precio(1001, 42).toDouble(), 50.0);
+    EXPECT_TRUE(ocupado.Idle());
 }
 
 // The same workbook in chunks of every size gives what the row-by-row run gives: the prices, the
@@ -310,11 +368,11 @@ TEST_F(CargaPreciosTest, EnBloquesIgualQueFilaPorFila) {
         CargaPrecios carga(*t, ui, ocupado, pie, kIngles, filasPorBloque);
         QStringList registro;
         EXPECT_THROW(
-            carga.ejecutar(libroConError, rutaLog(), [&](const QString& l) { registro << l; }),
+            carga.ejecutar(libroConError, dir.path(), [&](const QString& l) { registro << l; }),
             fb::ErrorBD);
         r.logConError = registro;
         pie.alAvanzar = [&](int fila) { r.avance << fila; };
-        r.log = carga.ejecutar(libro, rutaLog(), [](const QString&) {});
+        r.log = carga.ejecutar(libro, dir.path(), [](const QString&) {});
         pie.alAvanzar = nullptr;
         fb::Consulta q(*cx, *t);
         q.setSql(
@@ -375,7 +433,7 @@ TEST_F(CargaPreciosTest, CancelarEntreBloquesGuardaLosBloquesAplicados) {
             ocupado.cancelar = true;
     };
     CargaPrecios carga(*t, ui, ocupado, pie, kIngles, 4);
-    const QStringList log = carga.ejecutar(libro, rutaLog(), [](const QString&) {});
+    const QStringList log = carga.ejecutar(libro, dir.path(), [](const QString&) {});
     EXPECT_EQ(log, (QStringList{CargaPrecios::kCancelado, CargaPrecios::kTerminado}));
     EXPECT_EQ(pie.posicion, 4);
     EXPECT_EQ(precio(1001, 3998).toDouble(), 103.0);
@@ -421,8 +479,7 @@ TEST(CargaPreciosServidorTest, ServidorDetenidoAMitadDeLaCargaNoDejaNadaAplicado
         fb::Transaccion t(cx);
         t.start();
         CargaPrecios carga(t, ui, ocupado, pie, kIngles, 2);
-        EXPECT_ANY_THROW(carga.ejecutar(libro, QDir(datos.path()).filePath("LOG_precio.TXT"),
-                                        [&](const QString& l) { log << l; }));
+        EXPECT_ANY_THROW(carga.ejecutar(libro, datos.path(), [&](const QString& l) { log << l; }));
     }
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith("ERROR,LINEA: 3,")) << log.last().toStdString();

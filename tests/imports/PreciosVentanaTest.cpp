@@ -133,7 +133,9 @@ TEST_F(PreciosVentanaTest, CancelarEnElPrimerBloqueGuardaHastaSuFin) {
 
     EXPECT_TRUE(pieVisible);
     EXPECT_EQ(avance, (QList<int>{0, 100}));
-    EXPECT_EQ(log(), "CANCELADO POR EL USUARIO\nTERMINADO");
+    const QString rutaLog = QDir(QCoreApplication::applicationDirPath()).filePath("LOG_precio.TXT");
+    EXPECT_EQ(log(), "CANCELADO POR EL USUARIO\nTERMINADO\nLOG GUARDADO EN: " +
+                         QDir::toNativeSeparators(rutaLog));
     ASSERT_EQ(ui.cajas.size(), 1) << ui.cajas[0].texto.toStdString();
     EXPECT_EQ(ui.cajas[0].icono, Icono::Informacion);
     EXPECT_EQ(ui.cajas[0].titulo, "EXPORTACION");
@@ -149,7 +151,7 @@ TEST_F(PreciosVentanaTest, CancelarEnElPrimerBloqueGuardaHastaSuFin) {
     EXPECT_FALSE(control<QWidget>(*w, "pPieProgreso")->isVisible());
     EXPECT_TRUE(w->ocupado().Idle());
 
-    QFile archivo(QDir(QCoreApplication::applicationDirPath()).filePath("LOG_precio.TXT"));
+    QFile archivo(rutaLog);
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(archivo.readAll(), "CANCELADO POR EL USUARIO\r\nTERMINADO\r\n");
 }
