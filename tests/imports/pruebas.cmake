@@ -5,8 +5,22 @@ etiquetado_pruebas(pruebas_libro
     FUENTES imports/LibroExcelTest.cpp
     LIBRERIAS libro GTest::gtest_main)
 add_dependencies(pruebas_libro escribir_libros)
+# Hostile workbooks, small on disk and huge inflated: written by a script at build time, never
+# committed.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(libros_hostiles celda_900mb.xlsx celdas_10m.xlsx textos_10m.xlsx atributo_900mb.xlsx)
+list(TRANSFORM libros_hostiles PREPEND ${CMAKE_CURRENT_BINARY_DIR}/hostiles/
+     OUTPUT_VARIABLE salidas_hostiles)
+add_custom_command(OUTPUT ${salidas_hostiles}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/imports/fixtures/hostiles.py
+            ${CMAKE_CURRENT_BINARY_DIR}/hostiles
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/imports/fixtures/hostiles.py
+    COMMENT "Hostile workbooks for the reader's tests")
+add_custom_target(libros_hostiles DEPENDS ${salidas_hostiles})
+add_dependencies(pruebas_libro libros_hostiles)
 target_compile_definitions(pruebas_libro PRIVATE
     ETIQUETADO_LIBROS="${CMAKE_CURRENT_SOURCE_DIR}/imports/fixtures"
+    ETIQUETADO_HOSTILES="${CMAKE_CURRENT_BINARY_DIR}/hostiles"
     ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
 
 # "Cambio de Precios": the run on a real company database, and the tab inside the main window.
