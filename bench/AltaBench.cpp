@@ -37,7 +37,7 @@ struct VentanaNula : etiquetas::VentanaSalida {
 };
 
 // The workbook, written once per process by the helper program.
-const QString& libro() {
+const QString& libroDeArticulos() {
     static QTemporaryDir dir;
     static const QString ruta = [] {
         QStringList filas;
@@ -87,7 +87,7 @@ void BM_AltaArticulos(benchmark::State& state) {
     etiquetas::Ocupado ocupado;
     QTemporaryDir bitacoras;
     importaciones::OpcionesAlta opciones;
-    opciones.ruta = libro();
+    opciones.ruta = libroDeArticulos();
     for (auto _ : state) {
         state.PauseTiming();
         erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
@@ -118,5 +118,5 @@ void BM_AltaArticulos(benchmark::State& state) {
 BENCHMARK(BM_AltaArticulos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv) {
-    return banco::correr(argc, argv, [] { libro(); });
+    return banco::correr(argc, argv, [] { libroDeArticulos(); });
 }

@@ -10,11 +10,43 @@ namespace importaciones {
 namespace {
 
 // Identifiers reserved from the generator at a time: one round trip serves many rows.
-constexpr int kBloqueIds = 100;
+constexpr int kBloqueIds = 1000;
 
-// Articles written per round trip when none is refused; the statement text of a group stays
-// well under the 64 KB the engine takes.
-constexpr int kArticulosPorGrupo = 8;
+// Articles written per round trip when none is refused; a group's values stay well under the
+// 64 KB the engine takes for one statement's parameters.
+constexpr int kArticulosPorGrupo = 32;
+
+// Keys and names asked about per round trip by Anticipar.
+constexpr int kClavesPorConsulta = 200;
+constexpr int kNombresPorConsulta = 100;
+
+// Whether each key and each name is in the catalogue: one character per value, 'S' or 'N'.
+// A NULL value is in none.
+QString sentenciaExistentes() {
+    QStringList entradas;
+    QString claves;
+    QString nombres;
+    for (int i = 0; i < kClavesPorConsulta; ++i) {
+        entradas
+            << QStringLiteral("K_%1 TYPE OF COLUMN CLAVES_ARTICULOS.CLAVE_ARTICULO = :K_%1").arg(i);
+        claves += QStringLiteral("  CLAVES = CLAVES || CLAVE(:K_%1);\n").arg(i);
+    }
+    for (int i = 0; i < kNombresPorConsulta; ++i) {
+        entradas << QStringLiteral("N_%1 TYPE OF COLUMN ARTICULOS.NOMBRE = :N_%1").arg(i);
+        nombres += QStringLiteral("  NOMBRES = NOMBRES || NOMBRE(:N_%1);\n").arg(i);
+    }
+    return "EXECUTE BLOCK (\n  " + entradas.join(QStringLiteral(",\n  ")) +
+           QStringLiteral(")\nRETURNS (CLAVES VARCHAR(%1), NOMBRES VARCHAR(%2))\nAS\n")
+               .arg(kClavesPorConsulta)
+               .arg(kNombresPorConsulta) +
+           "DECLARE FUNCTION CLAVE (K TYPE OF COLUMN CLAVES_ARTICULOS.CLAVE_ARTICULO) RETURNS "
+           "CHAR(1) AS\nBEGIN\n  IF (EXISTS(SELECT * FROM CLAVES_ARTICULOS WHERE CLAVE_ARTICULO "
+           "= :K)) THEN RETURN 'S';\n  RETURN 'N';\nEND\n"
+           "DECLARE FUNCTION NOMBRE (N TYPE OF COLUMN ARTICULOS.NOMBRE) RETURNS CHAR(1) AS\n"
+           "BEGIN\n  IF (EXISTS(SELECT * FROM ARTICULOS WHERE NOMBRE = :N)) THEN RETURN 'S';\n"
+           "  RETURN 'N';\nEND\nBEGIN\n  CLAVES = '';\n  NOMBRES = '';\n" +
+           claves + nombres + "  SUSPEND;\nEND";
+}
 
 QString bandera(const QString& texto) {
     return texto.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S")
@@ -59,7 +91,7 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
       clave_(conexion, fdArtTrans),
       claveAlterna_(conexion, fdArtTrans),
       nombre_(conexion, fdArtTrans),
-      tomados_(conexion, fdArtTrans),
+      existentes_(conexion, fdArtTrans),
       ids_(conexion, fdArtTrans),
       articulo_(conexion, fdArtTrans),
       grupoArticulos_(conexion, fdArtTrans),
@@ -89,15 +121,16 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
     clave_.add("where CLAVE_ARTICULO =:CLAVE_ARTICULO");
     claveAlterna_.setSql("SELECT * FROM claves_articulos where CLAVE_ARTICULO = :CLAVE_ARTICULO");
     nombre_.setSql("SELECT * FROM articulos where NOMBRE=:NOMBRE");
-    tomados_.setSql(
-        "SELECT IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :CLAVE), 1, 0) "
-        "AS CLAVE, IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :ALTERNA), "
-        "1, 0) AS ALTERNA, IIF(EXISTS(SELECT * FROM articulos WHERE NOMBRE = :NOMBRE), 1, 0) AS "
-        "NOMBRE FROM RDB$DATABASE");
+    existentes_.setSql(sentenciaExistentes());
     ids_.setSql(QStringLiteral("SELECT gen_id(ID_CATALOGOS, %1) AS ULTIMO FROM RDB$DATABASE")
                     .arg(kBloqueIds));
     articulo_.setSql(sentenciaGrabar(1));
     grupoArticulos_.setSql(sentenciaGrabar(kArticulosPorGrupo));
+    for (int j = 0; j < kArticulosPorGrupo; ++j)
+        for (const QString& p : parametrosArticulo())
+            nombresGrupo_ << p + QStringLiteral("_%1").arg(j);
+    for (int i = 0; i < kClavesPorConsulta; ++i) nombresK_ << QStringLiteral("K_%1").arg(i);
+    for (int i = 0; i < kNombresPorConsulta; ++i) nombresN_ << QStringLiteral("N_%1").arg(i);
     ping_.setSql("SELECT 1 FROM RDB$DATABASE");
 }
 
@@ -118,6 +151,8 @@ void CatalogoArticulos::IniciarCorrida() {
     retenidos_.clear();
     clavesRetenidas_.clear();
     nombresRetenidos_.clear();
+    clavesEnBase_.clear();
+    nombresEnBase_.clear();
     lineas_.clear();
     monedas_.clear();
     impuestos_.clear();
@@ -241,36 +276,60 @@ bool CatalogoArticulos::nombreRetenido(const QString& nombre) const {
     return nombresRetenidos_.contains(comoLaBase(nombre));
 }
 
+bool CatalogoArticulos::enBase(QHash<QString, bool>& sabidas, fb::Consulta& consulta,
+                               const QString& parametro, const QString& valor) {
+    if (const auto sabida = sabidas.constFind(valor); sabida != sabidas.cend())
+        return *sabida;
+    const bool hay = encuentra(consulta, parametro, valor);
+    sabidas.insert(valor, hay);
+    return hay;
+}
+
 bool CatalogoArticulos::ClaveTomada(const QString& clave) {
-    return claveRetenida(clave) || encuentra(clave_, "CLAVE_ARTICULO", clave);
+    return claveRetenida(clave) || enBase(clavesEnBase_, clave_, "CLAVE_ARTICULO", clave);
 }
 
 bool CatalogoArticulos::ClaveAlternaTomada(const QString& clave) {
-    return claveRetenida(clave) || encuentra(claveAlterna_, "CLAVE_ARTICULO", clave);
+    return claveRetenida(clave) || enBase(clavesEnBase_, claveAlterna_, "CLAVE_ARTICULO", clave);
 }
 
 bool CatalogoArticulos::NombreTomado(const QString& nombre) {
-    return nombreRetenido(nombre) || encuentra(nombre_, "NOMBRE", nombre);
+    return nombreRetenido(nombre) || enBase(nombresEnBase_, nombre_, "NOMBRE", nombre);
 }
 
-Tomados CatalogoArticulos::TomadosJuntos(const QString& clave, const QString& alterna,
-                                         const QString& nombre) {
-    tomados_.close();
-    // A text its column cannot hold is in no row: NULL matches none.
-    const auto buscable = [this](const char* parametro, const QString& texto) {
-        return tomados_.admite(QLatin1String(parametro), texto) ? QVariant(texto) : QVariant();
+void CatalogoArticulos::Anticipar(const QStringList& claves, const QStringList& nombres) {
+    // A text its column cannot hold is in no row: known without asking.
+    const auto pendientes = [this](const QStringList& valores, QHash<QString, bool>& sabidas,
+                                   const char* parametro) {
+        QStringList r;
+        for (const QString& v : valores) {
+            if (v.isEmpty() || sabidas.contains(v))
+                continue;
+            if (existentes_.admite(QLatin1String(parametro), v))
+                r << v;
+            sabidas.insert(v, false);
+        }
+        return r;
     };
-    tomados_.setParam("CLAVE", buscable("CLAVE", clave));
-    tomados_.setParam("ALTERNA", buscable("ALTERNA", alterna));
-    tomados_.setParam("NOMBRE", buscable("NOMBRE", nombre));
-    tomados_.open();
-    tomados_.first();
-    Tomados r;
-    r.clave = claveRetenida(clave) || tomados_.fieldByName("CLAVE").toInt() != 0;
-    if (!alterna.isEmpty())
-        r.alterna = claveRetenida(alterna) || tomados_.fieldByName("ALTERNA").toInt() != 0;
-    r.nombre = nombreRetenido(nombre) || tomados_.fieldByName("NOMBRE").toInt() != 0;
-    return r;
+    const QStringList porClave = pendientes(claves, clavesEnBase_, "K_0");
+    const QStringList porNombre = pendientes(nombres, nombresEnBase_, "N_0");
+    for (qsizetype c = 0, n = 0; c < porClave.size() || n < porNombre.size();
+         c += kClavesPorConsulta, n += kNombresPorConsulta) {
+        existentes_.close();
+        for (int i = 0; i < kClavesPorConsulta; ++i)
+            existentes_.setParam(nombresK_[i],
+                                 c + i < porClave.size() ? QVariant(porClave[c + i]) : QVariant());
+        for (int i = 0; i < kNombresPorConsulta; ++i)
+            existentes_.setParam(
+                nombresN_[i], n + i < porNombre.size() ? QVariant(porNombre[n + i]) : QVariant());
+        existentes_.open();
+        const QString enClaves = existentes_.fieldByName("CLAVES").toString();
+        const QString enNombres = existentes_.fieldByName("NOMBRES").toString();
+        for (int i = 0; i < kClavesPorConsulta && c + i < porClave.size(); ++i)
+            clavesEnBase_.insert(porClave[c + i], enClaves.mid(i, 1) == QLatin1String("S"));
+        for (int i = 0; i < kNombresPorConsulta && n + i < porNombre.size(); ++i)
+            nombresEnBase_.insert(porNombre[n + i], enNombres.mid(i, 1) == QLatin1String("S"));
+    }
 }
 
 void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto,
@@ -364,11 +423,12 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
 QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
     QList<Rechazo> rechazos;
     qsizetype i = 0;
+    const QStringList& parametros = parametrosArticulo();
     for (; i + kArticulosPorGrupo <= retenidos_.size(); i += kArticulosPorGrupo) {
         for (int j = 0; j < kArticulosPorGrupo; ++j)
-            for (const QString& p : parametrosArticulo())
-                grupoArticulos_.setParam(p + QStringLiteral("_%1").arg(j),
-                                         retenidos_[i + j].valores.value(p));
+            for (qsizetype k = 0; k < parametros.size(); ++k)
+                grupoArticulos_.setParam(nombresGrupo_[j * parametros.size() + k],
+                                         retenidos_[i + j].valores.value(parametros[k]));
         try {
             grupoArticulos_.execSql();
             continue;

@@ -17,6 +17,9 @@ constexpr int kLargoClave = 20;
 constexpr int kLargoNombre = 200;
 constexpr int kLargoUnidad = 20;
 
+// Rows read ahead for the taken tests.
+constexpr int kFilasAnticipadas = 200;
+
 const QString kTituloAvisos = QStringLiteral("EXPORTACION");
 
 const char* const kLetras[kColumnas] = {
@@ -79,6 +82,8 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
     ventana_.mostrarProgreso(true);
     catalogo.IniciarCorrida();
     for (int n = 1; n <= filas; ++n) {
+        if ((n - 1) % kFilasAnticipadas == 0)
+            anticipar(libro, n, std::min(filas, n + kFilasAnticipadas - 1), catalogo);
         if (ocupado_.atenderCancelacion()) {
             catalogo.Deshacer();
             log(QStringLiteral("SE CANCELO EL PROCESO...."));
@@ -172,18 +177,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
         f[A] = recortar(f[A], kLargoClave);
         log("ALERTA\tEL USUARIO ACEPTA CONTINUAR.\t" + f[A] + "\t" + f[A]);
     }
-    // Unless a question may still change the second key or the name, the first answer of each
-    // taken test comes in one round trip; the tests after a change ask again.
-    Tomados primeras;
-    if (f[B].size() <= kLargoClave && f[C].size() <= kLargoNombre)
-        primeras = catalogo.TomadosJuntos(f[A], f[B], f[C]);
-    const auto tomado = [](std::optional<bool>& primera, auto preguntar) {
-        const bool r = primera ? *primera : preguntar();
-        primera.reset();
-        return r;
-    };
-    while (opciones.claves != Politica::Ninguna &&
-           tomado(primeras.clave, [&] { return catalogo.ClaveTomada(f[A]); })) {
+    while (opciones.claves != Politica::Ninguna && catalogo.ClaveTomada(f[A])) {
         if (opciones.claves == Politica::Ignorar) {
             ignorar(f[C] + lineaN + "CLAVE PRINCIPAL EXISTE");
             return false;
@@ -205,7 +199,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
              "EL USUARIO ACEPTA CONTINUAR,", "LA CLAVE ALTERNA EXCEDE EL NUM. CARACTERES"}))
         return false;
     while (!f[B].isEmpty() && opciones.claves != Politica::Ninguna &&
-           tomado(primeras.alterna, [&] { return catalogo.ClaveAlternaTomada(f[B]); })) {
+           catalogo.ClaveAlternaTomada(f[B])) {
         if (opciones.claves == Politica::Ignorar) {
             ignorar(f[C] + "\t" + lineaN + "CLAVE ALTERNA EXISTE");
             return false;
@@ -236,8 +230,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
              "caracteres?",
              "EL USUARIO ACEPTA CONTINUAR\t", "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
         return false;
-    while (opciones.nombres != Politica::Ninguna &&
-           tomado(primeras.nombre, [&] { return catalogo.NombreTomado(f[C]); })) {
+    while (opciones.nombres != Politica::Ninguna && catalogo.NombreTomado(f[C])) {
         if (opciones.nombres == Politica::Ignorar) {
             ignorar(f[C] + "\t" + lineaN + "NOMBRE DEL ARTICULO EXISTE");
             return false;
@@ -255,6 +248,26 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
     }
     catalogo.CrearArticulo(f, linea, impuesto, *moneda);
     return true;
+}
+
+// The keys and names the taken tests of rows `desde` to `hasta` will ask about first, as the
+// cells give them and as a cut to their column would leave them, asked in one go.
+void CorridaAlta::anticipar(const libro::LibroExcel& libro, int desde, int hasta,
+                            CatalogoArticulos& catalogo) {
+    QStringList claves;
+    QStringList nombres;
+    for (int n = desde; n <= hasta; ++n) {
+        const QString numero = QString::number(n);
+        const QString c = libro.texto(QLatin1String(kLetras[C]) + numero);
+        if (c.isEmpty())
+            break;
+        for (Columna columna : {A, B}) {
+            const QString clave = libro.texto(QLatin1String(kLetras[columna]) + numero);
+            claves << clave << recortar(clave, kLargoClave);
+        }
+        nombres << c << recortar(c, kLargoNombre);
+    }
+    catalogo.Anticipar(claves, nombres);
 }
 
 bool CorridaAlta::largoAceptado(FilaArticulo& f, Columna c, int limite, const TextosLargo& textos) {

@@ -1,7 +1,5 @@
 #include "SentenciaGrabar.h"
 
-#include <QRegularExpression>
-
 namespace importaciones {
 
 namespace {
@@ -124,22 +122,30 @@ std::optional<QString> textoExcedido(const QHash<QString, QVariant>& valores) {
 }
 
 QString sentenciaGrabar(int articulos) {
-    static const QRegularExpression variable(QStringLiteral(":([A-Z0-9_]+)"));
+    // One article's rows are a procedure of the block, declared once and called per article:
+    // the engine allows a statement 255 table references, eight or so per article.
+    QStringList firma;
+    for (const Parametro& p : kParametros) {
+        QString tipo = QLatin1String(p.tipo);
+        if (p.largo > 0)
+            tipo += QStringLiteral("(%1)").arg(articulos == 1 ? kLargoLibre : p.largo);
+        firma << QLatin1String(p.nombre) + ' ' + tipo;
+    }
     QStringList entradas;
-    QString cuerpo;
+    QString llamadas;
     for (int i = 0; i < articulos; ++i) {
         const QString sufijo = articulos == 1 ? QString() : QStringLiteral("_%1").arg(i);
-        for (const Parametro& p : kParametros) {
-            const QString nombre = QLatin1String(p.nombre) + sufijo;
-            QString tipo = QLatin1String(p.tipo);
-            if (p.largo > 0)
-                tipo += QStringLiteral("(%1)").arg(articulos == 1 ? kLargoLibre : p.largo);
-            entradas << nombre + ' ' + tipo + " = :" + nombre;
+        QStringList argumentos;
+        for (qsizetype j = 0; j < firma.size(); ++j) {
+            const QString nombre = QLatin1String(kParametros[j].nombre) + sufijo;
+            entradas << nombre + firma[j].mid(firma[j].indexOf(' ')) + " = :" + nombre;
+            argumentos << ':' + nombre;
         }
-        cuerpo += QString::fromLatin1(kCuerpo).replace(variable, QStringLiteral(":\\1") + sufijo);
+        llamadas += "  EXECUTE PROCEDURE GRABAR(" + argumentos.join(QStringLiteral(", ")) + ");\n";
     }
-    return "EXECUTE BLOCK (\n  " + entradas.join(QStringLiteral(",\n  ")) + ")\nAS\nBEGIN" +
-           cuerpo + "END";
+    return "EXECUTE BLOCK (\n  " + entradas.join(QStringLiteral(",\n  ")) +
+           ")\nAS\nDECLARE PROCEDURE GRABAR (\n  " + firma.join(QStringLiteral(",\n  ")) +
+           ")\nAS\nBEGIN" + QLatin1String(kCuerpo) + "END\nBEGIN\n" + llamadas + "END";
 }
 
 }  // namespace importaciones

@@ -10,7 +10,8 @@ namespace importaciones {
 
 // The statement that writes held articles with all of their rows: one EXECUTE BLOCK whose
 // parameters are each article's values, named as the gateway holds them ("NOMBRE",
-// "CLAVE2_ID", ...) with "_<i>" added for the i-th article of a group of more than one.
+// "CLAVE2_ID", ...) with "_<i>" added for the i-th article of a group of more than one; the
+// articles are written in their order.
 //
 // The engine undoes a statement that fails as a whole, so a refused row takes the other rows
 // of its statement with it and nothing else. One article alone gets room for any text, so
