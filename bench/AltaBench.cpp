@@ -19,22 +19,11 @@
 #include "labels/VentanaSalida.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseErp.h"
+#include "support/VentanaNula.h"
 
 namespace {
 
 constexpr int kArticulos = 10000;
-
-struct VentanaNula : etiquetas::VentanaSalida {
-    QString formatoSeleccionado() const override { return {}; }
-    void listarFormatos(const QStringList&) override {}
-    bool impresoraSeleccionada() const override { return false; }
-    QString textoImpresora() const override { return {}; }
-    QWidget* contenedorVistaPrevia() override { return nullptr; }
-    void mostrarProgreso(bool) override {}
-    void setMaximoProgreso(int) override {}
-    void setPosicionProgreso(int) override {}
-    QWidget* ventana() override { return nullptr; }
-};
 
 // The workbook, written once per process by the helper program.
 const QString& libroDeArticulos() {
@@ -83,7 +72,7 @@ const QString& libroDeArticulos() {
 
 void BM_AltaArticulos(benchmark::State& state) {
     plataforma::UiPrueba ui;
-    VentanaNula ventana;
+    prueba::VentanaNula ventana;
     etiquetas::Ocupado ocupado;
     QTemporaryDir bitacoras;
     importaciones::OpcionesAlta opciones;

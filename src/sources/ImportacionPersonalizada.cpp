@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "LotePersonalizadas.h"
+
 #include "imports/LibroExcel.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -56,8 +58,7 @@ ImportacionPersonalizada::ImportacionPersonalizada(etiquetas::ListaEtiquetas& li
       ventana_(ventana),
       ui_(ui),
       ocupado_(ocupado),
-      configuracionRegional_(configuracionRegional),
-      alta_(lista) {}
+      configuracionRegional_(configuracionRegional) {}
 
 // Not through LimpiarLista: the lots columns and the output buttons stay as they are.
 void ImportacionPersonalizada::vaciarLista() {
@@ -92,6 +93,8 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
         // these columns reads the whole list each time (130 rows/s at 10,000 rows through a
         // server).
         QSet<QString> leidas;
+        // Written a chunk at a time: through a network each statement is a round trip.
+        LotePersonalizadas lote(lista_);
         for (int i = 1; i <= filas; ++i) {
             const QString n = QString::number(i);
             QString claveTexto = libro.texto("a" + n);
@@ -111,7 +114,7 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
                                 AltaPersonalizada::kAgregadoPreviamente, Boton::Ok,
                                 ventana_.ventana());
                 } else {
-                    alta_.insertar(i, claveTexto, claveBarras, descripcion);
+                    lote.agregar(i, claveTexto, claveBarras, descripcion);
                     leidas.insert(triple);
                 }
             }
@@ -123,6 +126,7 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
                 break;
             }
         }
+        lote.enviar();
         lista_.fdTrans.commit();
         lista_.fdTrans.start();
     }

@@ -40,7 +40,6 @@ private:
     plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
     QLocale configuracionRegional_;
-    AltaPersonalizada alta_;
 };
 
 }  // namespace fuentes

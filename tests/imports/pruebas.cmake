@@ -23,10 +23,12 @@ target_compile_definitions(pruebas_libro PRIVATE
     ETIQUETADO_HOSTILES="${CMAKE_CURRENT_BINARY_DIR}/hostiles"
     ETIQUETADO_ESCRIBIR_LIBROS="$<TARGET_FILE:escribir_libros>")
 
-# "Cambio de Precios": the run on a real company database, and the tab inside the main window.
+# "Cambio de Precios": the run on a real company database, and the tab inside the main window;
+# the chunks in which "Importar" writes its rows.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 etiquetado_pruebas(pruebas_precios
     FUENTES imports/CargaPreciosTest.cpp imports/PreciosVentanaTest.cpp imports/LibroTabla.cpp
+            imports/LotePersonalizadasTest.cpp
             database/EmpresaInstalada.cpp support/EquipoLocal.cpp support/MainQt.cpp
     LIBRERIAS principal base_erp plataforma_prueba Qt6::Test)
 add_dependencies(pruebas_precios escribir_libros)
