@@ -420,7 +420,8 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     retenidos_.append(std::move(r));
 }
 
-QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
+std::optional<QList<Rechazo>> CatalogoArticulos::GrabarYConfirmar(
+    const std::function<bool(int grabados)>& seguir) {
     QList<Rechazo> rechazos;
     qsizetype i = 0;
     const QStringList& parametros = parametrosArticulo();
@@ -429,17 +430,23 @@ QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
             for (qsizetype k = 0; k < parametros.size(); ++k)
                 grupoArticulos_.setParam(nombresGrupo_[j * parametros.size() + k],
                                          retenidos_[i + j].valores.value(parametros[k]));
+        bool escrito = false;
         try {
             grupoArticulos_.execSql();
-            continue;
+            escrito = true;
         } catch (const fb::ErrorBD&) {
             comprobarConexion();
         }
         // Some article of the group was refused: one by one, to store the others and to tell
         // which it was and why.
-        for (int j = 0; j < kArticulosPorGrupo; ++j) grabarUno(retenidos_[i + j], rechazos);
+        if (!escrito)
+            for (int j = 0; j < kArticulosPorGrupo; ++j) grabarUno(retenidos_[i + j], rechazos);
+        if (!seguir(int(i + kArticulosPorGrupo)))
+            return std::nullopt;
     }
     for (; i < retenidos_.size(); ++i) grabarUno(retenidos_[i], rechazos);
+    if (!seguir(int(retenidos_.size())))
+        return std::nullopt;
     retenidos_.clear();
     fdArtTrans.commit();
     return rechazos;

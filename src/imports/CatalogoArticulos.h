@@ -70,7 +70,9 @@ public:
     // Builds and holds the article's rows; its identifiers are drawn now.
     void CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto, int moneda);
     // Writes every held article as one unit and commits. The refused ones come back.
-    QList<Rechazo> GrabarYConfirmar();
+    // Between groups of articles `seguir` gets how many are written so far; when it says no,
+    // the write stops before the commit and gives nothing, leaving the run to Deshacer.
+    std::optional<QList<Rechazo>> GrabarYConfirmar(const std::function<bool(int grabados)>& seguir);
     void Deshacer();
 
     bool activa() const { return fdArtTrans.active(); }

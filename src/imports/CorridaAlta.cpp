@@ -85,10 +85,7 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
         if ((n - 1) % kFilasAnticipadas == 0)
             anticipar(libro, n, std::min(filas, n + kFilasAnticipadas - 1), catalogo);
         if (ocupado_.atenderCancelacion()) {
-            catalogo.Deshacer();
-            log(QStringLiteral("SE CANCELO EL PROCESO...."));
-            guardarBitacora();
-            avisar(QStringLiteral("CANCELADO"));
+            cancelada(catalogo);
             return;
         }
         if (!(n == 1 && opciones.encabezado)) {
@@ -105,14 +102,34 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
         ui_.procesarEventos();
     }
     log(QStringLiteral("FIN DEL ARCHIVO, GRABANDO CAMBIOS EN LA BASE POR FAVOR ESPERE...."));
+    // The write counts articles; the window stays responsive and "Cancelar" undoes the run
+    // until the commit.
+    ventana_.setMaximoProgreso(catalogo.retenidos());
+    ventana_.setPosicionProgreso(0);
     ui_.procesarEventos();
-    for (const Rechazo& r : catalogo.GrabarYConfirmar())
+    const std::optional<QList<Rechazo>> rechazos = catalogo.GrabarYConfirmar([this](int grabados) {
+        ventana_.setPosicionProgreso(grabados);
+        ui_.procesarEventos();
+        return !ocupado_.atenderCancelacion();
+    });
+    if (!rechazos) {
+        cancelada(catalogo);
+        return;
+    }
+    for (const Rechazo& r : *rechazos)
         log("IGNORADO\tLINEA: " + QString::number(r.linea) + "\t" +
             "LA BASE DE DATOS NO ACEPTO EL ARTICULO: " + r.nombre + "\tCLAVE: " + r.clave + "\t" +
             r.razon);
     log(QStringLiteral("TERMINADO"));
     guardarBitacora();
     avisar(QStringLiteral("TERMINADO"));
+}
+
+void CorridaAlta::cancelada(CatalogoArticulos& catalogo) {
+    catalogo.Deshacer();
+    log(QStringLiteral("SE CANCELO EL PROCESO...."));
+    guardarBitacora();
+    avisar(QStringLiteral("CANCELADO"));
 }
 
 bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,

@@ -55,6 +55,8 @@ public:
 
 private:
     void correr(const OpcionesAlta& opciones, CatalogoArticulos& catalogo);
+    // "Cancelar": nothing of the run stays; the log says so and is saved.
+    void cancelada(CatalogoArticulos& catalogo);
     void anticipar(const libro::LibroExcel& libro, int desde, int hasta,
                    CatalogoArticulos& catalogo);
     // Row steps; false when the row is skipped.

@@ -31,7 +31,10 @@ public:
     QString textoImpresora() const override { return {}; }
     QWidget* contenedorVistaPrevia() override { return nullptr; }
     void mostrarProgreso(bool v) override { visible = v; }
-    void setMaximoProgreso(int m) override { maximo = m; }
+    void setMaximoProgreso(int m) override {
+        maximo = m;
+        maximos << m;
+    }
     void setPosicionProgreso(int p) override {
         if (alAvanzar)
             alAvanzar(p);
@@ -40,6 +43,7 @@ public:
 
     bool visible = false;
     int maximo = -1;
+    QList<int> maximos;
     std::function<void(int)> alAvanzar;
 };
 
@@ -152,7 +156,8 @@ TEST_F(AltaTest, EncabezadoYFinDeLosDatos) {
     terminoBien();
     EXPECT_EQ(cuenta("select count(*) from claves_articulos where clave_articulo starting 'N-'"),
               2);
-    EXPECT_EQ(ventana.maximo, 5);
+    // Rows while they are read, then the articles while they are written.
+    EXPECT_EQ(ventana.maximos, (QList<int>{5, 2}));
     // The file: the same lines, CR LF.
     QFile f(archivoBitacora());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -465,12 +470,44 @@ TEST_F(AltaTest, ValoresFueraDeColumnaRepetidosYMapeos) {
              << "TERMINADO";
     EXPECT_EQ(log, esperado);
     terminoBien();
-    for (const Caso& c : casos)
-        if (c.sql)
+    for (const Caso& c : casos) {
+        if (c.sql) {
             EXPECT_EQ(cuenta(QString::fromUtf8(c.sql)), 1) << c.que;
+        }
+    }
     EXPECT_EQ(cuenta("select count(*) from articulos where nombre starting 'Buena'"), 2);
     EXPECT_EQ(cuenta("select count(*) from articulos where nombre in ('Repetida uno', "
                      "'Repetida dos', 'Alterna repetida', 'Estatus en blanco', 'Factor cero', "
                      "'Seguimiento en minuscula', 'Peso agrupado')"),
               7);
+}
+
+// The final write shows its progress in articles and lets window messages through; "Cancelar"
+// during it, before the commit, leaves nothing of the run.
+TEST_F(AltaTest, CancelarDuranteLaGrabacionNoGuardaNada) {
+    QList<QStringList> filas;
+    for (int i = 1; i <= 70; ++i)
+        filas << articulo(QStringLiteral("G-%1").arg(i), QStringLiteral("Grabado %1").arg(i),
+                          {{L, "Grabacion cancelada"}});
+    filas[0][S] = "";  // skipped: 69 articles to write
+    QList<int> avance;
+    ventana.alAvanzar = [&](int p) {
+        if (ventana.maximo != 69)
+            return;
+        avance << p;
+        if (p > 0)
+            ocupado.cancelar = true;
+    };
+    const int eventos = ui.eventosProcesados;
+    const auto log = correr(filas);
+    EXPECT_EQ(log.last(), "SE CANCELO EL PROCESO....");
+    EXPECT_TRUE(log.contains(kFin));
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].texto, "CANCELADO");
+    EXPECT_EQ(avance, (QList<int>{0, 32}));
+    EXPECT_GT(ui.eventosProcesados, eventos + 70);
+    EXPECT_EQ(cuenta("select count(*) from articulos where nombre starting 'Grabado'"), 0);
+    EXPECT_EQ(cuenta("select count(*) from lineas_articulos where nombre = 'GRABACION CANCELADA'"),
+              0);
+    EXPECT_FALSE(ocupado.cancelar);
 }
