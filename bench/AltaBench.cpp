@@ -19,25 +19,14 @@
 #include "labels/VentanaSalida.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseErp.h"
+#include "support/VentanaNula.h"
 
 namespace {
 
 constexpr int kArticulos = 10000;
 
-struct VentanaNula : etiquetas::VentanaSalida {
-    QString formatoSeleccionado() const override { return {}; }
-    void listarFormatos(const QStringList&) override {}
-    bool impresoraSeleccionada() const override { return false; }
-    QString textoImpresora() const override { return {}; }
-    QWidget* contenedorVistaPrevia() override { return nullptr; }
-    void mostrarProgreso(bool) override {}
-    void setMaximoProgreso(int) override {}
-    void setPosicionProgreso(int) override {}
-    QWidget* ventana() override { return nullptr; }
-};
-
 // The workbook, written once per process by the helper program.
-const QString& libro() {
+const QString& libroDeArticulos() {
     static QTemporaryDir dir;
     static const QString ruta = [] {
         QStringList filas;
@@ -83,11 +72,11 @@ const QString& libro() {
 
 void BM_AltaArticulos(benchmark::State& state) {
     plataforma::UiPrueba ui;
-    VentanaNula ventana;
+    prueba::VentanaNula ventana;
     etiquetas::Ocupado ocupado;
     QTemporaryDir bitacoras;
     importaciones::OpcionesAlta opciones;
-    opciones.ruta = libro();
+    opciones.ruta = libroDeArticulos();
     for (auto _ : state) {
         state.PauseTiming();
         erp::CarpetaErp carpeta(banco::Destino::actual().carpetaNueva());
@@ -118,5 +107,5 @@ void BM_AltaArticulos(benchmark::State& state) {
 BENCHMARK(BM_AltaArticulos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv) {
-    return banco::correr(argc, argv, [] { libro(); });
+    return banco::correr(argc, argv, [] { libroDeArticulos(); });
 }

@@ -21,24 +21,11 @@
 #include "labels/VentanaSalida.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseErp.h"
+#include "support/VentanaNula.h"
 
 namespace {
 
 constexpr int kFilas = 10000;
-
-// The footer of a window nobody looks at.
-class SinPie : public etiquetas::VentanaSalida {
-public:
-    QString formatoSeleccionado() const override { return {}; }
-    void listarFormatos(const QStringList&) override {}
-    bool impresoraSeleccionada() const override { return false; }
-    QString textoImpresora() const override { return {}; }
-    QWidget* contenedorVistaPrevia() override { return nullptr; }
-    void mostrarProgreso(bool) override {}
-    void setMaximoProgreso(int) override {}
-    void setPosicionProgreso(int) override {}
-    QWidget* ventana() override { return nullptr; }
-};
 
 struct Base {
     QString carpeta;
@@ -90,12 +77,11 @@ void BM_CambioPrecios(benchmark::State& estado) {
     const bool actualizando = estado.range(0) == 1;
     plataforma::UiPrueba ui;
     etiquetas::Ocupado ocupado;
-    SinPie pie;
+    prueba::VentanaNula pie;
     fb::Transaccion t(*b.cx);
     importaciones::CargaPrecios carga(t, ui, ocupado, pie, QLocale::c());
-    const QString log = QDir(b.carpeta).filePath("LOG_precio.TXT");
     const auto correr = [&] {
-        const QStringList lineas = carga.ejecutar(b.libro, log, [](const QString&) {});
+        const QStringList lineas = carga.ejecutar(b.libro, b.carpeta, [](const QString&) {});
         if (lineas != QStringList{importaciones::CargaPrecios::kTerminado})
             banco::fallar("run", lineas.mid(0, 3).join('\n'));
     };

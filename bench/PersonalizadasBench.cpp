@@ -19,6 +19,7 @@
 #include "platform/UiPrueba.h"
 #include "sources/ImportacionPersonalizada.h"
 #include "support/BaseErp.h"
+#include "support/VentanaNula.h"
 
 namespace {
 
@@ -50,23 +51,6 @@ QString libroXls() {
 }
 
 // The window as the import sees it: nothing to show.
-struct VentanaNula : etiquetas::VentanaListado, etiquetas::VentanaSalida {
-    void habilitarSalida(bool) override {}
-    QString textoNumEtiqueta() const override { return "1"; }
-    QString textoObservacion() const override { return {}; }
-    bool hayFormatoSeleccionado() const override { return false; }
-    void previsualizar(int, const QString&) override {}
-    QString formatoSeleccionado() const override { return {}; }
-    void listarFormatos(const QStringList&) override {}
-    bool impresoraSeleccionada() const override { return false; }
-    QString textoImpresora() const override { return {}; }
-    QWidget* contenedorVistaPrevia() override { return nullptr; }
-    void mostrarProgreso(bool) override {}
-    void setMaximoProgreso(int) override {}
-    void setPosicionProgreso(int) override {}
-    QWidget* ventana() override { return nullptr; }
-};
-
 // One company database for the whole run, forced writes on as the ERP's databases run.
 QStringList& parametros() {
     static QStringList p = [] {
@@ -85,7 +69,7 @@ void importar(benchmark::State& state, const QString& ruta) {
         state.SkipWithError("no se pudo preparar el libro (¿falta soffice?)");
         return;
     }
-    VentanaNula ventana;
+    prueba::VentanaNula ventana;
     plataforma::UiPrueba ui;
     etiquetas::Ocupado ocupado;
     fb::Conexion cx(parametros());

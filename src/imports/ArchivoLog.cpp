@@ -8,7 +8,15 @@
 
 namespace importaciones {
 
-void guardarLog(const QString& ruta, const QStringList& lineas) {
+void exigirCarpetaLog(const QString& carpeta, const QString& archivo) {
+    if (carpeta.isEmpty())
+        throw plataforma::ErrorTexto("No hay una carpeta donde se pueda escribir " + archivo +
+                                     ": dé permiso de escritura a la carpeta del programa.");
+}
+
+QString guardarLog(const QString& carpeta, const QString& archivo, const QStringList& lineas) {
+    exigirCarpetaLog(carpeta, archivo);
+    const QString ruta = QDir(carpeta).filePath(archivo);
     QStringEncoder codificar(QStringConverter::System);
     QByteArray datos;
     for (const QString& linea : lineas) {
@@ -21,6 +29,7 @@ void guardarLog(const QString& ruta, const QStringList& lineas) {
             QStringLiteral("No se puede guardar el log %1: %2. Revise el espacio libre y los "
                            "permisos de la carpeta.")
                 .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+    return QDir::toNativeSeparators(ruta);
 }
 
 }  // namespace importaciones

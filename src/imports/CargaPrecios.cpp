@@ -1,9 +1,13 @@
 #include "CargaPrecios.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ArchivoLog.h"
+#include "BloquePrecios.h"
 #include "LibroExcel.h"
+#include "PruebasTexto.h"
+#include "fb/ErrorBD.h"
 #include "fb/Transaccion.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
@@ -48,20 +52,19 @@ private:
 
 CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
                            etiquetas::Ocupado& ocupado, etiquetas::VentanaSalida& ventana,
-                           const QLocale& configuracionRegional)
+                           const QLocale& configuracionRegional, int filasPorBloque)
     : transaccion_(transaccion),
       ui_(ui),
       ocupado_(ocupado),
       ventana_(ventana),
-      configuracion_(configuracionRegional),
+      configuracion_(lecturaNumeros(configuracionRegional)),
+      filasPorBloque_(std::max(filasPorBloque, 1)),
       fdMoneda_(transaccion.conexion(), transaccion),
       fdMonedaLocal_(transaccion.conexion(), transaccion),
       fdListaNombre_(transaccion.conexion(), transaccion),
       fdListaClave_(transaccion.conexion(), transaccion),
-      fdGuardar_(transaccion.conexion(), transaccion) {
-    // A thousands separator is not part of the workstation's number format for a price.
-    configuracion_.setNumberOptions(configuracion_.numberOptions() | QLocale::RejectGroupSeparator);
-
+      fdBloque_(transaccion.conexion(), transaccion),
+      fdFila_(transaccion.conexion(), transaccion) {
     fdMoneda_.add("select m.moneda_id from monedas m ");
     fdMoneda_.add("where m.nombre = :moneda");
     fdMonedaLocal_.add("select m.moneda_id from monedas m ");
@@ -73,66 +76,30 @@ CargaPrecios::CargaPrecios(fb::Transaccion& transaccion, plataforma::Ui& ui,
     fdListaClave_.add("WHERE CS.nombre_tabla = 'PRECIOS_EMPRESA' ");
     fdListaClave_.add("AND CS.clave = :C_CLAVE_PRECIO");
 
-    // The article, its price in the list and the update or insert, as one block: through a
-    // server each statement would be a round trip, and a workbook has thousands of rows. Same reads
-    // and writes as the statements one by one: a key that exists wins over the name, a key
-    // that does not falls back to it; -1 lets the database number a new price.
-    fdGuardar_.setSql(QStringLiteral(R"(EXECUTE BLOCK (
-  CLAVE_ARTICULO TYPE OF COLUMN CLAVES_ARTICULOS.CLAVE_ARTICULO = :CLAVE_ARTICULO,
-  NOMBRE TYPE OF COLUMN ARTICULOS.NOMBRE = :NOMBRE,
-  N_PRE_EMP_ID INTEGER = :N_PRE_EMP_ID,
-  N_PRECIO DOUBLE PRECISION = :N_PRECIO,
-  MONEDA_ID INTEGER = :MONEDA_ID,
-  MARGEN DOUBLE PRECISION = :MARGEN)
-RETURNS (ARTICULO_ID INTEGER)
-AS
-DECLARE N_PREC_ARTICULO_ID INTEGER;
-BEGIN
-  IF (CLAVE_ARTICULO IS NOT NULL) THEN
-    SELECT FIRST 1 CL.ARTICULO_ID FROM CLAVES_ARTICULOS CL
-     WHERE CL.CLAVE_ARTICULO = :CLAVE_ARTICULO
-      INTO :ARTICULO_ID;
-  IF (ARTICULO_ID IS NULL) THEN
-    SELECT FIRST 1 A.ARTICULO_ID FROM ARTICULOS A
-     WHERE A.NOMBRE = :NOMBRE
-      INTO :ARTICULO_ID;
-  IF (ARTICULO_ID IS NOT NULL) THEN
-  BEGIN
-    SELECT FIRST 1 PA.PRECIO_ARTICULO_ID FROM PRECIOS_ARTICULOS PA
-     WHERE PA.ARTICULO_ID = :ARTICULO_ID
-       AND PA.PRECIO_EMPRESA_ID = :N_PRE_EMP_ID
-      INTO :N_PREC_ARTICULO_ID;
-    IF (ROW_COUNT > 0) THEN
-      UPDATE PRECIOS_ARTICULOS SET PRECIO = :N_PRECIO,
-             MONEDA_ID = :MONEDA_ID,
-             MARGEN = :MARGEN, FECHA_HORA_ULT_MODIF = 'NOW'
-       WHERE PRECIO_ARTICULO_ID = :N_PREC_ARTICULO_ID;
-    ELSE
-      INSERT INTO PRECIOS_ARTICULOS (PRECIO_ARTICULO_ID, ARTICULO_ID, PRECIO_EMPRESA_ID,
-                                     PRECIO, MONEDA_ID, MARGEN)
-      VALUES (-1, :ARTICULO_ID, :N_PRE_EMP_ID, :N_PRECIO, :MONEDA_ID, :MARGEN);
-  END
-  SUSPEND;
-END)"));
+    fdBloque_.setSql(sentenciaPrecios(filasPorBloque_));
+    fdFila_.setSql(sentenciaPrecios(1));
 }
 
 CargaPrecios::~CargaPrecios() = default;
 
-QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& rutaLog,
+QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLog,
                                    const Registro& registrar) {
     etiquetas::MarcaOcupado marca(ocupado_.cargando);
     QStringList log;
-    const auto anotar = [&](const QString& linea) {
+    const Registro anotar = [&](const QString& linea) {
         log.append(linea);
         registrar(linea);
     };
     monedas_.clear();
     monedaLocal_.reset();
     listas_.clear();
+    entradas_.clear();
+    envios_.clear();
+    fila_ = 0;
 
-    int fila = 0;            // the row being applied; 0 between rows
     bool aplicando = false;  // the list's own pending work is committed: ours may be undone
     try {
+        exigirCarpetaLog(carpetaLog, kArchivoLog);
         libro::LibroExcel libro(configuracion_);
         libro.abrir(ruta);
         const int filas = libro.filas();
@@ -146,13 +113,30 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& rutaLog,
         aplicando = true;
 
         for (int n = 1; n <= filas; ++n) {
-            fila = n;
             const Fila datos = leer(libro, n);
             if (datos.b.isEmpty())
                 break;
-            if (const std::optional<QString> motivo = aplicar(datos))
-                anotar(*motivo);
-            fila = 0;
+            Envio envio;
+            std::optional<QString> motivo;
+            fila_ = n;
+            try {
+                motivo = revisar(datos, envio);
+            } catch (const std::exception&) {
+                // The rows before it come first, as they would one by one.
+                aplicarBloque(anotar);
+                fila_ = n;
+                throw;
+            }
+            fila_ = 0;
+            if (motivo) {
+                entradas_.append({n, *motivo, -1});
+            } else {
+                entradas_.append({n, {}, int(envios_.size())});
+                envios_.append(std::move(envio));
+            }
+            if (entradas_.size() < filasPorBloque_ && n < filas)
+                continue;
+            aplicarBloque(anotar);
             ventana_.setPosicionProgreso(n);
             ui_.procesarEventos();
             if (ocupado_.atenderCancelacion()) {
@@ -160,21 +144,77 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& rutaLog,
                 break;
             }
         }
-        fila = 0;
+        aplicarBloque(anotar);
         transaccion_.commit();
         aplicando = false;
         transaccion_.start();
         anotar(kTerminado);
-        guardarLog(rutaLog, log);
+        registrar(lineaLogGuardado(guardarLog(carpetaLog, kArchivoLog, log)));
     } catch (const std::exception& e) {
         if (aplicando)
             deshacer();
-        anotar(lineaError(fila, e));
+        anotar(lineaError(fila_, e));
         throw;
     }
     return log;
 }
 
+void CargaPrecios::aplicarBloque(const Registro& anotar) {
+    const QList<Entrada> entradas = std::exchange(entradas_, {});
+    const QList<Envio> envios = std::exchange(envios_, {});
+    // More than one row goes as one execution. The engine undoes a statement that fails as a
+    // whole, so a refused chunk leaves nothing behind and its rows run again one by one below,
+    // which stops at the row the database refuses and names it.
+    QString hallados;
+    if (envios.size() > 1) {
+        fila_ = envios.first().n;
+        try {
+            hallados = enviar(fdBloque_, filasPorBloque_, envios.constData(), envios.size());
+        } catch (const fb::ErrorBD&) {
+            hallados.clear();
+        }
+        fila_ = 0;
+    }
+    for (const Entrada& e : entradas) {
+        if (e.envio < 0) {
+            anotar(e.linea);
+            continue;
+        }
+        const Envio& envio = envios[e.envio];
+        QChar hallado;
+        if (hallados.isEmpty()) {
+            fila_ = e.n;
+            hallado = enviar(fdFila_, 1, &envio, 1).at(0);
+            fila_ = 0;
+        } else {
+            hallado = hallados.at(e.envio);
+        }
+        if (hallado != QLatin1Char('S'))
+            anotar(ignorado(envio.articulo, e.n, QStringLiteral("ARTICULO NO EXISTE")));
+    }
+}
+
+QString CargaPrecios::enviar(fb::Consulta& q, int filas, const Envio* envios, qsizetype cuantos) {
+    q.close();
+    for (int i = 0; i < filas; ++i) {
+        const QString n = QString::number(i);
+        const Envio* e = i < cuantos ? &envios[i] : nullptr;
+        q.setParam("CLAVE_" + n, e ? e->clave : QVariant());
+        q.setParam("NOMBRE_" + n, e ? e->nombre : QVariant());
+        q.setParam("LISTA_" + n, e ? QVariant(e->lista) : QVariant());
+        q.setParam("PRECIO_" + n, e ? QVariant(e->precio) : QVariant());
+        q.setParam("MONEDA_" + n, e ? QVariant(e->moneda) : QVariant());
+        q.setParam("MARGEN_" + n, e ? QVariant(e->margen) : QVariant());
+    }
+    q.open();
+    const QString hallados = q.fieldByName("HALLADOS").toString();
+    if (hallados.size() != filas)
+        throw plataforma::ErrorTexto(
+            QStringLiteral("El servidor respondió %1 resultados para %2 filas de precios.")
+                .arg(hallados.size())
+                .arg(filas));
+    return hallados;
+}
 // The error the user is shown is the one that ended the run: a rollback on a lost connection
 // fails too, and the server undoes the work when the attachment goes.
 void CargaPrecios::deshacer() {
@@ -195,7 +235,7 @@ CargaPrecios::Fila CargaPrecios::leer(const libro::LibroExcel& libro, int n) {
     return {n, celda('A'), celda('B'), celda('C'), celda('D'), celda('E'), celda('F')};
 }
 
-std::optional<QString> CargaPrecios::aplicar(const Fila& f) {
+std::optional<QString> CargaPrecios::revisar(const Fila& f, Envio& envio) {
     if (f.c.isEmpty() || f.d.isEmpty())
         return ignorado(f.n, QStringLiteral("FALTA ALGUN CAMPO OBLIGATORIO"));
     bool esNumero = false;
@@ -217,16 +257,28 @@ std::optional<QString> CargaPrecios::aplicar(const Fila& f) {
     const std::optional<int> listaId = listaPrecios(f.c);
     if (!listaId)
         return ignorado(f.b, f.n, QStringLiteral("PRECIO EMPRESA NO EXISTE"));
-    if (!guardarPrecio(f.a, f.b, *listaId, precio, std::max(*monedaId, 1), margen))
-        return ignorado(f.b, f.n, QStringLiteral("ARTICULO NO EXISTE"));
+
+    // A blank key is not looked up: the name decides. A key or a name that the column could not
+    // hold (too long, a character the database has no code for) names no article: it is looked
+    // up as nothing rather than stopping the run.
+    const auto buscable = [this](const char* parametro, const QString& texto) {
+        return texto.isEmpty() || !fdFila_.admite(QLatin1String(parametro), texto)
+                   ? QVariant()
+                   : QVariant(texto);
+    };
+    envio = {f.n,      f.b,    buscable("CLAVE_0", f.a), buscable("NOMBRE_0", f.b),
+             *listaId, precio, std::max(*monedaId, 1),   margen};
     return std::nullopt;
 }
 
 std::optional<int> CargaPrecios::buscar(fb::Consulta& q, const QString& columna,
-                                        const QString& parametro, const QVariant& valor) {
+                                        const QString& parametro, const QString& valor) {
     q.close();
-    if (!parametro.isEmpty())
+    if (!parametro.isEmpty()) {
+        if (!q.admite(parametro, valor))
+            return std::nullopt;
         q.setParam(parametro, valor);
+    }
     q.open();
     if (q.isEmpty())
         return std::nullopt;
@@ -257,28 +309,6 @@ std::optional<int> CargaPrecios::listaPrecios(const QString& nombreOClave) {
     if (id)
         listas_.insert(nombreOClave, *id);
     return id;
-}
-
-bool CargaPrecios::guardarPrecio(const QString& clave, const QString& nombre, int listaId,
-                                 double precio, int monedaId, double margen) {
-    fdGuardar_.close();
-    // A blank key is not looked up: the name decides. A key or a name that the column could not
-    // hold (too long, a character the database has no code for) names no article: it is looked
-    // up as nothing rather than stopping the run.
-    auto buscable = [this](const char* parametro, const QString& texto) {
-        return texto.isEmpty() || !fdGuardar_.admite(QLatin1String(parametro), texto)
-                   ? QVariant()
-                   : QVariant(texto);
-    };
-    fdGuardar_.setParam("CLAVE_ARTICULO", buscable("CLAVE_ARTICULO", clave));
-    fdGuardar_.setParam("NOMBRE", buscable("NOMBRE", nombre));
-    fdGuardar_.setParam("N_PRE_EMP_ID", listaId);
-    fdGuardar_.setParam("N_PRECIO", precio);
-    fdGuardar_.setParam("MONEDA_ID", monedaId);
-    fdGuardar_.setParam("MARGEN", margen);
-    fdGuardar_.open();
-    const QVariant articulo = fdGuardar_.fieldByName("ARTICULO_ID");
-    return articulo.isValid() && !articulo.isNull();
 }
 
 }  // namespace importaciones

@@ -10,15 +10,65 @@ namespace importaciones {
 namespace {
 
 // Identifiers reserved from the generator at a time: one round trip serves many rows.
-constexpr int kBloqueIds = 100;
+constexpr int kBloqueIds = 1000;
 
-// Articles written per round trip when none is refused; the statement text of a group stays
-// well under the 64 KB the engine takes.
-constexpr int kArticulosPorGrupo = 8;
+// Articles written per round trip when none is refused; a group's values stay well under the
+// 64 KB the engine takes for one statement's parameters.
+constexpr int kArticulosPorGrupo = 32;
+
+// Keys and names asked about per round trip by Anticipar.
+constexpr int kClavesPorConsulta = 200;
+constexpr int kNombresPorConsulta = 100;
+
+// Whether each key and each name is in the catalogue: one character per value, 'S' or 'N'.
+// A NULL value is in none.
+QString sentenciaExistentes() {
+    QStringList entradas;
+    QString claves;
+    QString nombres;
+    for (int i = 0; i < kClavesPorConsulta; ++i) {
+        entradas
+            << QStringLiteral("K_%1 TYPE OF COLUMN CLAVES_ARTICULOS.CLAVE_ARTICULO = :K_%1").arg(i);
+        claves += QStringLiteral("  CLAVES = CLAVES || CLAVE(:K_%1);\n").arg(i);
+    }
+    for (int i = 0; i < kNombresPorConsulta; ++i) {
+        entradas << QStringLiteral("N_%1 TYPE OF COLUMN ARTICULOS.NOMBRE = :N_%1").arg(i);
+        nombres += QStringLiteral("  NOMBRES = NOMBRES || NOMBRE(:N_%1);\n").arg(i);
+    }
+    return "EXECUTE BLOCK (\n  " + entradas.join(QStringLiteral(",\n  ")) +
+           QStringLiteral(")\nRETURNS (CLAVES VARCHAR(%1), NOMBRES VARCHAR(%2))\nAS\n")
+               .arg(kClavesPorConsulta)
+               .arg(kNombresPorConsulta) +
+           "DECLARE FUNCTION CLAVE (K TYPE OF COLUMN CLAVES_ARTICULOS.CLAVE_ARTICULO) RETURNS "
+           "CHAR(1) AS\nBEGIN\n  IF (EXISTS(SELECT * FROM CLAVES_ARTICULOS WHERE CLAVE_ARTICULO "
+           "= :K)) THEN RETURN 'S';\n  RETURN 'N';\nEND\n"
+           "DECLARE FUNCTION NOMBRE (N TYPE OF COLUMN ARTICULOS.NOMBRE) RETURNS CHAR(1) AS\n"
+           "BEGIN\n  IF (EXISTS(SELECT * FROM ARTICULOS WHERE NOMBRE = :N)) THEN RETURN 'S';\n"
+           "  RETURN 'N';\nEND\nBEGIN\n  CLAVES = '';\n  NOMBRES = '';\n" +
+           claves + nombres + "  SUSPEND;\nEND";
+}
 
 QString bandera(const QString& texto) {
     return texto.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S")
                                                          : QStringLiteral("N");
+}
+
+// A key or a name as the catalogue's columns compare it (ES_ES_CI_AI): without case, accents
+// or trailing blanks; ñ stays a letter of its own.
+QString comoLaBase(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == QChar(0x00F1) || c == QChar(0x00D1)) {
+            r += QChar(0x00F1);
+            continue;
+        }
+        for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
+            if (d.category() != QChar::Mark_NonSpacing)
+                r += d;
+    }
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    return r.toCaseFolded();
 }
 
 }  // namespace
@@ -41,7 +91,7 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
       clave_(conexion, fdArtTrans),
       claveAlterna_(conexion, fdArtTrans),
       nombre_(conexion, fdArtTrans),
-      tomados_(conexion, fdArtTrans),
+      existentes_(conexion, fdArtTrans),
       ids_(conexion, fdArtTrans),
       articulo_(conexion, fdArtTrans),
       grupoArticulos_(conexion, fdArtTrans),
@@ -71,15 +121,16 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
     clave_.add("where CLAVE_ARTICULO =:CLAVE_ARTICULO");
     claveAlterna_.setSql("SELECT * FROM claves_articulos where CLAVE_ARTICULO = :CLAVE_ARTICULO");
     nombre_.setSql("SELECT * FROM articulos where NOMBRE=:NOMBRE");
-    tomados_.setSql(
-        "SELECT IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :CLAVE), 1, 0) "
-        "AS CLAVE, IIF(EXISTS(SELECT * FROM claves_articulos WHERE CLAVE_ARTICULO = :ALTERNA), "
-        "1, 0) AS ALTERNA, IIF(EXISTS(SELECT * FROM articulos WHERE NOMBRE = :NOMBRE), 1, 0) AS "
-        "NOMBRE FROM RDB$DATABASE");
+    existentes_.setSql(sentenciaExistentes());
     ids_.setSql(QStringLiteral("SELECT gen_id(ID_CATALOGOS, %1) AS ULTIMO FROM RDB$DATABASE")
                     .arg(kBloqueIds));
     articulo_.setSql(sentenciaGrabar(1));
     grupoArticulos_.setSql(sentenciaGrabar(kArticulosPorGrupo));
+    for (int j = 0; j < kArticulosPorGrupo; ++j)
+        for (const QString& p : parametrosArticulo())
+            nombresGrupo_ << p + QStringLiteral("_%1").arg(j);
+    for (int i = 0; i < kClavesPorConsulta; ++i) nombresK_ << QStringLiteral("K_%1").arg(i);
+    for (int i = 0; i < kNombresPorConsulta; ++i) nombresN_ << QStringLiteral("N_%1").arg(i);
     ping_.setSql("SELECT 1 FROM RDB$DATABASE");
 }
 
@@ -98,14 +149,22 @@ void CatalogoArticulos::IniciarCorrida() {
         fdArtTrans.commit();
     fdArtTrans.start();
     retenidos_.clear();
+    clavesRetenidas_.clear();
+    nombresRetenidos_.clear();
+    clavesEnBase_.clear();
+    nombresEnBase_.clear();
     lineas_.clear();
     monedas_.clear();
     impuestos_.clear();
 }
 
+// A text the parameter cannot hold (longer than the column, a character the database has no
+// code for) names nothing there: not found, rather than a refusal that would end the run.
 bool CatalogoArticulos::encuentra(fb::Consulta& consulta, const QString& parametro,
                                   const QVariant& valor) {
     consulta.close();
+    if (valor.typeId() == QMetaType::QString && !consulta.admite(parametro, valor.toString()))
+        return false;
     consulta.setParam(parametro, valor);
     consulta.open();
     consulta.first();
@@ -209,32 +268,68 @@ Impuesto CatalogoArticulos::ResolverImpuesto(const QString& S) {
     return r;
 }
 
+bool CatalogoArticulos::claveRetenida(const QString& clave) const {
+    return clavesRetenidas_.contains(comoLaBase(clave));
+}
+
+bool CatalogoArticulos::nombreRetenido(const QString& nombre) const {
+    return nombresRetenidos_.contains(comoLaBase(nombre));
+}
+
+bool CatalogoArticulos::enBase(QHash<QString, bool>& sabidas, fb::Consulta& consulta,
+                               const QString& parametro, const QString& valor) {
+    if (const auto sabida = sabidas.constFind(valor); sabida != sabidas.cend())
+        return *sabida;
+    const bool hay = encuentra(consulta, parametro, valor);
+    sabidas.insert(valor, hay);
+    return hay;
+}
+
 bool CatalogoArticulos::ClaveTomada(const QString& clave) {
-    return encuentra(clave_, "CLAVE_ARTICULO", clave);
+    return claveRetenida(clave) || enBase(clavesEnBase_, clave_, "CLAVE_ARTICULO", clave);
 }
 
 bool CatalogoArticulos::ClaveAlternaTomada(const QString& clave) {
-    return encuentra(claveAlterna_, "CLAVE_ARTICULO", clave);
+    return claveRetenida(clave) || enBase(clavesEnBase_, claveAlterna_, "CLAVE_ARTICULO", clave);
 }
 
 bool CatalogoArticulos::NombreTomado(const QString& nombre) {
-    return encuentra(nombre_, "NOMBRE", nombre);
+    return nombreRetenido(nombre) || enBase(nombresEnBase_, nombre_, "NOMBRE", nombre);
 }
 
-Tomados CatalogoArticulos::TomadosJuntos(const QString& clave, const QString& alterna,
-                                         const QString& nombre) {
-    tomados_.close();
-    tomados_.setParam("CLAVE", clave);
-    tomados_.setParam("ALTERNA", alterna);
-    tomados_.setParam("NOMBRE", nombre);
-    tomados_.open();
-    tomados_.first();
-    Tomados r;
-    r.clave = tomados_.fieldByName("CLAVE").toInt() != 0;
-    if (!alterna.isEmpty())
-        r.alterna = tomados_.fieldByName("ALTERNA").toInt() != 0;
-    r.nombre = tomados_.fieldByName("NOMBRE").toInt() != 0;
-    return r;
+void CatalogoArticulos::Anticipar(const QStringList& claves, const QStringList& nombres) {
+    // A text its column cannot hold is in no row: known without asking.
+    const auto pendientes = [this](const QStringList& valores, QHash<QString, bool>& sabidas,
+                                   const char* parametro) {
+        QStringList r;
+        for (const QString& v : valores) {
+            if (v.isEmpty() || sabidas.contains(v))
+                continue;
+            if (existentes_.admite(QLatin1String(parametro), v))
+                r << v;
+            sabidas.insert(v, false);
+        }
+        return r;
+    };
+    const QStringList porClave = pendientes(claves, clavesEnBase_, "K_0");
+    const QStringList porNombre = pendientes(nombres, nombresEnBase_, "N_0");
+    for (qsizetype c = 0, n = 0; c < porClave.size() || n < porNombre.size();
+         c += kClavesPorConsulta, n += kNombresPorConsulta) {
+        existentes_.close();
+        for (int i = 0; i < kClavesPorConsulta; ++i)
+            existentes_.setParam(nombresK_[i],
+                                 c + i < porClave.size() ? QVariant(porClave[c + i]) : QVariant());
+        for (int i = 0; i < kNombresPorConsulta; ++i)
+            existentes_.setParam(
+                nombresN_[i], n + i < porNombre.size() ? QVariant(porNombre[n + i]) : QVariant());
+        existentes_.open();
+        const QString enClaves = existentes_.fieldByName("CLAVES").toString();
+        const QString enNombres = existentes_.fieldByName("NOMBRES").toString();
+        for (int i = 0; i < kClavesPorConsulta && c + i < porClave.size(); ++i)
+            clavesEnBase_.insert(porClave[c + i], enClaves.mid(i, 1) == QLatin1String("S"));
+        for (int i = 0; i < kNombresPorConsulta && n + i < porNombre.size(); ++i)
+            nombresEnBase_.insert(porNombre[n + i], enNombres.mid(i, 1) == QLatin1String("S"));
+    }
 }
 
 void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto,
@@ -254,8 +349,10 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     v["NOMBRE"] = fila[C];
     v["ES_ALMACENABLE"] = bandera(fila[H]);
     v["ES_JUEGO"] = bandera(fila[G]);
-    v["ESTATUS"] = fila[O].isEmpty() ? QStringLiteral("") : fila[O];
-    if (fila[O] != QLatin1String("A")) {
+    // A blank status is an active article.
+    const QString estatus = fila[O].isEmpty() ? QStringLiteral("A") : fila[O];
+    v["ESTATUS"] = estatus;
+    if (estatus != QLatin1String("A")) {
         v["FECHA_SUSP"] = bd::FechaString(fila[P]);
         v["CAUSA_SUSP"] = fila[Q];
     }
@@ -268,7 +365,7 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     v["ES_PESO_VARIABLE"] = bandera(fila[I]);
     const QString seguimiento = fila[K].toUpper();
     v["SEGUIMIENTO"] = seguimiento == QLatin1String("L") || seguimiento == QLatin1String("S")
-                           ? fila[K]
+                           ? seguimiento
                            : QStringLiteral("N");
     if (const auto dias = comoEntero(local_, fila[AH]); dias && *dias > 0)
         v["DIAS_GARANTIA"] = *dias;
@@ -277,9 +374,10 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     v["ES_SIEMPRE_IMPORTADO"] = importado ? bandera(fila[AF]) : QStringLiteral("N");
     v["PCTJE_ARANCEL"] = importado ? numero(AG) : 0.0;
     v["ES_PRECIO_VARIABLE"] = bandera(fila[V]);
-    const auto factor = comoNumero(local_, fila[Z]);
-    v["APLICAR_FACTOR_VENTA"] = factor ? "S" : "N";
-    v["FACTOR_VENTA"] = factor.value_or(0);
+    // Zero or blank: the article has no sales factor.
+    const double factor = comoNumero(local_, fila[Z]).value_or(0);
+    v["APLICAR_FACTOR_VENTA"] = factor != 0 ? "S" : "N";
+    v["FACTOR_VENTA"] = factor;
     v["RED_PRECIO_CON_IMPTO"] = conImpuesto ? "S" : "N";
     v["FACTOR_RED"] = conImpuesto ? 0.01 : 0.0;
 
@@ -315,40 +413,59 @@ void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impues
     }
     if (!fila[N].isEmpty())
         v["CLAVE_SAT"] = fila[N];
+    clavesRetenidas_.insert(comoLaBase(fila[A]));
+    if (v.contains("CLAVE2"))
+        clavesRetenidas_.insert(comoLaBase(fila[B]));
+    nombresRetenidos_.insert(comoLaBase(fila[C]));
     retenidos_.append(std::move(r));
 }
 
-QList<Rechazo> CatalogoArticulos::GrabarYConfirmar() {
+std::optional<QList<Rechazo>> CatalogoArticulos::GrabarYConfirmar(
+    const std::function<bool(int grabados)>& seguir) {
     QList<Rechazo> rechazos;
     qsizetype i = 0;
+    const QStringList& parametros = parametrosArticulo();
     for (; i + kArticulosPorGrupo <= retenidos_.size(); i += kArticulosPorGrupo) {
         for (int j = 0; j < kArticulosPorGrupo; ++j)
-            for (const QString& p : parametrosArticulo())
-                grupoArticulos_.setParam(p + QStringLiteral("_%1").arg(j),
-                                         retenidos_[i + j].valores.value(p));
+            for (qsizetype k = 0; k < parametros.size(); ++k)
+                grupoArticulos_.setParam(nombresGrupo_[j * parametros.size() + k],
+                                         retenidos_[i + j].valores.value(parametros[k]));
+        bool escrito = false;
         try {
             grupoArticulos_.execSql();
-            continue;
+            escrito = true;
         } catch (const fb::ErrorBD&) {
             comprobarConexion();
         }
         // Some article of the group was refused: one by one, to store the others and to tell
         // which it was and why.
-        for (int j = 0; j < kArticulosPorGrupo; ++j) grabarUno(retenidos_[i + j], rechazos);
+        if (!escrito)
+            for (int j = 0; j < kArticulosPorGrupo; ++j) grabarUno(retenidos_[i + j], rechazos);
+        if (!seguir(int(i + kArticulosPorGrupo)))
+            return std::nullopt;
     }
     for (; i < retenidos_.size(); ++i) grabarUno(retenidos_[i], rechazos);
+    if (!seguir(int(retenidos_.size())))
+        return std::nullopt;
     retenidos_.clear();
     fdArtTrans.commit();
     return rechazos;
 }
 
 void CatalogoArticulos::grabarUno(const Retenido& r, QList<Rechazo>& rechazos) {
+    const QString nombre = r.valores.value("NOMBRE").toString();
+    const QString clave = r.valores.value("CLAVE").toString();
+    // Told here in the column's own terms: the engine would name the statement's parameter.
+    if (const std::optional<QString> excedido = textoExcedido(r.valores)) {
+        rechazos.append({r.linea, nombre, clave, *excedido});
+        return;
+    }
     for (const QString& p : parametrosArticulo()) articulo_.setParam(p, r.valores.value(p));
     try {
         articulo_.execSql();
     } catch (const fb::ErrorBD& e) {
         comprobarConexion();
-        rechazos.append({r.linea, e.mensaje().simplified()});
+        rechazos.append({r.linea, nombre, clave, e.mensaje().simplified()});
     }
 }
 
@@ -359,6 +476,8 @@ void CatalogoArticulos::comprobarConexion() {
 
 void CatalogoArticulos::Deshacer() {
     retenidos_.clear();
+    clavesRetenidas_.clear();
+    nombresRetenidos_.clear();
     if (fdArtTrans.active())
         fdArtTrans.rollback();
 }

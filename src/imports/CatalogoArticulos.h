@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -26,16 +27,11 @@ struct Impuesto {
     double porcentaje = 0;
 };
 
-// The first answers of the three taken tests for one row, asked together; each is used once.
-struct Tomados {
-    std::optional<bool> clave;
-    std::optional<bool> alterna;
-    std::optional<bool> nombre;
-};
-
 // A held article the database refused at the final write, and why.
 struct Rechazo {
     int linea;
+    QString nombre;
+    QString clave;
     QString razon;
 };
 
@@ -46,7 +42,10 @@ struct Rechazo {
 //
 // Line lookups, currencies and taxes are remembered for the run: a currency or a tax cannot
 // change under it, and a line once found or created stays. The taken tests ask the database
-// every time, since other workstations may add articles meanwhile.
+// once per value and run (another workstation adding the same key meanwhile meets the
+// database's own refusal at the final write), and also see the keys and names of the articles
+// this run holds, compared as the database compares them (case, accents and trailing blanks
+// aside), so one workbook cannot create two articles with one key.
 class CatalogoArticulos {
 public:
     using Bitacora = std::function<void(const QString&)>;
@@ -65,12 +64,15 @@ public:
     bool ClaveTomada(const QString& clave);
     bool ClaveAlternaTomada(const QString& clave);
     bool NombreTomado(const QString& nombre);
-    // The three tests above in one round trip (the second key's answer only when it is given).
-    Tomados TomadosJuntos(const QString& clave, const QString& alterna, const QString& nombre);
+    // Asks the catalogue about many keys and names at once, a few hundred per round trip, so
+    // that the tests above on them need none: the run reads its rows ahead and asks here.
+    void Anticipar(const QStringList& claves, const QStringList& nombres);
     // Builds and holds the article's rows; its identifiers are drawn now.
     void CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto, int moneda);
     // Writes every held article as one unit and commits. The refused ones come back.
-    QList<Rechazo> GrabarYConfirmar();
+    // Between groups of articles `seguir` gets how many are written so far; when it says no,
+    // the write stops before the commit and gives nothing, leaving the run to Deshacer.
+    std::optional<QList<Rechazo>> GrabarYConfirmar(const std::function<bool(int grabados)>& seguir);
     void Deshacer();
 
     bool activa() const { return fdArtTrans.active(); }
@@ -86,6 +88,12 @@ private:
     };
 
     int nuevoId();
+    // Whether the run holds an article with this key (main or second) or name.
+    bool claveRetenida(const QString& clave) const;
+    bool nombreRetenido(const QString& nombre) const;
+    // What the catalogue answered about `valor`, asking it when it was not asked yet.
+    bool enBase(QHash<QString, bool>& sabidas, fb::Consulta& consulta, const QString& parametro,
+                const QString& valor);
     bool encuentra(fb::Consulta& consulta, const QString& parametro, const QVariant& valor);
     int crearGrupo(const QString& nombre);
     int crearLinea(const QString& nombre, int grupo);
@@ -109,7 +117,7 @@ private:
     fb::Consulta clave_;
     fb::Consulta claveAlterna_;
     fb::Consulta nombre_;
-    fb::Consulta tomados_;
+    fb::Consulta existentes_;
     fb::Consulta ids_;
     fb::Consulta articulo_;
     fb::Consulta grupoArticulos_;
@@ -122,6 +130,15 @@ private:
     int siguienteId_ = 0;
     int ultimoId_ = -1;
     QList<Retenido> retenidos_;
+    QSet<QString> clavesRetenidas_;
+    QSet<QString> nombresRetenidos_;
+    // The catalogue's answers for keys and names during this run; nothing the run holds is in
+    // the catalogue before the final write, so they stay true.
+    QHash<QString, bool> clavesEnBase_;
+    QHash<QString, bool> nombresEnBase_;
+    QStringList nombresGrupo_;
+    QStringList nombresK_;
+    QStringList nombresN_;
 };
 
 }  // namespace importaciones

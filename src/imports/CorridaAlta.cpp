@@ -1,9 +1,6 @@
 #include "CorridaAlta.h"
 
-#include <QDir>
-#include <QSaveFile>
-#include <QStringEncoder>
-
+#include "ArchivoLog.h"
 #include "CatalogoArticulos.h"
 #include "LibroExcel.h"
 #include "PruebasTexto.h"
@@ -19,6 +16,9 @@ namespace {
 constexpr int kLargoClave = 20;
 constexpr int kLargoNombre = 200;
 constexpr int kLargoUnidad = 20;
+
+// Rows read ahead for the taken tests.
+constexpr int kFilasAnticipadas = 200;
 
 const QString kTituloAvisos = QStringLiteral("EXPORTACION");
 
@@ -36,7 +36,8 @@ CorridaAlta::CorridaAlta(fb::Conexion& conexion, plataforma::Ui& ui,
       ventana_(ventana),
       ocupado_(ocupado),
       carpetaBitacoras_(std::move(carpetaBitacoras)),
-      mostrar_(std::move(mostrar)) {}
+      mostrar_(std::move(mostrar)),
+      local_(lecturaNumeros(QLocale())) {}
 
 void CorridaAlta::log(const QString& linea) {
     lineas_.append(linea);
@@ -81,11 +82,10 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
     ventana_.mostrarProgreso(true);
     catalogo.IniciarCorrida();
     for (int n = 1; n <= filas; ++n) {
+        if ((n - 1) % kFilasAnticipadas == 0)
+            anticipar(libro, n, std::min(filas, n + kFilasAnticipadas - 1), catalogo);
         if (ocupado_.atenderCancelacion()) {
-            catalogo.Deshacer();
-            log(QStringLiteral("SE CANCELO EL PROCESO...."));
-            guardarBitacora();
-            avisar(QStringLiteral("CANCELADO"));
+            cancelada(catalogo);
             return;
         }
         if (!(n == 1 && opciones.encabezado)) {
@@ -102,19 +102,42 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
         ui_.procesarEventos();
     }
     log(QStringLiteral("FIN DEL ARCHIVO, GRABANDO CAMBIOS EN LA BASE POR FAVOR ESPERE...."));
+    // The write counts articles; the window stays responsive and "Cancelar" undoes the run
+    // until the commit.
+    ventana_.setMaximoProgreso(catalogo.retenidos());
+    ventana_.setPosicionProgreso(0);
     ui_.procesarEventos();
-    for (const Rechazo& r : catalogo.GrabarYConfirmar())
+    const std::optional<QList<Rechazo>> rechazos = catalogo.GrabarYConfirmar([this](int grabados) {
+        ventana_.setPosicionProgreso(grabados);
+        ui_.procesarEventos();
+        return !ocupado_.atenderCancelacion();
+    });
+    if (!rechazos) {
+        cancelada(catalogo);
+        return;
+    }
+    for (const Rechazo& r : *rechazos)
         log("IGNORADO\tLINEA: " + QString::number(r.linea) + "\t" +
-            "LA BASE DE DATOS NO ACEPTO EL ARTICULO: " + r.razon);
+            "LA BASE DE DATOS NO ACEPTO EL ARTICULO: " + r.nombre + "\tCLAVE: " + r.clave + "\t" +
+            r.razon);
     log(QStringLiteral("TERMINADO"));
     guardarBitacora();
     avisar(QStringLiteral("TERMINADO"));
+}
+
+void CorridaAlta::cancelada(CatalogoArticulos& catalogo) {
+    catalogo.Deshacer();
+    log(QStringLiteral("SE CANCELO EL PROCESO...."));
+    guardarBitacora();
+    avisar(QStringLiteral("CANCELADO"));
 }
 
 bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
                            CatalogoArticulos& catalogo) {
     const QString n = QString::number(f.linea);
     const QString lineaN = "LINEA: " + n + "\t";
+    // The tracking flag is stored upper-case, whatever case the sheet gives.
+    f[K] = f[K].toUpper();
     for (Columna c : {A, C, D, E, F, H, K, S})
         if (f[c].isEmpty()) {
             ignorar(lineaN + "FALTA ALGUN CAMPO OBLIGATORIO");
@@ -171,18 +194,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
         f[A] = recortar(f[A], kLargoClave);
         log("ALERTA\tEL USUARIO ACEPTA CONTINUAR.\t" + f[A] + "\t" + f[A]);
     }
-    // Unless a question may still change the second key or the name, the first answer of each
-    // taken test comes in one round trip; the tests after a change ask again.
-    Tomados primeras;
-    if (f[B].size() <= kLargoClave && f[C].size() <= kLargoNombre)
-        primeras = catalogo.TomadosJuntos(f[A], f[B], f[C]);
-    const auto tomado = [](std::optional<bool>& primera, auto preguntar) {
-        const bool r = primera ? *primera : preguntar();
-        primera.reset();
-        return r;
-    };
-    while (opciones.claves != Politica::Ninguna &&
-           tomado(primeras.clave, [&] { return catalogo.ClaveTomada(f[A]); })) {
+    while (opciones.claves != Politica::Ninguna && catalogo.ClaveTomada(f[A])) {
         if (opciones.claves == Politica::Ignorar) {
             ignorar(f[C] + lineaN + "CLAVE PRINCIPAL EXISTE");
             return false;
@@ -204,7 +216,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
              "EL USUARIO ACEPTA CONTINUAR,", "LA CLAVE ALTERNA EXCEDE EL NUM. CARACTERES"}))
         return false;
     while (!f[B].isEmpty() && opciones.claves != Politica::Ninguna &&
-           tomado(primeras.alterna, [&] { return catalogo.ClaveAlternaTomada(f[B]); })) {
+           catalogo.ClaveAlternaTomada(f[B])) {
         if (opciones.claves == Politica::Ignorar) {
             ignorar(f[C] + "\t" + lineaN + "CLAVE ALTERNA EXISTE");
             return false;
@@ -235,8 +247,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
              "caracteres?",
              "EL USUARIO ACEPTA CONTINUAR\t", "LA UNIDAD DE MEDIDA EXCEDE EL NUM. CARACTERES"}))
         return false;
-    while (opciones.nombres != Politica::Ninguna &&
-           tomado(primeras.nombre, [&] { return catalogo.NombreTomado(f[C]); })) {
+    while (opciones.nombres != Politica::Ninguna && catalogo.NombreTomado(f[C])) {
         if (opciones.nombres == Politica::Ignorar) {
             ignorar(f[C] + "\t" + lineaN + "NOMBRE DEL ARTICULO EXISTE");
             return false;
@@ -254,6 +265,26 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
     }
     catalogo.CrearArticulo(f, linea, impuesto, *moneda);
     return true;
+}
+
+// The keys and names the taken tests of rows `desde` to `hasta` will ask about first, as the
+// cells give them and as a cut to their column would leave them, asked in one go.
+void CorridaAlta::anticipar(const libro::LibroExcel& libro, int desde, int hasta,
+                            CatalogoArticulos& catalogo) {
+    QStringList claves;
+    QStringList nombres;
+    for (int n = desde; n <= hasta; ++n) {
+        const QString numero = QString::number(n);
+        const QString c = libro.texto(QLatin1String(kLetras[C]) + numero);
+        if (c.isEmpty())
+            break;
+        for (Columna columna : {A, B}) {
+            const QString clave = libro.texto(QLatin1String(kLetras[columna]) + numero);
+            claves << clave << recortar(clave, kLargoClave);
+        }
+        nombres << c << recortar(c, kLargoNombre);
+    }
+    catalogo.Anticipar(claves, nombres);
 }
 
 bool CorridaAlta::largoAceptado(FilaArticulo& f, Columna c, int limite, const TextosLargo& textos) {
@@ -276,20 +307,7 @@ bool CorridaAlta::aceptaRecorte(const QString& pregunta) {
 }
 
 void CorridaAlta::guardarBitacora() {
-    if (carpetaBitacoras_.isEmpty())
-        throw plataforma::ErrorTexto("No hay una carpeta donde se pueda escribir " +
-                                     kArchivoBitacora +
-                                     ": dé permiso de escritura a la carpeta del programa.");
-    const QString ruta = QDir(carpetaBitacoras_).filePath(kArchivoBitacora);
-    QSaveFile archivo(ruta);
-    QStringEncoder codificar(QStringConverter::System);
-    const QByteArray datos = codificar(lineas_.join(QStringLiteral("\r\n")) + "\r\n");
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() ||
-        !archivo.commit())
-        throw plataforma::ErrorTexto("No se pudo guardar " + QDir::toNativeSeparators(ruta) + ": " +
-                                     archivo.errorString() +
-                                     ". Revise el espacio libre y los permisos de la carpeta.");
-    mostrar_("LOG GUARDADO EN: " + QDir::toNativeSeparators(ruta));
+    mostrar_(lineaLogGuardado(guardarLog(carpetaBitacoras_, kArchivoBitacora, lineas_)));
 }
 
 }  // namespace importaciones

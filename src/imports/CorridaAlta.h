@@ -10,6 +10,9 @@
 namespace fb {
 class Conexion;
 }
+namespace libro {
+class LibroExcel;
+}
 namespace plataforma {
 class Ui;
 }
@@ -52,6 +55,10 @@ public:
 
 private:
     void correr(const OpcionesAlta& opciones, CatalogoArticulos& catalogo);
+    // "Cancelar": nothing of the run stays; the log says so and is saved.
+    void cancelada(CatalogoArticulos& catalogo);
+    void anticipar(const libro::LibroExcel& libro, int desde, int hasta,
+                   CatalogoArticulos& catalogo);
     // Row steps; false when the row is skipped.
     bool procesar(FilaArticulo& f, const OpcionesAlta& opciones, CatalogoArticulos& catalogo);
     // What an over-length value logs and asks: the value follows `aviso` and `aceptado`.

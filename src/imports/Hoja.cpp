@@ -24,9 +24,12 @@ void Hoja::agregar(const Celda& celda) {
 
 uint32_t Hoja::agregarTexto(QString texto) {
     caracteres_ += static_cast<size_t>(texto.size());
-    if (caracteres_ > kMaxCaracteres || textos_.size() >= std::numeric_limits<uint32_t>::max())
+    if (caracteres_ > kMaxCaracteres)
         throw FallaLibro(FallaLibro::Tipo::Grande,
                          QStringLiteral("más de %L1 caracteres de texto").arg(kMaxCaracteres));
+    if (textos_.size() >= kMaxTextos)
+        throw FallaLibro(FallaLibro::Tipo::Grande,
+                         QStringLiteral("más de %L1 textos").arg(kMaxTextos));
     textos_.push_back(std::move(texto));
     return static_cast<uint32_t>(textos_.size() - 1);
 }

@@ -27,11 +27,13 @@ struct Celda {
 
 // The cells of one worksheet that hold something, and its texts. Readers add cells in any
 // order and then call terminar(); a later cell at the same position replaces an earlier one.
-// Hostile files are held to a fixed number of cells and characters.
+// Hostile files are held to a fixed number of cells, texts and characters: some 30,000 rows of
+// the article template's 34 columns, and well under 200 MB however the file is made.
 class Hoja {
 public:
-    static constexpr size_t kMaxCeldas = 5'000'000;
-    static constexpr size_t kMaxCaracteres = 200'000'000;
+    static constexpr size_t kMaxCeldas = 1'000'000;
+    static constexpr size_t kMaxTextos = kMaxCeldas;
+    static constexpr size_t kMaxCaracteres = 32'000'000;
 
     void agregar(const Celda& celda);
     // Adds a text and returns its index; shared-string tables go in first, in their order.

@@ -16,8 +16,11 @@ namespace libro {
 
 namespace {
 
-// No part of a workbook a person fills by hand comes near this once inflated.
-constexpr qint64 kMaxParte = 1LL << 30;
+// No part of a workbook a person fills by hand comes near this once inflated; reading this much
+// XML takes about a second.
+constexpr qint64 kMaxParte = 256LL << 20;
+// Nor does any text, attribute or run of blanks: a cell holds at most 32,767 characters.
+constexpr qint64 kMaxTramo = 1LL << 20;
 
 struct Relacion {
     QString tipo;
@@ -131,11 +134,21 @@ public:
         QuaZipFile archivo(&zip_);
         if (!archivo.open(QIODevice::ReadOnly))
             throw FallaLibro::danado(QStringLiteral("no se puede descomprimir %1").arg(parte));
-        LecturaLimitada limitada(archivo, kMaxParte);
+        LecturaLimitada limitada(archivo, kMaxParte, kMaxTramo);
         QXmlStreamReader x(&limitada);
-        lector(x);
-        if (limitada.excedido())
-            throw FallaLibro(FallaLibro::Tipo::Grande, QStringLiteral("%1 pasa de 1 GB").arg(parte));
+        try {
+            lector(x);
+        } catch (const FallaLibro&) {
+            // What the parser made of a part cut short is not the reason.
+            if (limitada.exceso() == LecturaLimitada::Exceso::Ninguno)
+                throw;
+        }
+        if (limitada.exceso() == LecturaLimitada::Exceso::Total)
+            throw FallaLibro(FallaLibro::Tipo::Grande,
+                             QStringLiteral("%1 pasa de 256 MB").arg(parte));
+        if (limitada.exceso() == LecturaLimitada::Exceso::Tramo)
+            throw FallaLibro(FallaLibro::Tipo::Grande,
+                             QStringLiteral("%1 tiene un texto de más de 1 MB").arg(parte));
         if (x.hasError())
             throw FallaLibro::danado(QStringLiteral("%1, línea %2: %3")
                                          .arg(parte).arg(x.lineNumber()).arg(x.errorString()));

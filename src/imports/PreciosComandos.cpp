@@ -49,7 +49,7 @@ void PreciosComandos::btnCambiarPrecioClick() {
         return;
     QPlainTextEdit* log = tab_.mLogPrecios();
     log->clear();
-    carga_->ejecutar(tab_.edRutaPrecios()->text(), QDir(carpetaLog_()).filePath(kArchivoLog),
+    carga_->ejecutar(tab_.edRutaPrecios()->text(), carpetaLog_(),
                      [log](const QString& linea) { log->appendPlainText(linea); });
     ui_.mensaje(plataforma::Icono::Informacion, kTituloFin, CargaPrecios::kTerminado,
                 plataforma::Boton::Ok, ventana_.ventana());

@@ -39,7 +39,6 @@ public:
     void btnExaminaPreciosClick();
     void btnCambiarPrecioClick();
 
-    static inline const QString kArchivoLog = QStringLiteral("LOG_precio.TXT");
     static inline const QString kTituloFin = QStringLiteral("EXPORTACION");
 
 private:

@@ -8,8 +8,16 @@
 
 namespace importaciones {
 
-// The text tests the imports share. Numbers follow the workstation's number format; a blank
-// text is no number.
+// The number format both imports read with: the program's locale, without thousands
+// separators, so "1,250" is no number where the comma groups digits (and 1.25 where it is the
+// decimal separator) in the article import and in the price change alike.
+inline QLocale lecturaNumeros(QLocale local) {
+    local.setNumberOptions(local.numberOptions() | QLocale::RejectGroupSeparator);
+    return local;
+}
+
+// The text tests the imports share. Numbers follow the format above; a blank text is no
+// number.
 inline std::optional<double> comoNumero(const QLocale& local, const QString& texto) {
     bool ok = false;
     const double v = local.toDouble(texto, &ok);

@@ -1,7 +1,5 @@
 #include "SentenciaGrabar.h"
 
-#include <QRegularExpression>
-
 namespace importaciones {
 
 namespace {
@@ -9,52 +7,53 @@ namespace {
 struct Parametro {
     const char* nombre;
     const char* tipo;
-    int largo;  // text: the column's size; 0 for other types
+    int largo;            // text: the column's size; 0 for other types
+    const char* columna;  // text: the column it is stored in
 };
 
 const Parametro kParametros[] = {
-    {"ARTICULO_ID", "INTEGER", 0},
-    {"NOMBRE", "VARCHAR", 200},
-    {"ES_ALMACENABLE", "VARCHAR", 1},
-    {"ES_JUEGO", "VARCHAR", 1},
-    {"ESTATUS", "VARCHAR", 1},
-    {"FECHA_SUSP", "DATE", 0},
-    {"CAUSA_SUSP", "VARCHAR", 200},
-    {"LINEA_ARTICULO_ID", "INTEGER", 0},
-    {"UNIDAD_VENTA", "VARCHAR", 20},
-    {"UNIDAD_COMPRA", "VARCHAR", 20},
-    {"CONTENIDO", "DOUBLE PRECISION", 0},
-    {"PESO", "DOUBLE PRECISION", 0},
-    {"ES_PESO_VARIABLE", "VARCHAR", 1},
-    {"SEGUIMIENTO", "VARCHAR", 1},
-    {"DIAS_GARANTIA", "INTEGER", 0},
-    {"ES_IMPORTADO", "VARCHAR", 1},
-    {"ES_SIEMPRE_IMPORTADO", "VARCHAR", 1},
-    {"PCTJE_ARANCEL", "DOUBLE PRECISION", 0},
-    {"ES_PRECIO_VARIABLE", "VARCHAR", 1},
-    {"APLICAR_FACTOR_VENTA", "VARCHAR", 1},
-    {"FACTOR_VENTA", "DOUBLE PRECISION", 0},
-    {"RED_PRECIO_CON_IMPTO", "VARCHAR", 1},
-    {"FACTOR_RED", "DOUBLE PRECISION", 0},
-    {"CLAVE_ID", "INTEGER", 0},
-    {"CLAVE", "VARCHAR", 20},
-    {"CLAVE2_ID", "INTEGER", 0},
-    {"CLAVE2", "VARCHAR", 20},
-    {"LISTA_ID", "INTEGER", 0},
-    {"LISTA", "DOUBLE PRECISION", 0},
-    {"MARGEN", "DOUBLE PRECISION", 0},
-    {"MARKUP", "DOUBLE PRECISION", 0},
-    {"MINIMO_ID", "INTEGER", 0},
-    {"MINIMO", "DOUBLE PRECISION", 0},
-    {"MONEDA_ID", "INTEGER", 0},
-    {"IMPUESTO_ART_ID", "INTEGER", 0},
-    {"IMPUESTO_ID", "INTEGER", 0},
-    {"NIVEL_ID", "INTEGER", 0},
-    {"LOCALIZACION", "VARCHAR", 15},
-    {"MAXIMO", "DOUBLE PRECISION", 0},
-    {"REORDEN", "DOUBLE PRECISION", 0},
-    {"INV_MINIMO", "DOUBLE PRECISION", 0},
-    {"CLAVE_SAT", "VARCHAR", 50},
+    {"ARTICULO_ID", "INTEGER", 0, nullptr},
+    {"NOMBRE", "VARCHAR", 200, "ARTICULOS.NOMBRE"},
+    {"ES_ALMACENABLE", "VARCHAR", 1, "ARTICULOS.ES_ALMACENABLE"},
+    {"ES_JUEGO", "VARCHAR", 1, "ARTICULOS.ES_JUEGO"},
+    {"ESTATUS", "VARCHAR", 1, "ARTICULOS.ESTATUS"},
+    {"FECHA_SUSP", "DATE", 0, nullptr},
+    {"CAUSA_SUSP", "VARCHAR", 200, "ARTICULOS.CAUSA_SUSP"},
+    {"LINEA_ARTICULO_ID", "INTEGER", 0, nullptr},
+    {"UNIDAD_VENTA", "VARCHAR", 20, "ARTICULOS.UNIDAD_VENTA"},
+    {"UNIDAD_COMPRA", "VARCHAR", 20, "ARTICULOS.UNIDAD_COMPRA"},
+    {"CONTENIDO", "DOUBLE PRECISION", 0, nullptr},
+    {"PESO", "DOUBLE PRECISION", 0, nullptr},
+    {"ES_PESO_VARIABLE", "VARCHAR", 1, "ARTICULOS.ES_PESO_VARIABLE"},
+    {"SEGUIMIENTO", "VARCHAR", 1, "ARTICULOS.SEGUIMIENTO"},
+    {"DIAS_GARANTIA", "INTEGER", 0, nullptr},
+    {"ES_IMPORTADO", "VARCHAR", 1, "ARTICULOS.ES_IMPORTADO"},
+    {"ES_SIEMPRE_IMPORTADO", "VARCHAR", 1, "ARTICULOS.ES_SIEMPRE_IMPORTADO"},
+    {"PCTJE_ARANCEL", "DOUBLE PRECISION", 0, nullptr},
+    {"ES_PRECIO_VARIABLE", "VARCHAR", 1, "ARTICULOS.ES_PRECIO_VARIABLE"},
+    {"APLICAR_FACTOR_VENTA", "VARCHAR", 1, "ARTICULOS.APLICAR_FACTOR_VENTA"},
+    {"FACTOR_VENTA", "DOUBLE PRECISION", 0, nullptr},
+    {"RED_PRECIO_CON_IMPTO", "VARCHAR", 1, "ARTICULOS.RED_PRECIO_CON_IMPTO"},
+    {"FACTOR_RED", "DOUBLE PRECISION", 0, nullptr},
+    {"CLAVE_ID", "INTEGER", 0, nullptr},
+    {"CLAVE", "VARCHAR", 20, "CLAVES_ARTICULOS.CLAVE_ARTICULO"},
+    {"CLAVE2_ID", "INTEGER", 0, nullptr},
+    {"CLAVE2", "VARCHAR", 20, "CLAVES_ARTICULOS.CLAVE_ARTICULO"},
+    {"LISTA_ID", "INTEGER", 0, nullptr},
+    {"LISTA", "DOUBLE PRECISION", 0, nullptr},
+    {"MARGEN", "DOUBLE PRECISION", 0, nullptr},
+    {"MARKUP", "DOUBLE PRECISION", 0, nullptr},
+    {"MINIMO_ID", "INTEGER", 0, nullptr},
+    {"MINIMO", "DOUBLE PRECISION", 0, nullptr},
+    {"MONEDA_ID", "INTEGER", 0, nullptr},
+    {"IMPUESTO_ART_ID", "INTEGER", 0, nullptr},
+    {"IMPUESTO_ID", "INTEGER", 0, nullptr},
+    {"NIVEL_ID", "INTEGER", 0, nullptr},
+    {"LOCALIZACION", "VARCHAR", 15, "NIVELES_ARTICULOS.LOCALIZACION"},
+    {"MAXIMO", "DOUBLE PRECISION", 0, nullptr},
+    {"REORDEN", "DOUBLE PRECISION", 0, nullptr},
+    {"INV_MINIMO", "DOUBLE PRECISION", 0, nullptr},
+    {"CLAVE_SAT", "VARCHAR", 50, "DATOS_ADICIONALES.CLAVE"},
 };
 
 // Room for any text a cell holds; the column decides.
@@ -108,23 +107,45 @@ const QStringList& parametrosArticulo() {
     return nombres;
 }
 
+std::optional<QString> textoExcedido(const QHash<QString, QVariant>& valores) {
+    for (const Parametro& p : kParametros) {
+        if (p.largo == 0)
+            continue;
+        const QVariant v = valores.value(QLatin1String(p.nombre));
+        if (v.isValid() && !v.isNull() && v.toString().size() > p.largo)
+            return QStringLiteral("%1 ADMITE %2 CARACTERES Y TRAE %3")
+                .arg(QLatin1String(p.columna))
+                .arg(p.largo)
+                .arg(v.toString().size());
+    }
+    return std::nullopt;
+}
+
 QString sentenciaGrabar(int articulos) {
-    static const QRegularExpression variable(QStringLiteral(":([A-Z0-9_]+)"));
+    // One article's rows are a procedure of the block, declared once and called per article:
+    // the engine allows a statement 255 table references, eight or so per article.
+    QStringList firma;
+    for (const Parametro& p : kParametros) {
+        QString tipo = QLatin1String(p.tipo);
+        if (p.largo > 0)
+            tipo += QStringLiteral("(%1)").arg(articulos == 1 ? kLargoLibre : p.largo);
+        firma << QLatin1String(p.nombre) + ' ' + tipo;
+    }
     QStringList entradas;
-    QString cuerpo;
+    QString llamadas;
     for (int i = 0; i < articulos; ++i) {
         const QString sufijo = articulos == 1 ? QString() : QStringLiteral("_%1").arg(i);
-        for (const Parametro& p : kParametros) {
-            const QString nombre = QLatin1String(p.nombre) + sufijo;
-            QString tipo = QLatin1String(p.tipo);
-            if (p.largo > 0)
-                tipo += QStringLiteral("(%1)").arg(articulos == 1 ? kLargoLibre : p.largo);
-            entradas << nombre + ' ' + tipo + " = :" + nombre;
+        QStringList argumentos;
+        for (qsizetype j = 0; j < firma.size(); ++j) {
+            const QString nombre = QLatin1String(kParametros[j].nombre) + sufijo;
+            entradas << nombre + firma[j].mid(firma[j].indexOf(' ')) + " = :" + nombre;
+            argumentos << ':' + nombre;
         }
-        cuerpo += QString::fromLatin1(kCuerpo).replace(variable, QStringLiteral(":\\1") + sufijo);
+        llamadas += "  EXECUTE PROCEDURE GRABAR(" + argumentos.join(QStringLiteral(", ")) + ");\n";
     }
-    return "EXECUTE BLOCK (\n  " + entradas.join(QStringLiteral(",\n  ")) + ")\nAS\nBEGIN" +
-           cuerpo + "END";
+    return "EXECUTE BLOCK (\n  " + entradas.join(QStringLiteral(",\n  ")) +
+           ")\nAS\nDECLARE PROCEDURE GRABAR (\n  " + firma.join(QStringLiteral(",\n  ")) +
+           ")\nAS\nBEGIN" + QLatin1String(kCuerpo) + "END\nBEGIN\n" + llamadas + "END";
 }
 
 }  // namespace importaciones

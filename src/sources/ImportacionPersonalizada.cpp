@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "LotePersonalizadas.h"
+
 #include "imports/LibroExcel.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/ModeloListado.h"
@@ -57,8 +59,7 @@ ImportacionPersonalizada::ImportacionPersonalizada(etiquetas::ListaEtiquetas& li
       ventana_(ventana),
       ui_(ui),
       ocupado_(ocupado),
-      configuracionRegional_(configuracionRegional),
-      alta_(lista) {}
+      configuracionRegional_(configuracionRegional) {}
 
 // The worksheet rows that become labels: up to the first without description.
 QVector<ImportacionPersonalizada::FilaLibro> ImportacionPersonalizada::leer(
@@ -164,6 +165,8 @@ void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas)
     // these columns reads the whole list each time (130 rows/s at 10,000 rows through a
     // server).
     QSet<QString> vistas;
+    // Written a chunk at a time: through a network each statement is a round trip.
+    LotePersonalizadas lote(lista_);
     for (const FilaLibro& f : leidas) {
         // A row without either key is left out without a word.
         if (!f.claveTexto.isEmpty()) {
@@ -172,7 +175,7 @@ void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas)
                 ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma,
                             AltaPersonalizada::kAgregadoPreviamente, Boton::Ok, ventana_.ventana());
             } else {
-                alta_.insertar(f.fila, f.claveTexto, f.claveBarras, f.descripcion);
+                lote.agregar(f.fila, f.claveTexto, f.claveBarras, f.descripcion);
                 vistas.insert(triple);
             }
         }
@@ -184,6 +187,7 @@ void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas)
             break;
         }
     }
+    lote.enviar();
     lista_.fdTrans.commit();
     lista_.fdTrans.start();
 }

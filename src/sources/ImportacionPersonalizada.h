@@ -57,7 +57,6 @@ private:
     plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
     QLocale configuracionRegional_;
-    AltaPersonalizada alta_;
 };
 
 }  // namespace fuentes

@@ -15,6 +15,7 @@
 #include "imports/CargaPrecios.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "platform/ErrorTexto.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseTemporal.h"
 #include "support/ServidorPropio.h"
@@ -80,7 +81,7 @@ protected:
         const QString libro = dir.filePath("precios.xlsx");
         prueba::escribirTabla(libro, filas);
         CargaPrecios carga(*t, ui, ocupado, pie, configuracion);
-        return carga.ejecutar(libro, rutaLog(), [this](const QString& l) { registradas << l; });
+        return carga.ejecutar(libro, dir.path(), [this](const QString& l) { registradas << l; });
     }
     QString rutaLog() const { return dir.filePath("LOG_precio.TXT"); }
     // What other sessions see.
@@ -110,7 +111,9 @@ TEST_F(CargaPreciosTest, TitulosEnLaFilaUnoSeRegistranYElRestoSeAplica) {
     });
     const QStringList esperado{"IGNORADO,LINEA: 1,PRECIO NO ES NUMERICO.", "TERMINADO"};
     EXPECT_EQ(log, esperado);
-    EXPECT_EQ(registradas, esperado);
+    // The tab also tells where the file went.
+    EXPECT_EQ(registradas,
+              esperado + QStringList{"LOG GUARDADO EN: " + QDir::toNativeSeparators(rutaLog())});
 
     // The update: price, local currency, a blank margin stored as 0, stamped now.
     EXPECT_EQ(precio(1001, 42).toDouble(), 55.0);
@@ -257,7 +260,7 @@ TEST_F(CargaPreciosTest, UnLibroQueNoAbreNoTocaLaTransaccionDelListado) {
         "articulo_id, num_etiquta) values (-1, 78, 1001, 1)");
     fila.execSql();
     CargaPrecios carga(*t, ui, ocupado, pie, kIngles);
-    EXPECT_ANY_THROW(carga.ejecutar(dir.filePath("no-existe.xlsx"), rutaLog(),
+    EXPECT_ANY_THROW(carga.ejecutar(dir.filePath("no-existe.xlsx"), dir.path(),
                                     [this](const QString& l) { registradas << l; }));
     ASSERT_EQ(registradas.size(), 1);
     EXPECT_TRUE(registradas[0].startsWith("ERROR,")) << registradas[0].toStdString();
@@ -265,6 +268,177 @@ TEST_F(CargaPreciosTest, UnLibroQueNoAbreNoTocaLaTransaccionDelListado) {
     EXPECT_EQ(uno("select count(*) from zelvan_etiquetado_det where id_transaccion = 78"), 0);
     t->commit();
     EXPECT_EQ(uno("select count(*) from zelvan_etiquetado_det where id_transaccion = 78"), 1);
+}
+
+// A currency, a price list, a key or a name longer than any column, or with a character the
+// database has no code for, names nothing: the row is skipped as unknown, the rows around it
+// are applied.
+TEST_F(CargaPreciosTest, ValoresQueNingunaColumnaAdmiteNoSeEncuentran) {
+    const QString largo(300, QLatin1Char('X'));
+    struct Caso {
+        QStringList fila;
+        QString linea;
+    };
+    const QList<Caso> casos{
+        {{"", "Tornillo 1/4", "Precio de lista", "10", largo}, "MONEDA NO EXISTE"},
+        {{"", "Tornillo 1/4", "Precio de lista", "10", "Dólar “americano”"}, "MONEDA NO EXISTE"},
+        {{"", "Tornillo 1/4", largo, "10"}, "PRECIO EMPRESA NO EXISTE"},
+        {{"", "Tornillo 1/4", "Lista “X”", "10"}, "PRECIO EMPRESA NO EXISTE"},
+        {{largo, "Nadie", "Precio de lista", "10"}, "ARTICULO NO EXISTE"},
+    };
+    QList<QStringList> filas{{"TOR-014", "Tornillo 1/4", "Precio de lista", "60"}};
+    QStringList esperado;
+    for (const Caso& c : casos) {
+        filas << c.fila;
+        esperado << QStringLiteral("IGNORADO,%1,LINEA: %2,%3")
+                        .arg(c.fila[1])
+                        .arg(filas.size())
+                        .arg(c.linea);
+    }
+    filas << QStringList{"", "Tuerca 1/4", "Precio de lista", "61"};
+    esperado << "TERMINADO";
+    EXPECT_EQ(cargar(filas), esperado);
+    EXPECT_EQ(precio(1001, 42).toDouble(), 60.0);
+    EXPECT_EQ(precio(1002, 42).toDouble(), 61.0);
+}
+
+// Without a folder where the log can go, the run is refused before it changes anything, in the
+// article import's words, and nothing is written into the working folder.
+TEST_F(CargaPreciosTest, SinCarpetaParaElLogNoSeAplicaNada) {
+    const QString libro = dir.filePath("precios.xlsx");
+    prueba::escribirTabla(libro, {{"TOR-014", "Tornillo 1/4", "Precio de lista", "60"}});
+    QTemporaryDir trabajo;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+    CargaPrecios carga(*t, ui, ocupado, pie, kIngles);
+    try {
+        carga.ejecutar(libro, QString(), [this](const QString& l) { registradas << l; });
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(plataforma::textoError(e),
+                  "No hay una carpeta donde se pueda escribir LOG_precio.TXT: dé permiso de "
+                  "escritura a la carpeta del programa.");
+    }
+    QDir::setCurrent(anterior);
+    EXPECT_TRUE(QDir(trabajo.path()).isEmpty());
+    EXPECT_EQ(precio(1001, 42).toDouble(), 50.0);
+    EXPECT_TRUE(ocupado.Idle());
+}
+
+// The same workbook in chunks of every size gives what the row-by-row run gives: the prices, the
+// skipped rows, the log lines and the row they name, also when a chunk edge falls next to a skip
+// row and when the database refuses a row in the middle of a chunk. Chunks of 4 put rows 4|5,
+// 8|9 and 12|13 at their edges, chunks of 3 rows 3|4, 9|10 and 12|13.
+TEST_F(CargaPreciosTest, EnBloquesIgualQueFilaPorFila) {
+    const QList<QStringList> filas{
+        {"TOR-014", "Tornillo 1/4", "Precio de lista", "51"},
+        {"", "Tuerca 1/4", "Mayoreo", "52"},
+        {"", "Tornillo 1/4", "", "10"},
+        {"", "Tornillo 3/8", "Precio de lista", "10"},
+        {"", "Tornillo 1/4", "Precio de lista", "diez"},
+        {"CAB-12", "Cable eléctrico calibre 12", "LISTA", "16", "Dólar americano", "3"},
+        {"NO-EXISTE", "Pañuelo Algodón", "Precio de lista", "17"},
+        {"", "Tornillo 1/4", "Precio de lista", "10", "Euro"},
+        {"", "Martillo de uña 16 oz", "Precio de lista", "19"},
+        {"", "Nada", "Mayoreo", "20"},
+        {"", "Tornillo 1/4", "Lista X", "10"},
+        {"TUE-014", "Tuerca 1/4", "Precio de lista", "22", "", "2"},
+        {"", "Tornillo 1/4", "Mayoreo", "23"},
+        {"TOR-014", "Tornillo 1/4", "Precio de lista", "24"},
+    };
+    QList<QStringList> conError = filas;
+    conError[9] = {"", "Tornillo 1/4", "BORRADA", "10"};
+    const QString libro = dir.filePath("precios.xlsx");
+    const QString libroConError = dir.filePath("error.xlsx");
+    prueba::escribirTabla(libro, filas);
+    prueba::escribirTabla(libroConError, conError);
+
+    struct Resultado {
+        QStringList log;
+        QStringList logConError;
+        QString precios;
+        QList<int> avance;
+    };
+    const auto correr = [&](int filasPorBloque) {
+        const QString base = dir.filePath(QStringLiteral("bloques%1.fdb").arg(filasPorBloque));
+        TearDown();
+        ruta = base;
+        SetUp();
+        Resultado r;
+        CargaPrecios carga(*t, ui, ocupado, pie, kIngles, filasPorBloque);
+        QStringList registro;
+        EXPECT_THROW(
+            carga.ejecutar(libroConError, dir.path(), [&](const QString& l) { registro << l; }),
+            fb::ErrorBD);
+        r.logConError = registro;
+        pie.alAvanzar = [&](int fila) { r.avance << fila; };
+        r.log = carga.ejecutar(libro, dir.path(), [](const QString&) {});
+        pie.alAvanzar = nullptr;
+        fb::Consulta q(*cx, *t);
+        q.setSql(
+            "select articulo_id, precio_empresa_id, precio, moneda_id, margen, "
+            "iif(fecha_hora_ult_modif is null, 0, 1) from precios_articulos order by 1, 2");
+        q.open();
+        for (int i = 0; i < q.recordCount(); ++i) {
+            QStringList valores;
+            for (int c = 0; c < 6; ++c) valores << q.filas().valor(i, c).toString();
+            r.precios += valores.join(',') + '\n';
+        }
+        return r;
+    };
+
+    const Resultado filaPorFila = correr(1);
+    EXPECT_EQ(filaPorFila.log, (QStringList{
+                                   "IGNORADO,LINEA: 3,FALTA ALGUN CAMPO OBLIGATORIO",
+                                   "IGNORADO,Tornillo 3/8,LINEA: 4,ARTICULO NO EXISTE",
+                                   "IGNORADO,LINEA: 5,PRECIO NO ES NUMERICO.",
+                                   "IGNORADO,Tornillo 1/4,LINEA: 8,MONEDA NO EXISTE",
+                                   "IGNORADO,Nada,LINEA: 10,ARTICULO NO EXISTE",
+                                   "IGNORADO,Tornillo 1/4,LINEA: 11,PRECIO EMPRESA NO EXISTE",
+                                   "TERMINADO",
+                               }));
+    ASSERT_EQ(filaPorFila.logConError.size(), 5);
+    EXPECT_EQ(filaPorFila.logConError.mid(0, 4), filaPorFila.log.mid(0, 4));
+    EXPECT_TRUE(filaPorFila.logConError.last().startsWith("ERROR,LINEA: 10,"))
+        << filaPorFila.logConError.last().toStdString();
+    // The later row of the same article and list wins.
+    EXPECT_EQ(precio(1001, 42).toDouble(), 24.0);
+    EXPECT_EQ(precio(1002, 42).toDouble(), 22.0);
+
+    for (int filasPorBloque : {2, 3, 4, CargaPrecios::kFilasPorBloque}) {
+        SCOPED_TRACE(filasPorBloque);
+        const Resultado r = correr(filasPorBloque);
+        EXPECT_EQ(r.log, filaPorFila.log);
+        EXPECT_EQ(r.logConError, filaPorFila.logConError);
+        EXPECT_EQ(r.precios, filaPorFila.precios);
+        // Progress by rows, once per chunk.
+        QList<int> avance{0};
+        for (int n = filasPorBloque; n < filas.size(); n += filasPorBloque) avance << n;
+        avance << filas.size();
+        EXPECT_EQ(r.avance, avance);
+    }
+}
+
+// "Cancelar" is seen between chunks: the chunk under way is applied and committed, the rest of
+// the workbook is never read.
+TEST_F(CargaPreciosTest, CancelarEntreBloquesGuardaLosBloquesAplicados) {
+    QList<QStringList> filas;
+    for (int n = 1; n <= 10; ++n)
+        filas.append(
+            {"", n % 2 ? "Tornillo 1/4" : "Tuerca 1/4", "Mayoreo", QString::number(100 + n)});
+    const QString libro = dir.filePath("precios.xlsx");
+    prueba::escribirTabla(libro, filas);
+    pie.alAvanzar = [&](int fila) {
+        if (fila == 4)
+            ocupado.cancelar = true;
+    };
+    CargaPrecios carga(*t, ui, ocupado, pie, kIngles, 4);
+    const QStringList log = carga.ejecutar(libro, dir.path(), [](const QString&) {});
+    EXPECT_EQ(log, (QStringList{CargaPrecios::kCancelado, CargaPrecios::kTerminado}));
+    EXPECT_EQ(pie.posicion, 4);
+    EXPECT_EQ(precio(1001, 3998).toDouble(), 103.0);
+    EXPECT_EQ(precio(1002, 3998).toDouble(), 104.0);
+    EXPECT_FALSE(ocupado.cancelar);
 }
 
 // The server stops in the middle of a run: nothing of the run is stored.
@@ -298,14 +472,14 @@ TEST(CargaPreciosServidorTest, ServidorDetenidoAMitadDeLaCargaNoDejaNadaAplicado
         if (fila == 2)
             servidor.detener();
     };
+    // Two rows per chunk: the server stops after the first chunk.
     QStringList log;
     {
         fb::Conexion cx(parametros);
         fb::Transaccion t(cx);
         t.start();
-        CargaPrecios carga(t, ui, ocupado, pie, kIngles);
-        EXPECT_ANY_THROW(carga.ejecutar(libro, QDir(datos.path()).filePath("LOG_precio.TXT"),
-                                        [&](const QString& l) { log << l; }));
+        CargaPrecios carga(t, ui, ocupado, pie, kIngles, 2);
+        EXPECT_ANY_THROW(carga.ejecutar(libro, datos.path(), [&](const QString& l) { log << l; }));
     }
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith("ERROR,LINEA: 3,")) << log.last().toStdString();

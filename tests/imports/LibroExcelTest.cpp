@@ -1,11 +1,15 @@
 #include "CasosLibro.h"
 #include "imports/LibroExcel.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using libro::ErrorLibro;
 using libro::LibroExcel;
@@ -203,3 +207,60 @@ TEST_F(LibroEscrito, LeeLaHojaActivaConTextosCompartidosOEnLinea) {
         EXPECT_EQ(libro.texto("A2"), textoHojaActiva(2, 2)) << nombre;
     }
 }
+
+// Hostile workbooks, a few hundred KB on disk and hundreds of MB to GB inflated: each is refused
+// naming the file, well within a processor time and a peak memory that a real workbook of this
+// size never comes near. Each opens in a child process, so that its peak memory is its own.
+class LibroHostil : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LibroHostil, SeRechazaProntoYConPocaMemoria) {
+    const QString ruta = QStringLiteral(ETIQUETADO_HOSTILES "/") + QLatin1String(GetParam());
+    ASSERT_TRUE(QFileInfo(ruta).isFile()) << ruta.toStdString();
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        close(tubo[0]);
+        QString texto = QStringLiteral("se abrió");
+        try {
+            LibroExcel libro(kEspana);
+            libro.abrir(ruta);
+        } catch (const ErrorLibro& e) {
+            texto = e.texto();
+        }
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        // Processor time: other work on the machine does not count against the file.
+        const qint64 ms = (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1000 +
+                          (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
+        const QByteArray salida = QByteArray::number(ms) + ' ' +
+                                  QByteArray::number(uso.ru_maxrss / 1024) + ' ' + texto.toUtf8();
+        [[maybe_unused]] const auto escritos = write(tubo[1], salida.constData(), salida.size());
+        _exit(0);
+    }
+    close(tubo[1]);
+    QByteArray salida;
+    char bloque[4096];
+    for (ssize_t n; (n = read(tubo[0], bloque, sizeof bloque)) > 0;) salida.append(bloque, n);
+    close(tubo[0]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the child ended abnormally";
+    const QList<QByteArray> partes = salida.split(' ');
+    ASSERT_GE(partes.size(), 3) << salida.toStdString();
+    const QString texto = QString::fromUtf8(salida.mid(partes[0].size() + partes[1].size() + 2));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("El archivo \"%1\" es demasiado grande")
+                                     .arg(QDir::toNativeSeparators(ruta))))
+        << texto.toStdString();
+    EXPECT_LT(partes[0].toLongLong(), 10'000) << "ms of processor time";
+    EXPECT_LT(partes[1].toLongLong(), 400) << "MB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libros, LibroHostil,
+    ::testing::Values("celda_900mb.xlsx", "atributo_900mb.xlsx", "celdas_10m.xlsx",
+                      "textos_10m.xlsx"),
+    [](const auto& info) {
+        return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
+    });

@@ -21,6 +21,7 @@
 #include "fb/Conexion.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "imports/CargaPrecios.h"
 #include "labels/Ocupado.h"
 #include "platform/UiPrueba.h"
 #include "session/DM.h"
@@ -97,15 +98,18 @@ protected:
     std::optional<TfrmEtiquetado> w;
 };
 
-// "Cancelar" pressed while row 7 runs: row 7 finishes, rows 1 to 7 are committed and the rest
-// never read. Meanwhile the list's own commands are refused, as during any loop.
-TEST_F(PreciosVentanaTest, CancelarEnLaFilaSieteGuardaHastaElla) {
+// "Cancelar" pressed while the first chunk of rows runs: that chunk finishes and is committed,
+// the rest is never read. Meanwhile the list's own commands are refused, as during any loop.
+TEST_F(PreciosVentanaTest, CancelarEnElPrimerBloqueGuardaHastaSuFin) {
+    static_assert(importaciones::CargaPrecios::kFilasPorBloque == 100);
     const char* const articulos[] = {"Tornillo 1/4", "Tuerca 1/4", "Pañuelo Algodón",
                                      "Cable eléctrico calibre 12", "Pegamento epóxico 25 ml"};
+    // Ten article and list pairs, each taken again every ten rows.
     QList<QStringList> filas;
-    for (int n = 1; n <= 10; ++n)
-        filas.append({"", articulos[(n - 1) % 5], n <= 5 ? "Distribuidor" : "Medio mayoreo",
-                      QString::number(100 + n)});
+    for (int n = 1; n <= 250; ++n)
+        filas.append({"", articulos[(n - 1) % 5],
+                      (n - 1) / 5 % 2 ? "Medio mayoreo" : "Distribuidor",
+                      QString::number(1000 + n)});
     elegirLibro(filas);
 
     // Enter in the path moves on.
@@ -116,30 +120,38 @@ TEST_F(PreciosVentanaTest, CancelarEnLaFilaSieteGuardaHastaElla) {
 
     auto* progreso = control<QProgressBar>(*w, "pProgreso");
     bool pieVisible = false;
+    QList<int> avance;
     QObject::connect(progreso, &QProgressBar::valueChanged, progreso, [&](int fila) {
-        if (fila == 3) {
+        avance << fila;
+        if (fila == 100) {
             pieVisible = control<QWidget>(*w, "pPieProgreso")->isVisible();
             QTest::mouseClick(control<QPushButton>(*w, "btnEtiquetaTodos"), Qt::LeftButton);
-        }
-        if (fila == 7)
             QTest::mouseClick(control<QPushButton>(*w, "btnCancelar"), Qt::LeftButton);
+        }
     });
     QTest::mouseClick(control<QPushButton>(*w, "btnCambiarPrecio"), Qt::LeftButton);
 
     EXPECT_TRUE(pieVisible);
-    EXPECT_EQ(log(), "CANCELADO POR EL USUARIO\nTERMINADO");
+    EXPECT_EQ(avance, (QList<int>{0, 100}));
+    const QString rutaLog = QDir(QCoreApplication::applicationDirPath()).filePath("LOG_precio.TXT");
+    EXPECT_EQ(log(), "CANCELADO POR EL USUARIO\nTERMINADO\nLOG GUARDADO EN: " +
+                         QDir::toNativeSeparators(rutaLog));
     ASSERT_EQ(ui.cajas.size(), 1) << ui.cajas[0].texto.toStdString();
     EXPECT_EQ(ui.cajas[0].icono, Icono::Informacion);
     EXPECT_EQ(ui.cajas[0].titulo, "EXPORTACION");
     EXPECT_EQ(ui.cajas[0].texto, "TERMINADO");
-    EXPECT_EQ(uno("select count(*) from precios_articulos where precio between 101 and 110"), 7);
-    EXPECT_EQ(uno("select max(precio) from precios_articulos where precio between 101 and 110")
+    // Rows 91 to 100 wrote each pair last.
+    EXPECT_EQ(uno("select count(*) from precios_articulos where precio between 1001 and 1250"), 10);
+    EXPECT_EQ(uno("select min(precio) from precios_articulos where precio between 1001 and 1250")
                   .toDouble(),
-              107.0);
+              1091.0);
+    EXPECT_EQ(uno("select max(precio) from precios_articulos where precio between 1001 and 1250")
+                  .toDouble(),
+              1100.0);
     EXPECT_FALSE(control<QWidget>(*w, "pPieProgreso")->isVisible());
     EXPECT_TRUE(w->ocupado().Idle());
 
-    QFile archivo(QDir(QCoreApplication::applicationDirPath()).filePath("LOG_precio.TXT"));
+    QFile archivo(rutaLog);
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(archivo.readAll(), "CANCELADO POR EL USUARIO\r\nTERMINADO\r\n");
 }
@@ -158,9 +170,9 @@ TEST_F(PreciosVentanaTest, UnErrorSeMuestraYNoGuardaNada) {
     EXPECT_TRUE(ui.cajas[0].texto.contains("FOREIGN KEY", Qt::CaseInsensitive))
         << ui.cajas[0].texto.toStdString();
     EXPECT_TRUE(log().split('\n').last().startsWith("ERROR,LINEA: 2,")) << log().toStdString();
-    EXPECT_EQ(uno("select precio from precios_articulos where precio_articulo_id = 3001")
-                  .toDouble(),
-              50.0);
+    EXPECT_EQ(
+        uno("select precio from precios_articulos where precio_articulo_id = 3001").toDouble(),
+        50.0);
     EXPECT_FALSE(control<QWidget>(*w, "pPieProgreso")->isVisible());
     EXPECT_TRUE(w->ocupado().Idle());
 }
