@@ -12,13 +12,13 @@
 
 #include "apoyo/Destino.h"
 #include "apoyo/Principal.h"
+#include "apoyo/VentanaNula.h"
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
 #include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
-#include "labels/VentanaListado.h"
 #include "platform/UiPrueba.h"
 #include "sources/Carga.h"
 #include "support/BaseErp.h"
@@ -28,13 +28,7 @@ namespace {
 constexpr int kEquipo = 77;
 constexpr int kArticulosLinea = 10000;  // the line 305 of kArticulosMasivos
 
-struct VentanaNula : etiquetas::VentanaListado {
-    void habilitarSalida(bool) override {}
-    QString textoNumEtiqueta() const override { return "1"; }
-    QString textoObservacion() const override { return {}; }
-    bool hayFormatoSeleccionado() const override { return false; }
-    void previsualizar(int, const QString&) override {}
-};
+using banco::VentanaNula;
 
 QStringList& parametros() {
     static QStringList p = [] {

@@ -16,13 +16,13 @@
 
 #include "apoyo/Destino.h"
 #include "apoyo/Principal.h"
+#include "apoyo/VentanaNula.h"
 #include "fb/Conexion.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
-#include "labels/VentanaListado.h"
 #include "platform/UiPrueba.h"
 #include "support/BaseErp.h"
 
@@ -52,13 +52,7 @@ END^
 SET TERM ; ^
 )";
 
-struct VentanaNula : etiquetas::VentanaListado {
-    void habilitarSalida(bool) override {}
-    QString textoNumEtiqueta() const override { return "1"; }
-    QString textoObservacion() const override { return {}; }
-    bool hayFormatoSeleccionado() const override { return false; }
-    void previsualizar(int, const QString&) override {}
-};
+using banco::VentanaNula;
 
 // One company database for the whole run.
 struct Base {

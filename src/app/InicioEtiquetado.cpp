@@ -101,7 +101,7 @@ bool TfrmEtiquetado::validarVersionErp() {
 // A schema of an older version means the templates in use were made for an older program.
 bool TfrmEtiquetado::confirmarVersionAnterior() {
     const std::optional<int> version = bd::EsquemaPropio::versionInstalada(dm_.fdTrans);
-    if (!version || *version >= bd::EsquemaPropio::kVersionActual)
+    if (!version || *version >= bd::EsquemaPropio::kVersionCompatible)
         return true;
     return dm_.ui().mensaje(
                Icono::Advertencia, kTituloCorto,

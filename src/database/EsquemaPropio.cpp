@@ -76,6 +76,8 @@ EsquemaPropio::Paso EsquemaPropio::pasoPendiente(fb::Transaccion& transaccion) {
         return Paso::Version6;
     if (version == 6)
         return Paso::Version7;
+    if (version == 7)
+        return Paso::Version8;
     return Paso::Ninguno;
 }
 
@@ -88,7 +90,7 @@ QString EsquemaPropio::validarMetadatos(fb::Transaccion& transaccion, const QStr
         if (paso == Paso::Ninguno)
             return {};
         if (usuario.toUpper() != QStringLiteral("SYSDBA"))
-            return kSoloSysdba;
+            return paso == Paso::Version8 ? QString() : kSoloSysdba;
         return ejecutarPaso(paso, transaccion, mostrarConfiguracion);
     } catch (const fb::ErrorBD& e) {
         return kError + u'\r' + e.mensaje();
@@ -124,14 +126,12 @@ QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
                 mostrarConfiguracion();
             return kInstalado;
         case Paso::Version4:
-            if (!ejecutar(QStringLiteral("fdActualizacion"), t))
+            if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion"), t))
                 return textoFalla();
-            t.commit();
             return kActualizado;
         case Paso::Version5:
-            if (!ejecutar(QStringLiteral("fdActualizacion2"), t))
+            if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion2"), t))
                 return textoFalla();
-            t.commit();
             iniciar(t);
             // Left open: the program ends right after the message, and closing the connection
             // commits it. Should the program die instead, the rows and the new version are lost
@@ -141,14 +141,16 @@ QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
                 return textoFalla();
             return kActualizado;
         case Paso::Version6:
-            if (!ejecutar(QStringLiteral("fdActualizacion2_6"), t))
+            if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion2_6"), t))
                 return textoFalla();
-            t.commit();
             return kActualizado;
         case Paso::Version7:
-            if (!ejecutar(QStringLiteral("fdActualizacion2_7"), t))
+            if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion2_7"), t))
                 return textoFalla();
-            t.commit();
+            return kActualizado;
+        case Paso::Version8:
+            if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion2_8"), t))
+                return textoFalla();
             return kActualizado;
         case Paso::Ninguno:
             break;
@@ -164,6 +166,20 @@ bool EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
         return true;
     t.rollback();
     return false;
+}
+
+bool EsquemaPropio::ejecutarYConfirmar(const QString& nombre, fb::Transaccion& t) {
+    if (!ejecutar(nombre, t))
+        return false;
+    try {
+        t.commit();
+    } catch (const fb::ErrorBD&) {
+        // Closing the connection at program end would commit it after all.
+        if (t.active())
+            t.rollback();
+        throw;
+    }
+    return true;
 }
 
 // The procedure goes first: its body reads the settings table.

@@ -20,10 +20,10 @@ bool existeTabla(fb::Transaccion& transaccion, const QString& nombre);
 
 // The module's own schema inside an ERP company database: the ERP version check and the
 // installation or upgrade steps. One step per call; the program ends after each and the next
-// start goes on, so a database at version 3 needs four starts to reach 7.
+// start goes on, so a database at version 3 needs five starts to reach 8.
 class EsquemaPropio {
 public:
-    enum class Paso { Ninguno, Instalacion, Version4, Version5, Version6, Version7 };
+    enum class Paso { Ninguno, Instalacion, Version4, Version5, Version6, Version7, Version8 };
 
     static inline const QString kSoloSysdba =
         QStringLiteral("ES NECESARIO CARGAR METADATOS, ACCEDA CON EL USUARIO SYSDBA.");
@@ -34,17 +34,23 @@ public:
 
     static constexpr int kVersionErpMinima = 1235;
     static constexpr int kVersionErpMaxima = 1242;
-    static constexpr int kVersionActual = 7;
+    static constexpr int kVersionActual = 8;
+    // From this version on the rows, the procedure and what the templates read are those of the
+    // current program; later steps only make the same statements faster. A database at this
+    // version or later serves every user (older programs too, which ask for no more than 7),
+    // and the step that raises it waits for a start by SYSDBA.
+    static constexpr int kVersionCompatible = 7;
 
     // True when the highest ERP database version recorded lies in the supported range; an
     // empty VERSIONES_DB reads as 0. Database errors reach the caller.
     bool validarVersion(fb::Transaccion& transaccion);
 
     // Runs the step the schema needs, if any, in `transaccion` (the data module's report
-    // transaction) and returns the text to show; empty when the schema is current. Only SYSDBA
-    // may run a step. The installation calls `mostrarConfiguracion` (the module configuration
-    // dialog, shown modally) once its work is committed. The upgrade to 5 leaves its second
-    // script uncommitted in `transaccion`: closing the connection commits it.
+    // transaction) and returns the text to show; empty when the schema is current, or compatible
+    // and the user not SYSDBA. Only SYSDBA may run a step. The installation calls
+    // `mostrarConfiguracion` (the module configuration dialog, shown modally) once its work is
+    // committed. The upgrade to 5 leaves its second script uncommitted in `transaccion`: closing
+    // the connection commits it.
     QString validarMetadatos(fb::Transaccion& transaccion, const QString& usuario,
                              const std::function<void()>& mostrarConfiguracion = {});
 
@@ -68,7 +74,8 @@ public:
     const QVector<Fallida>& fallidas() const { return fallidas_; }
 
     // The text of one of the scripts (fdMetadatos, fdPermisos, fdActualizacion,
-    // fdActualizacion2, fdActualizacion2_5, fdActualizacion2_6, fdActualizacion2_7).
+    // fdActualizacion2, fdActualizacion2_5, fdActualizacion2_6, fdActualizacion2_7,
+    // fdActualizacion2_8).
     static QString script(const QString& nombre);
 
 private:
@@ -78,6 +85,10 @@ private:
     // Runs one script in `transaccion`; false when a statement failed other than as "already
     // there", the transaction then rolled back.
     bool ejecutar(const QString& nombre, fb::Transaccion& transaccion);
+    // Runs one script and commits it: the step's work is kept whole or, the version included,
+    // not at all. A commit the engine refuses (an index is built at commit, and the table may be
+    // in use) is rolled back before its error goes up.
+    bool ejecutarYConfirmar(const QString& nombre, fb::Transaccion& transaccion);
     // After a failed second script of the installation: the settings table (and the procedure
     // that reads it) dropped, so that the next start installs again.
     void deshacerInstalacion(fb::Transaccion& transaccion);

@@ -11,6 +11,7 @@
 #include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
+#include "labels/SentenciasLista.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
@@ -47,9 +48,7 @@ ColectoraComandos::ColectoraComandos(etiquetas::ListaEtiquetas& lista,
       tab_(tab),
       habilitarSalida_(std::move(habilitarSalida)),
       fdBorrar_(std::make_unique<fb::Consulta>(lista.fdTrans.conexion(), lista.fdTrans)) {
-    fdBorrar_->add("DELETE FROM ZELVAN_ETIQUETADO_DET ");
-    fdBorrar_->add("WHERE ZELVAN_ETIQ_DET_ID = :N_ZELVAN_ETIQ_DET_ID ");
-    fdBorrar_->add("AND ID_TRANSACCION = :N_ID_TRANSACCION");
+    for (const QString& l : etiquetas::lineasBorrarFila()) fdBorrar_->add(l);
     tActualizar_.setObjectName(QStringLiteral("tActualizar"));
     tActualizar_.setInterval(1000);
     connect(&tActualizar_, &QTimer::timeout, this, &ColectoraComandos::tActualizarTimer);

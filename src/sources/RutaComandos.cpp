@@ -8,6 +8,7 @@
 #include "TabRuta.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
+#include "labels/SentenciasLista.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
@@ -52,9 +53,7 @@ RutaComandos::RutaComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaS
       fdDatosRuta(lista.fdTrans.conexion(), lista.fdTransCat),
       existente_(lista.fdTrans.conexion(), lista.fdTrans),
       insertar_(lista.fdTrans.conexion(), lista.fdTrans) {
-    existente_.add("SELECT * FROM ZELVAN_ETIQUETADO_DET ");
-    existente_.add("WHERE ARTICULO_ID = :N_CLIENTE_ID");
-    existente_.add("and ID_TRANSACCION = :ID_TRANSACCION");
+    for (const QString& l : etiquetas::lineasClienteEnLista()) existente_.add(l);
 
     // The bar-code key is an outer join: a customer without one still gets its row, one with
     // two gets two. -1 lets the insert trigger number the rows.

@@ -189,6 +189,15 @@ TEST_F(InicioTest, EsquemaAnteriorPreguntaAntesDeActualizar) {
         EXPECT_TRUE(w.terminado());
         EXPECT_EQ(textos().last(), "Actualización de Metadatos cargado...");
     }
+    // At 7 the templates are current: the step to 8 asks nothing.
+    {
+        ui.cajas.clear();
+        Programa p(ui);
+        TfrmEtiquetado& w = p.w;
+        iniciar(w);
+        EXPECT_TRUE(w.terminado());
+        EXPECT_EQ(textos(), QStringList{"Actualización de Metadatos cargado..."});
+    }
     ui.cajas.clear();
     Programa p(ui);
     TfrmEtiquetado& w = p.w;

@@ -51,6 +51,16 @@ void ejecutar(const QString& ruta, const QString& sql) {
     t.commit();
 }
 
+// A guard in the database: DDL trigger PROHIBE refuses `evento` on `objeto` with `motivo`.
+void prohibir(const QString& ruta, const QString& evento, const QString& objeto,
+              const QString& motivo) {
+    ejecutar(ruta, QStringLiteral("CREATE EXCEPTION PROHIBIDO '%1'").arg(motivo));
+    ejecutar(ruta, QStringLiteral("CREATE TRIGGER PROHIBE BEFORE %1 AS BEGIN "
+                                  "IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') = '%2') "
+                                  "THEN EXCEPTION PROHIBIDO; END")
+                       .arg(evento, objeto));
+}
+
 // A column or parameter type as it was declared.
 QString tipo(const QStringList& f) {
     const int codigo = f[0].toInt(), subtipo = f[1].toInt(), escala = -f[2].toInt();
@@ -88,6 +98,25 @@ QStringList conTipos(const QStringList& crudas) {
     return r;
 }
 
+// The list table's own indexes (keys and foreign keys have none there): name, unique, active,
+// columns in order.
+QStringList indicesDet(fb::Conexion& cx) {
+    return filas(cx,
+                 "select NOMBRE, UNICO, INACTIVO, list(CAMPO, ',') from ("
+                 "select I.RDB$INDEX_NAME NOMBRE, coalesce(I.RDB$UNIQUE_FLAG, 0) UNICO, "
+                 "coalesce(I.RDB$INDEX_INACTIVE, 0) INACTIVO, trim(S.RDB$FIELD_NAME) CAMPO "
+                 "from RDB$INDICES I join RDB$INDEX_SEGMENTS S "
+                 "on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                 "where I.RDB$RELATION_NAME = 'ZELVAN_ETIQUETADO_DET' "
+                 "order by 1, S.RDB$FIELD_POSITION) group by 1, 2, 3 order by 1");
+}
+QStringList indicesDet(const QString& ruta) {
+    fb::Conexion cx(prueba::parametrosLocales(ruta));
+    return indicesDet(cx);
+}
+const QStringList kIndicesDet{"IDX_ZELVAN_ETIQ_DET_EQUIPO|0|0|ID_TRANSACCION,ARTICULO_ID",
+                              "IDX_ZELVAN_ETIQ_DET_ID|0|0|ZELVAN_ETIQ_DET_ID"};
+
 // The module's objects as the system tables describe them; grants made by and to SYSDBA
 // (the owner's own) left out.
 struct Esquema {
@@ -100,6 +129,7 @@ struct Esquema {
     QStringList disparadores;
     QSet<QString> permisos;
     QString generador;
+    QStringList indices;
 };
 
 Esquema describir(const QString& ruta) {
@@ -142,6 +172,7 @@ Esquema describir(const QString& ruta) {
                                        "or RDB$RELATION_NAME starting with 'ZELVAN_ETIQUETADO')");
     e.permisos = QSet<QString>(permisos.begin(), permisos.end());
     e.generador = filas(cx, "select gen_id(ZELVAN_ETIQUETADO_ID, 0) from rdb$database").value(0);
+    e.indices = indicesDet(cx);
     return e;
 }
 
@@ -169,6 +200,21 @@ protected:
     }
     QString instalada() {
         prueba::crearEmpresaInstalada(ruta);
+        return ruta;
+    }
+    // A database as the program of version 7 installed it: the current schema without the list
+    // table's indexes, with two rows in the list.
+    QString version7() {
+        instalada();
+        ejecutar(ruta,
+                 "execute block as begin "
+                 "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_EQUIPO'; "
+                 "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_ID'; "
+                 "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 7 where CONFIGURACION = 'VERSION'; "
+                 "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
+                 "ARTICULO_ID) values (-1, 300, 1001); "
+                 "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
+                 "ARTICULO_ID) values (null, 301, 1002); end");
         return ruta;
     }
 
@@ -199,7 +245,7 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
     });
     EXPECT_EQ(texto, "Metadatos cargado...");
     EXPECT_EQ(vecesConfiguracion, 1);
-    EXPECT_EQ(versionVistaDesdeFuera, "7");
+    EXPECT_EQ(versionVistaDesdeFuera, "8");
     for (const auto& f : esquema.omitidas())
         ADD_FAILURE() << f.fallida.error.mensaje().toStdString() << "\n"
                       << f.fallida.sentencia.texto.toStdString();
@@ -248,6 +294,7 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
               QStringList({"ZELVAN_ETIQUETADO_DET_BI|ZELVAN_ETIQUETADO_DET|1|0|0",
                            "ZELVAN_ETIQUETADO_IDPER_BD0|ZELVAN_ETIQUETADO_IDPERMISOS|5|0|0"}));
     EXPECT_EQ(e.generador, "1");
+    EXPECT_EQ(e.indices, kIndicesDet);
 
     // ALL is select, insert, update, delete and references; X execute, G usage.
     QSet<QString> permisos;
@@ -272,7 +319,7 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
                            "CLIENTE_EVENTUAL_ID|20571|null|null", "PRECIO1_ID|42|null|null",
                            "PRECIO2_ID|3999|null|null", "PRECIO3_ID|3999|null|null",
                            "PRECIO4_ID|3998|null|null", "PRECIO5_ID|21882|null|null",
-                           "VERSION|7|null|null"}));
+                           "VERSION|8|null|null"}));
     EXPECT_EQ(filas(ruta,
                     "select ID_PERMISO, REFERENCIA, ID_PADRE "
                     "from ZELVAN_ETIQUETADO_IDPERMISOS order by ID_PERMISO"),
@@ -328,7 +375,7 @@ TEST_F(EsquemaPropioTest, SoloSysdbaEjecutaUnPaso) {
     for (const Caso& c : {
              Caso{"instalación pendiente", {}, false, "Cajero", kSolo, 0},
              Caso{"actualización pendiente", kHastaV3, false, "GERENTE", kSolo, 3},
-             Caso{"esquema al día", {}, true, "CAJERO", "", 7},
+             Caso{"esquema al día", {}, true, "CAJERO", "", 8},
              Caso{"sysdba en minúsculas", kHastaV3, false, "sysdba", EsquemaPropio::kActualizado,
                   4},
          }) {
@@ -390,9 +437,9 @@ TEST_F(EsquemaPropioTest, CadaVersionSubeUnPaso) {
         QStringList({"900|8", "900|10"}));
 }
 
-TEST_F(EsquemaPropioTest, DesdeLaVersion3CuatroArranquesLlevanAlEsquemaDeUnaInstalacion) {
+TEST_F(EsquemaPropioTest, DesdeLaVersion3CincoArranquesLlevanAlEsquemaDeUnaInstalacion) {
     empresa(kHastaV3);
-    for (int version = 4; version <= 7; ++version) {
+    for (int version = 4; version <= 8; ++version) {
         fb::Conexion cx(prueba::parametrosLocales(ruta));
         fb::Transaccion t(cx);
         EsquemaPropio esquema;
@@ -432,6 +479,7 @@ TEST_F(EsquemaPropioTest, DesdeLaVersion3CuatroArranquesLlevanAlEsquemaDeUnaInst
     EXPECT_EQ(subido.disparadores, instalado.disparadores);
     EXPECT_EQ(subido.permisos, instalado.permisos);
     EXPECT_EQ(subido.generador, instalado.generador);
+    EXPECT_EQ(subido.indices, instalado.indices);
 }
 
 // The step's UPDATE finds no row to change, so every start repeats it.
@@ -576,19 +624,8 @@ TEST_F(EsquemaPropioTest, UnaActualizacionFallidaNoSubeLaVersionYSeRepite) {
                      "where rdb$generator_name = 'ZELVAN_ETIQUETADO_ID'");
     };
     const QStringList antes = estado();
-    {
-        fb::Conexion cx(prueba::parametrosLocales(ruta));
-        fb::Transaccion t(cx);
-        const auto r = fb::ScriptSql::ejecutar(
-            "CREATE EXCEPTION INFO_PROTEGIDO 'ZELVAN_ETIQUETADO_INFO no se cambia hoy';\n"
-            "SET TERM ^ ;\n"
-            "CREATE TRIGGER PROTEGE_INFO BEFORE ALTER PROCEDURE AS BEGIN\n"
-            "  IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') = 'ZELVAN_ETIQUETADO_INFO')\n"
-            "  THEN EXCEPTION INFO_PROTEGIDO;\n"
-            "END^\n",
-            t, true);
-        ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
-    }
+    prohibir(ruta, "ALTER PROCEDURE", "ZELVAN_ETIQUETADO_INFO",
+             "ZELVAN_ETIQUETADO_INFO no se cambia hoy");
     {
         EsquemaPropio esquema;
         const QString texto = validar(ruta, "SYSDBA", &esquema);
@@ -609,7 +646,7 @@ TEST_F(EsquemaPropioTest, UnaActualizacionFallidaNoSubeLaVersionYSeRepite) {
         fb::Transaccion t(cx);
         EXPECT_EQ(EsquemaPropio::pasoPendiente(t), EsquemaPropio::Paso::Version7);
     }
-    ejecutar(ruta, "DROP TRIGGER PROTEGE_INFO");
+    ejecutar(ruta, "DROP TRIGGER PROHIBE");
     EsquemaPropio esquema;
     EXPECT_EQ(validar(ruta, "SYSDBA", &esquema), EsquemaPropio::kActualizado);
     EXPECT_EQ(versionPropia(ruta), 7);
@@ -641,6 +678,98 @@ TEST_F(EsquemaPropioTest, UnaInstalacionFallidaSeRepiteAlSiguienteInicio) {
     }
     ejecutar(ruta, "DROP TABLE ZELVAN_ETIQUETADO_IDPERMISOS");
     EXPECT_EQ(validar(ruta), EsquemaPropio::kInstalado);
-    EXPECT_EQ(versionPropia(ruta), 7);
+    EXPECT_EQ(versionPropia(ruta), 8);
     EXPECT_EQ(filas(ruta, "select count(*) from ZELVAN_ETIQUETADO_IDPERMISOS"), QStringList{"20"});
+}
+
+// Version 7 already holds everything the program reads and writes: its users go on working
+// until SYSDBA starts the program, which adds the list table's indexes and nothing else. A
+// start after that, or the step repeated over indexes already there, changes nothing more.
+TEST_F(EsquemaPropioTest, DesdeLaVersion7SysdbaAgregaLosIndicesYLosDemasSiguen) {
+    version7();
+    const QString kFilas =
+        "select ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ARTICULO_ID from ZELVAN_ETIQUETADO_DET "
+        "order by ARTICULO_ID";
+    const QStringList filasAntes = filas(ruta, kFilas);
+    const Esquema antes = describir(ruta);
+    EXPECT_TRUE(antes.indices.isEmpty());
+    {
+        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(cx);
+        EXPECT_EQ(EsquemaPropio::pasoPendiente(t), EsquemaPropio::Paso::Version8);
+    }
+    EXPECT_EQ(validar(ruta, "CAJERO"), "") << "a user who cannot run the step goes on";
+    EXPECT_EQ(versionPropia(ruta), 7);
+
+    EsquemaPropio esquema;
+    EXPECT_EQ(validar(ruta, "SYSDBA", &esquema), EsquemaPropio::kActualizado);
+    EXPECT_TRUE(esquema.omitidas().isEmpty());
+    EXPECT_EQ(versionPropia(ruta), 8);
+    Esquema despues = describir(ruta);
+    EXPECT_EQ(despues.indices, kIndicesDet);
+    despues.indices.clear();
+    EXPECT_EQ(despues.columnasDet, antes.columnasDet) << "the column stays nullable, as it was";
+    EXPECT_EQ(despues.cuerpo, antes.cuerpo);
+    EXPECT_EQ(despues.llaves, antes.llaves);
+    EXPECT_EQ(despues.permisos, antes.permisos);
+    EXPECT_EQ(filas(ruta, kFilas), filasAntes);
+    EXPECT_EQ(validar(ruta), "");
+
+    ejecutar(ruta,
+             "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 7 where CONFIGURACION = 'VERSION'");
+    EsquemaPropio repetido;
+    EXPECT_EQ(validar(ruta, "SYSDBA", &repetido), EsquemaPropio::kActualizado);
+    EXPECT_EQ(repetido.omitidas().size(), 2);
+    EXPECT_TRUE(repetido.fallidas().isEmpty());
+    EXPECT_EQ(versionPropia(ruta), 8);
+    EXPECT_EQ(indicesDet(ruta), kIndicesDet);
+}
+
+// The second index is refused: the first, made a moment before in the same transaction, goes
+// too, and the version stays at 7 until a start after the cause is gone.
+TEST_F(EsquemaPropioTest, UnPasoA8FallidoNoDejaIndicesNiSubeLaVersion) {
+    version7();
+    prohibir(ruta, "CREATE INDEX", "IDX_ZELVAN_ETIQ_DET_ID", "sin índices por ahora");
+    EsquemaPropio esquema;
+    const QString texto = validar(ruta, "SYSDBA", &esquema);
+    ASSERT_EQ(esquema.fallidas().size(), 1) << texto.toStdString();
+    EXPECT_EQ(esquema.fallidas()[0].script, "fdActualizacion2_8");
+    EXPECT_TRUE(texto.startsWith("Error al cargar metadatos.\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("sin índices por ahora")) << texto.toStdString();
+    EXPECT_EQ(versionPropia(ruta), 7);
+    EXPECT_TRUE(indicesDet(ruta).isEmpty());
+
+    ejecutar(ruta, "DROP TRIGGER PROHIBE");
+    EXPECT_EQ(validar(ruta), EsquemaPropio::kActualizado);
+    EXPECT_EQ(versionPropia(ruta), 8);
+    EXPECT_EQ(indicesDet(ruta), kIndicesDet);
+}
+
+// Another workstation works on the list meanwhile: its uncommitted row keeps the engine from
+// building the index at commit. The step is undone then and there, not left for the
+// connection's close at program end to commit, and it goes through once the table is free.
+TEST_F(EsquemaPropioTest, UnPasoA8ConLaTablaOcupadaSeDeshaceEntero) {
+    version7();
+    {
+        fb::Conexion sysdba(prueba::parametrosLocales(ruta));
+        fb::Transaccion ts(sysdba);
+        {
+            fb::Conexion otro(prueba::parametrosLocales(ruta, "CAJERO", kRol));
+            fb::Transaccion t(otro);
+            fb::Consulta q(otro, t);
+            q.setSql(
+                "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
+                "ARTICULO_ID) values (-1, 302, 1001)");
+            q.execSql();
+            const QString texto = EsquemaPropio().validarMetadatos(ts, "SYSDBA");
+            EXPECT_TRUE(texto.startsWith("Error al cargar metadatos.\r")) << texto.toStdString();
+            EXPECT_TRUE(texto.contains("ZELVAN_ETIQUETADO_DET")) << texto.toStdString();
+            t.rollback();
+        }
+        sysdba.cerrar();
+    }
+    EXPECT_EQ(versionPropia(ruta), 7);
+    EXPECT_TRUE(indicesDet(ruta).isEmpty());
+    EXPECT_EQ(validar(ruta), EsquemaPropio::kActualizado);
+    EXPECT_EQ(versionPropia(ruta), 8);
 }

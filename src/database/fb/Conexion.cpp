@@ -160,4 +160,10 @@ void Conexion::crearBaseDatos(const QStringList& parametros, int tamanoPagina) {
     });
 }
 
+QStringList Conexion::sentencias() const {
+    QStringList textos;
+    for (const Consulta* c : consultas_) textos.append(c->sql());
+    return textos;
+}
+
 }  // namespace fb

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "ParametrosConexion.h"
 
@@ -62,6 +64,13 @@ public:
 
     Firebird::IAttachment* attachment() const { return attachment_; }
 
+    // For checks of what the program sends (plans, round trips): the text of every statement
+    // object built on this connection, and a call with each text the engine prepares from now on.
+    QStringList sentencias() const;
+    void setAlPreparar(std::function<void(const QString& sql)> alPreparar) {
+        alPreparar_ = std::move(alPreparar);
+    }
+
 private:
     friend class Transaccion;
     friend class Consulta;
@@ -79,6 +88,7 @@ private:
     Via via_ = Via::Ninguna;
     std::set<Transaccion*> transacciones_;
     std::set<Consulta*> consultas_;
+    std::function<void(const QString&)> alPreparar_;
 };
 
 }  // namespace fb

@@ -128,8 +128,15 @@ const SqlParametros& Consulta::preparada() {
             std::make_unique<SentenciaPreparada>(conexion_->attachment(), transaccion_->handle(),
                                                  a.sql, conexion_->juego(), conexion_->dialecto());
         sentencia_->setLeerBlob(leerBlob_);
+        if (conexion_->alPreparar_)
+            conexion_->alPreparar_(a.sql);
     }
     return a;
+}
+
+QString Consulta::plan() {
+    preparada();
+    return sentencia_->plan();
 }
 
 void Consulta::ejecutar() {

@@ -32,6 +32,8 @@ public:
     void add(const QString& linea);
     void setSql(const QString& texto);
     QString sql() const { return lineas_.join('\n'); }
+    // The engine's plan for the text, prepared as it would run ("PLAN (D INDEX (...))").
+    QString plan();
 
     // Binds a named parameter (case-insensitive, with or without the leading colon). An
     // invalid QVariant binds NULL. Throws when the text has no such parameter.

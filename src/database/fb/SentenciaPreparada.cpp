@@ -157,6 +157,13 @@ SentenciaPreparada::SentenciaPreparada(IAttachment* attachment, ITransaction* tr
     });
 }
 
+QString SentenciaPreparada::plan() const {
+    return api::llamar(sql_, [&] {
+        api::Estado st;
+        return decodificar(sentencia_->getPlan(&st, false), -1, juego_).trimmed();
+    });
+}
+
 SentenciaPreparada::~SentenciaPreparada() {
     if (ligada_)
         ligada_->release();

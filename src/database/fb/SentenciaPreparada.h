@@ -33,6 +33,7 @@ public:
     SentenciaPreparada& operator=(const SentenciaPreparada&) = delete;
 
     const QString& sql() const { return sql_; }
+    QString plan() const;
     unsigned numeroParametros() const;
 
     // Whether `texto` can be given to input value i as it stands: every character has a code in
