@@ -32,18 +32,20 @@ public:
     ~RutaComandos() override;
 
     void RutaShow();
-    // The focus left the tab.
+    // The tab was left for another one.
     void RutaExit();
     void rVendedorClick();
     void rClienteClick();
     void btnRutaClick();
 
     static inline const QString kSeleccioneDato = QStringLiteral("Seleccione al menos un dato");
-    static inline const QString kSinInformacion =
-        QStringLiteral("No hay información que mostrar.");
+    static inline const QString kSinInformacion = QStringLiteral("No hay información que mostrar.");
     static inline const QString kClientePrevio =
         QStringLiteral("El Cliente se agrego previamente.");
     static inline const QString kTituloClientes = QStringLiteral("Clientes");
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     // Clears the list and fills "Dato" with the rows of `lineas`.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -172,23 +173,32 @@ TEST_F(RutaPersonalizarTest, VendedorCargaSusClientesEnOrdenDeNombre) {
     EXPECT_EQ(columna("NUM_ETIQUTA"), QStringList(4, "1"));
     EXPECT_EQ(columna("UNIDAD_VENTA"), QStringList(4, "RUTA"));
     EXPECT_EQ(columna("NOTA_MANUAL"), QStringList(4, "ZELVAN RUTA"));
-    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo",
-                                    "Materiales Zúñiga"}));
+    EXPECT_EQ(datos(),
+              (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo", "Materiales Zúñiga"}));
 
     // "Clientes": every active customer; the list starts over.
     clic("rCliente");
     EXPECT_EQ(filas(), 0);
-    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
-                                    "Ferretería El Clavo", "Materiales Zúñiga",
-                                    "Público en general"}));
+    EXPECT_EQ(datos(),
+              (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
+                           "Ferretería El Clavo", "Materiales Zúñiga", "Público en general"}));
     elegirDato("Cocina Económica Lupita");
     clic("btnRuta");
     EXPECT_EQ(columna("NOMBRE_ARTICULO"), QStringList{"Cocina Económica Lupita"});
     EXPECT_EQ(columna("CLAVE_BARRAS"), QStringList{"<null>"});
     EXPECT_TRUE(w->ocupado().Idle());
 
-    // The focus leaving the tab for the grid gives the column its own title back.
-    w->lista().grid()->setFocus();
+    // Opening "Dato" and working in the grid keep the title; leaving the tab gives the column
+    // its own title back.
+    auto* dato = c<QComboBox>("dbRuta");
+    QTest::mouseClick(dato, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([dato] { return dato->view()->isVisible(); }));
+    QTest::keyClick(dato->view(), Qt::Key_Escape);
+    EXPECT_EQ(tituloNombre(), "Clientes");
+    QWidget* grid = w->lista().grid()->viewport();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(tituloNombre(), "Clientes");
+    mostrar("tPersonalizar");
     EXPECT_EQ(tituloNombre(), "Artículo");
 }
 
@@ -265,9 +275,10 @@ TEST_F(RutaPersonalizarTest, ImportarReemplazaLaListaConLasFilasDelLibro) {
     mostrar("tPersonalizar");
     importar(libro("titulos.xlsx"));
     ASSERT_EQ(ui.cajas.size(), 3) << textos().join('|').toStdString();
-    EXPECT_EQ(ui.cajas[0].texto, "El archivo debe ser en Excel, con el siguiente formato.\n"
-                                 "Clave Texto, Clave Barras, Descripcion\n"
-                                 "¿Confirma continuar?");
+    EXPECT_EQ(ui.cajas[0].texto,
+              "El archivo debe ser en Excel, con el siguiente formato.\n"
+              "Clave Texto, Clave Barras, Descripcion\n"
+              "¿Confirma continuar?");
     EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
     EXPECT_EQ(ui.cajas[0].botones, Boton::Si | Boton::No);
     EXPECT_EQ(ui.cajas[1].texto, "Los datos se han agrego previamente.");
