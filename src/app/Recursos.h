@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program's own look and the about box's details are resources compiled into the main
+// The program's own look is a resource compiled into the main
 // window's library; a static library's resources are registered only when asked, so everything
 // that reads them asks through here first.
 void registrarRecursos();

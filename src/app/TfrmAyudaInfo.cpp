@@ -2,29 +2,28 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Recursos.h"
 #include "platform/Ui.h"
+#include "session/ArchivoConfig.h"
 
-TfrmAyudaInfo::Datos TfrmAyudaInfo::datos() {
-    registrarRecursos();
-    QSettings ini(QStringLiteral(":/acerca/acerca.ini"), QSettings::IniFormat);
-    auto valor = [&](const char* clave) {
-        return ini.value(QString::fromLatin1(clave)).toString();
+TfrmAyudaInfo::Datos TfrmAyudaInfo::datos(const sesion::ArchivoConfig& config) {
+    auto valor = [&](const char* clave, const char* defecto) {
+        return config.leerTexto(kSeccion, QString::fromLatin1(clave), QString::fromUtf8(defecto));
     };
-    return {valor("fabricante"), valor("telefono"), valor("correo"), valor("producto"),
-            valor("soporteRemoto")};
+    return {valor("fabricante", "Zelvan"), valor("telefono", "Tel. 000 000 0000"),
+            valor("correo", "soporte@zelvan.example"), valor("producto", "Zelvan Etiquetado 2025"),
+            valor("soporteRemoto", "https://soporte.zelvan.example")};
 }
 
-TfrmAyudaInfo::TfrmAyudaInfo(plataforma::Ui& ui, QWidget* parent)
+TfrmAyudaInfo::TfrmAyudaInfo(plataforma::Ui& ui, const sesion::ArchivoConfig& config,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui_(ui) {
     setObjectName(QStringLiteral("TfrmAyudaInfo"));
     setWindowTitle(QStringLiteral("Ayuda"));
     setStyleSheet(QStringLiteral("TfrmAyudaInfo { background: white; }"));
-    const Datos d = datos();
+    const Datos d = datos(config);
     auto* caja = new QVBoxLayout(this);
     auto agregar = [&](const QString& nombre, const QString& texto) {
         auto* l = new QLabel(texto, this);

@@ -7,6 +7,9 @@ class QLabel;
 namespace plataforma {
 class Ui;
 }
+namespace sesion {
+class ArchivoConfig;
+}
 
 // The about box: who makes the program and where to get remote support. A click anywhere
 // closes it; a click on the support address first opens it.
@@ -14,10 +17,11 @@ class TfrmAyudaInfo : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmAyudaInfo(plataforma::Ui& ui, QWidget* parent = nullptr);
+    TfrmAyudaInfo(plataforma::Ui& ui, const sesion::ArchivoConfig& config,
+                  QWidget* parent = nullptr);
 
-    // The maker's details, read from the program's resources (acerca.ini) so they change
-    // without touching code.
+    // The maker's details: the section "Acerca" of config.xml, where a shop puts its own; the
+    // placeholders are stored there the first time.
     struct Datos {
         QString fabricante;
         QString telefono;
@@ -25,7 +29,8 @@ public:
         QString producto;
         QString soporteRemoto;
     };
-    static Datos datos();
+    static Datos datos(const sesion::ArchivoConfig& config);
+    static inline const QString kSeccion = QStringLiteral("Acerca");
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

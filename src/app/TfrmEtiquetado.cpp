@@ -387,7 +387,7 @@ void TfrmEtiquetado::Salir1Click() {
 }
 
 void TfrmEtiquetado::Acercade1Click() {
-    TfrmAyudaInfo acerca(dm_.ui(), this);
+    TfrmAyudaInfo acerca(dm_.ui(), dm_.config(), this);
     acerca.exec();
 }
 

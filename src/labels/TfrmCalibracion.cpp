@@ -34,8 +34,12 @@ TfrmCalibracion::TfrmCalibracion(const QString& impresora, const sesion::Calibra
     edReduccion_ = new QSpinBox;
     edReduccion_->setObjectName(QStringLiteral("edReduccionBarras"));
     edReduccion_->setRange(0, 5);
-    edReduccion_->setSuffix(QStringLiteral(" puntos"));
+    auto sufijo = [this](int puntos) {
+        edReduccion_->setSuffix(puntos == 1 ? QStringLiteral(" punto") : QStringLiteral(" puntos"));
+    };
+    connect(edReduccion_, &QSpinBox::valueChanged, edReduccion_, sufijo);
     edReduccion_->setValue(actual.reduccionBarras);
+    sufijo(edReduccion_->value());
     f->addRow(QStringLiteral("Mover a la &derecha:"), edHorizontal_);
     f->addRow(QStringLiteral("Mover hacia &abajo:"), edVertical_);
     f->addRow(QStringLiteral("&Adelgazar barras:"), edReduccion_);

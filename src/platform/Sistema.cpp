@@ -8,9 +8,9 @@
 #include "VersionPrograma.h"
 
 #ifdef Q_OS_WIN
-#include <cstdio>
 #include <shlobj.h>
 #include <windows.h>
+#include <cstdio>
 #endif
 
 namespace plataforma {
@@ -65,6 +65,10 @@ bool sePuedeEscribir(const QString& carpeta) {
 }
 
 }  // namespace
+
+QString carpetaDocumentos() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 QString carpetaBitacoras() {
     return carpetaBitacoras(QCoreApplication::applicationDirPath());

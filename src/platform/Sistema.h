@@ -30,6 +30,9 @@ QString carpetaReportes(const QString& carpetaPrograma);
 QString carpetaBitacoras();
 QString carpetaBitacoras(const QString& carpetaPrograma);
 
+// The user's documents folder, where files the user saves are first offered.
+QString carpetaDocumentos();
+
 // Whether a profile's NetBEUI protocol can reach its server through named pipes; only
 // Windows has them, elsewhere the same server is reached over TCP.
 bool tuberiasConNombre();

@@ -23,8 +23,10 @@ QString UiPrueba::abrirArchivo(const QString& titulo, const QString&, const QStr
     return archivos.isEmpty() ? QString() : archivos.dequeue();
 }
 
-QString UiPrueba::guardarArchivo(const QString& titulo, const QString&, const QString&, QWidget*) {
+QString UiPrueba::guardarArchivo(const QString& titulo, const QString& propuesto, const QString&,
+                                 QWidget*) {
     titulosDialogo.append(titulo);
+    propuestos.append(propuesto);
     return archivos.isEmpty() ? QString() : archivos.dequeue();
 }
 

@@ -36,6 +36,7 @@ public:
     QQueue<Boton> respuestas;         // answers for the next boxes, in order
     QQueue<QString> archivos;         // answers for the next file dialogs ("" = cancelled)
     QVector<QString> titulosDialogo;  // file dialogs shown
+    QVector<QString> propuestos;      // the names the save dialogs offered
     QVector<QUrl> enlaces;
     int pitidos = 0;
     int eventosProcesados = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -44,6 +45,9 @@ constexpr Equivalencia kBotones[] = {
     {Boton::Ignorar, QMessageBox::Ignore, "&Omitir"},
 };
 
+// The title bar's icon and buttons beside the caption.
+constexpr int kMarcoTitulo = 140;
+
 }  // namespace
 
 Boton UiQt::mensaje(Icono icono, const QString& titulo, const QString& texto, Botones botones,
@@ -60,6 +64,13 @@ Boton UiQt::mensaje(Icono icono, const QString& titulo, const QString& texto, Bo
             primero = e.propio;
             caja.setDefaultButton(b);
         }
+    }
+    // The box is as wide as its text needs; a short text would cut a long caption.
+    if (auto* capas = qobject_cast<QGridLayout*>(caja.layout())) {
+        QFont negrita = caja.font();
+        negrita.setBold(true);
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(titulo) + kMarcoTitulo;
+        capas->addItem(new QSpacerItem(ancho, 0), capas->rowCount(), 0, 1, capas->columnCount());
     }
     caja.exec();
     const auto pulsado = caja.standardButton(caja.clickedButton());

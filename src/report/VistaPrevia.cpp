@@ -9,6 +9,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -86,6 +88,37 @@ void VistaPrevia::limpiar() {
 }
 
 void VistaPrevia::setZoom(int porcentaje) {
+    ajuste_ = Ajuste::Ninguno;
+    aplicarZoom(porcentaje);
+}
+
+void VistaPrevia::setAjuste(Ajuste a) {
+    ajuste_ = a;
+    if (a != Ajuste::Ninguno)
+        aplicarZoom(zoomAjustado());
+}
+
+void VistaPrevia::resizeEvent(QResizeEvent* e) {
+    QScrollArea::resizeEvent(e);
+    if (ajuste_ != Ajuste::Ninguno)
+        aplicarZoom(zoomAjustado());
+}
+
+int VistaPrevia::zoomAjustado() const {
+    if (!documento_ || documento_->tamano().isEmpty())
+        return zoom_;
+    const QSize libre = maximumViewportSize();
+    const double pixelesPorMm100 = logicalDpiX() / 25.4;
+    const QSizeF pagina = documento_->tamano();
+    double escala = libre.width() / pagina.width();
+    if (ajuste_ == Ajuste::PaginaCompleta)
+        escala = std::min(escala, libre.height() / pagina.height());
+    else if (escala * pagina.height() > libre.height())  // the scroll bar takes its part
+        escala = (libre.width() - verticalScrollBar()->sizeHint().width()) / pagina.width();
+    return std::max(1, int(std::floor(escala / pixelesPorMm100 * 100)));
+}
+
+void VistaPrevia::aplicarZoom(int porcentaje) {
     porcentaje = std::max(0, porcentaje);
     if (porcentaje == zoom_)
         return;
@@ -168,6 +201,11 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> document
         boton(QStringLiteral("btnAlejar"), QStringLiteral("-"), QStringLiteral("Alejar"));
     QToolButton* acercar =
         boton(QStringLiteral("btnAcercar"), QStringLiteral("+"), QStringLiteral("Acercar"));
+    QToolButton* pagina =
+        boton(QStringLiteral("btnPaginaCompleta"), QStringLiteral("Página completa"),
+              QStringLiteral("Página completa"));
+    QToolButton* ancho = boton(QStringLiteral("btnAnchoPagina"), QStringLiteral("Ancho de página"),
+                               QStringLiteral("Ancho de página"));
     QToolButton* verificar =
         boton(QStringLiteral("btnVerificarCodigos"), QStringLiteral("Verificar códigos"),
               QStringLiteral("Leer los códigos de barras de la página"));
@@ -188,6 +226,8 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> document
     barra->addWidget(alejar);
     barra->addWidget(lblZoom_);
     barra->addWidget(acercar);
+    barra->addWidget(pagina);
+    barra->addWidget(ancho);
     barra->addSpacing(12);
     barra->addWidget(verificar);
     barra->addWidget(lblVerificacion_);
@@ -205,18 +245,24 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::shared_ptr<const Documento> document
     connect(anterior, &QToolButton::clicked, vista_, &VistaPrevia::paginaAnterior);
     connect(siguiente, &QToolButton::clicked, vista_, &VistaPrevia::paginaSiguiente);
     connect(ultima, &QToolButton::clicked, vista_, &VistaPrevia::ultimaPagina);
+    // Steps of a quarter of the zoom: as fine at 30% as at 300%.
     connect(alejar, &QToolButton::clicked, this,
-            [this] { vista_->setZoom(std::max(10, vista_->zoom() - 25)); });
+            [this] { vista_->setZoom(std::max(10, vista_->zoom() * 4 / 5)); });
     connect(acercar, &QToolButton::clicked, this,
-            [this] { vista_->setZoom(std::min(800, vista_->zoom() + 25)); });
+            [this] { vista_->setZoom(std::min(800, vista_->zoom() * 5 / 4)); });
+    connect(pagina, &QToolButton::clicked, this,
+            [this] { vista_->setAjuste(VistaPrevia::Ajuste::PaginaCompleta); });
+    connect(ancho, &QToolButton::clicked, this,
+            [this] { vista_->setAjuste(VistaPrevia::Ajuste::AnchoPagina); });
     connect(vista_, &VistaPrevia::zoomCambiado, this, &VentanaVistaPrevia::actualizar);
     connect(vista_, &VistaPrevia::paginaCambiada, this, &VentanaVistaPrevia::actualizar);
 
     vista_->setDocumento(std::move(documento));
-    // Labels are small: start large enough to read them.
-    vista_->setZoom(300);
+    vista_->setAjuste(VistaPrevia::Ajuste::PaginaCompleta);
     actualizar();
-    resize(720, 480);
+    // Two thirds of the screen: room for a sheet to be read whole.
+    const QSize pantalla = screen()->availableGeometry().size();
+    resize(std::max(720, pantalla.width() * 2 / 3), std::max(480, pantalla.height() * 2 / 3));
 }
 
 void VentanaVistaPrevia::actualizar() {

@@ -27,7 +27,11 @@ public:
     std::shared_ptr<const Documento> documentoCompartido() const { return documento_; }
 
     int zoom() const { return zoom_; }
+    // A zoom the user sets stays as it is; a fitted one follows the window's size.
     void setZoom(int porcentaje);
+    enum class Ajuste { Ninguno, PaginaCompleta, AnchoPagina };
+    Ajuste ajuste() const { return ajuste_; }
+    void setAjuste(Ajuste a);
 
     int pagina() const { return pagina_; }  // 0-based
     int paginas() const { return documento_ ? documento_->cantidadPaginas() : 0; }
@@ -52,14 +56,19 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     class Hoja;
     void ajustar();
+    void aplicarZoom(int porcentaje);
+    // The zoom at which the page fits the room the window gives it.
+    int zoomAjustado() const;
 
     Hoja* hoja_;
     std::shared_ptr<const Documento> documento_;
     int zoom_ = 100;
+    Ajuste ajuste_ = Ajuste::Ninguno;
     int pagina_ = 0;
     QVector<LecturaCodigo> lecturas_;  // of the page shown, from the last check
 };

@@ -1,6 +1,8 @@
 #include "SalidaEtiquetas.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 
@@ -160,10 +162,17 @@ void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreE
 // Neither the preview window nor a PDF needs a printer: a workstation without one can still see
 // and save its labels.
 bool SalidaEtiquetas::PDF(const reporte::Documento& d, const reporte::AvancePaginas& avance) {
-    const QString elegido = ui_.guardarArchivo(kTituloDialogo, QString(), kFiltroPdf, padre_);
+    const QString carpeta =
+        config_.leerTexto(kSeccionPdf, kCarpetaPdf, plataforma::carpetaDocumentos());
+    const QString propuesto = QStringLiteral("%1 %2.pdf")
+                                  .arg(QFileInfo(d.plantilla().nombre).completeBaseName(),
+                                       QDate::currentDate().toString(Qt::ISODate));
+    const QString elegido = ui_.guardarArchivo(kTituloGuardarPdf, QDir(carpeta).filePath(propuesto),
+                                               kFiltroPdf, padre_);
     if (elegido.isEmpty())
         return true;
     const QString ruta = nombrePdf(elegido);
+    config_.escribirTexto(kSeccionPdf, kCarpetaPdf, QFileInfo(ruta).absolutePath());
     if (!reporte::escribirPdf(d, ruta, {}, avance))
         return false;
     // Where it went, and the way to it.

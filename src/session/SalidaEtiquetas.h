@@ -110,6 +110,11 @@ public:
                                                    QStringLiteral("C_NOTA_MANUAL")};
     static inline const QString kTituloDialogo = QStringLiteral("Etiquetado");
     static inline const QString kFiltroPdf = QStringLiteral("Archivo PDF (*.pdf)");
+    static inline const QString kTituloGuardarPdf =
+        QStringLiteral("Guardar las etiquetas en un archivo PDF");
+    // The folder the last PDF went to, where the next one is offered (config.xml).
+    static inline const QString kSeccionPdf = QStringLiteral("PDF");
+    static inline const QString kCarpetaPdf = QStringLiteral("Carpeta");
     static inline const QString kPdfGuardado =
         QStringLiteral("Se guardó el archivo PDF en:\n%1\n\n¿Desea abrirlo?");
 

@@ -1,6 +1,7 @@
 #include "TfrmEmpresa.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QKeyEvent>
 
 #include "DM.h"
@@ -52,7 +53,7 @@ void TfrmEmpresa::FormShow() {
     } catch (const std::exception& e) {
         mostrarError(dm_.ui(), e, this);
     }
-    ui_->btnAceptar->setFocus();
+    (ui_->btnAceptar->isEnabled() ? ui_->btnAceptar : ui_->btnCancelar)->setFocus();
 }
 
 void TfrmEmpresa::llenar() {
@@ -89,6 +90,25 @@ void TfrmEmpresa::llenar() {
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(nombres.begin(), nombres.end(), orden);
     ui_->LT->addItems(nombres);
+    ui_->btnAceptar->setEnabled(!nombres.isEmpty());
+    ui_->lblIndicacion->setText(
+        nombres.isEmpty() ? porQueNoHayEmpresas(acceso == QLatin1String("T") || s.esSysdba())
+                          : kIndicacion);
+}
+
+// An empty list alone leaves the user guessing: the folder holds no company, or none is theirs.
+QString TfrmEmpresa::porQueNoHayEmpresas(bool todas) {
+    bool hay = false;
+    if (!todas) {
+        fdQuery.clear();
+        fdQuery.add("select first 1 1 from empresas");
+        fdQuery.open();
+        hay = !fdQuery.isEmpty();
+        fdQuery.close();
+    }
+    const ValoresSesion& s = dm_.sesion;
+    return hay ? kSinAcceso.arg(s.usuario)
+               : kCarpetaSinEmpresas.arg(QDir::toNativeSeparators(s.carpetaDatos));
 }
 
 void TfrmEmpresa::btnAceptarClick() {

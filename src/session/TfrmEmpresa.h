@@ -29,6 +29,15 @@ public:
     void btnCancelClick();
     void LTDblClick() { btnAceptarClick(); }
 
+    static inline const QString kIndicacion =
+        QStringLiteral("Seleccione la empresa con la que desea trabajar");
+    static inline const QString kSinAcceso = QStringLiteral(
+        "El usuario %1 no tiene acceso a ninguna empresa.\nPida al administrador de Microsip que "
+        "le dé acceso a la empresa en la que va a trabajar.");
+    static inline const QString kCarpetaSinEmpresas = QStringLiteral(
+        "La carpeta de datos del perfil (%1) no tiene empresas.\nIngrese con el perfil de la "
+        "carpeta donde están sus empresas.");
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
@@ -36,6 +45,8 @@ protected:
 
 private:
     void llenar();
+    // Why the list is empty, `todas` when the user may enter every company.
+    QString porQueNoHayEmpresas(bool todas);
 
     TDM& dm_;
     std::unique_ptr<Ui::TfrmEmpresa> ui_;

@@ -1,7 +1,7 @@
 #include "RutaComandos.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -78,10 +78,15 @@ RutaComandos::RutaComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaS
     connect(c.rCliente, &QRadioButton::clicked, this, &RutaComandos::rClienteClick);
     connect(c.btnRuta, &QPushButton::clicked, this, &RutaComandos::btnRutaClick);
     connect(c.btnLimpiarListadoR, &QPushButton::clicked, this, [this] { lista_.LimpiarLista(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
-        if (antes && ahora && tab_.isAncestorOf(antes) && !tab_.isAncestorOf(ahora))
-            RutaExit();
-    });
+    // The tab hides when another page is chosen; the focus may leave it (the open "Dato"
+    // list, the grid) while the user still works on it.
+    tab_.installEventFilter(this);
+}
+
+bool RutaComandos::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == &tab_ && e->type() == QEvent::Hide && !e->spontaneous())
+        RutaExit();
+    return QObject::eventFilter(objeto, e);
 }
 
 RutaComandos::~RutaComandos() = default;

@@ -32,7 +32,7 @@ public:
     ~RutaComandos() override;
 
     void RutaShow();
-    // The focus left the tab.
+    // The tab was left for another one.
     void RutaExit();
     void rVendedorClick();
     void rClienteClick();
@@ -43,6 +43,9 @@ public:
     static inline const QString kClientePrevio =
         QStringLiteral("El Cliente se agrego previamente.");
     static inline const QString kTituloClientes = QStringLiteral("Clientes");
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     // What "Dato" lists; the radio buttons always show it, so "Cargar" takes its choice for

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,7 +34,9 @@
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
+#include "labels/TfrmCalibracion.h"
 #include "platform/UiPrueba.h"
+#include "platform/UiQt.h"
 #include "report/designer/VentanaDisenador.h"
 #include "session/ArchivoConfig.h"
 #include "session/DM.h"
@@ -40,6 +44,7 @@
 #include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
+#include "sources/TabColectora.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
@@ -514,28 +519,109 @@ TEST_F(InicioTest, LaHojaRecordadaMuestraDondeEmpezar) {
     EXPECT_FALSE(columna->isHidden());
 }
 
-// The look and the maker's details travel inside the program.
-TEST(Recursos, HojaDeEstiloYDatosDelFabricanteEstanEnElPrograma) {
+// The look travels inside the program.
+TEST(Recursos, HojaDeEstiloEstaEnElPrograma) {
     EXPECT_TRUE(hojaDeEstilo().contains("QMainWindow")) << hojaDeEstilo().left(200).toStdString();
-    const TfrmAyudaInfo::Datos d = TfrmAyudaInfo::datos();
-    EXPECT_FALSE(d.fabricante.isEmpty());
-    EXPECT_FALSE(d.soporteRemoto.isEmpty());
 }
 
 TEST_F(InicioTest, AcercaDeSeCierraConUnClicYAbreElEnlace) {
-    TfrmAyudaInfo acerca(ui);
+    const sesion::ArchivoConfig config;
+    config.escribirTexto(TfrmAyudaInfo::kSeccion, "soporteRemoto", "https://ayuda.tienda.mx");
+    TfrmAyudaInfo acerca(ui, config);
     acerca.show();
     EXPECT_EQ(acerca.windowTitle(), "Ayuda");
     auto* enlace = prueba::control<QLabel>(acerca, "lblEnlace");
-    EXPECT_EQ(enlace->text(), TfrmAyudaInfo::datos().soporteRemoto);
+    EXPECT_EQ(enlace->text(), "https://ayuda.tienda.mx");
     QTest::mouseClick(enlace, Qt::LeftButton);
     EXPECT_FALSE(acerca.isVisible());
     ASSERT_EQ(ui.enlaces.size(), 1);
-    EXPECT_EQ(ui.enlaces[0], QUrl(TfrmAyudaInfo::datos().soporteRemoto));
+    EXPECT_EQ(ui.enlaces[0], QUrl("https://ayuda.tienda.mx"));
 
-    TfrmAyudaInfo otra(ui);
+    TfrmAyudaInfo otra(ui, config);
     otra.show();
     QTest::mouseClick(prueba::control<QLabel>(otra, "lblProducto"), Qt::LeftButton);
     EXPECT_FALSE(otra.isVisible());
     EXPECT_EQ(ui.enlaces.size(), 1);
+}
+
+// Texts read whole, each as its window shows it under the program's style: the row names what
+// is cut, crowded or wrong, empty when nothing is.
+TEST_F(InicioTest, TextosCompletos) {
+    qApp->setStyleSheet(hojaDeEstilo());
+    const struct {
+        const char* caso;
+        std::function<QString()> falla;
+    } casos[] = {
+        {"adelgazar barras, en singular y en plural",
+         [] {
+             etiquetas::TfrmCalibracion d("Zebra", {}, [](const sesion::Calibracion&) {});
+             d.show();
+             auto* puntos = prueba::control<QSpinBox>(d, "edReduccionBarras");
+             QStringList vistos{puntos->text()};
+             for (int i = 0; i < 2; ++i) {
+                 QTest::keyClick(puntos, Qt::Key_Up);
+                 vistos << puntos->text();
+             }
+             return vistos == QStringList{"0 puntos", "1 punto", "2 puntos"} ? QString()
+                                                                             : vistos.join('|');
+         }},
+        {"zoom del diseñador",
+         [this] {
+             reporte::VentanaDisenador v(ui);
+             v.show();
+             auto* zoom = prueba::control<QComboBox>(v, "cboZoom");
+             zoom->setCurrentIndex(zoom->findText("Página completa"));
+             QStyleOptionComboBox o;
+             o.initFrom(zoom);
+             o.currentText = zoom->currentText();
+             const QRect campo = zoom->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, zoom);
+             const int texto = zoom->fontMetrics().horizontalAdvance(o.currentText);
+             return campo.width() >= texto
+                        ? QString()
+                        : QStringLiteral("%1 px para %2").arg(campo.width()).arg(texto);
+         }},
+        {"título de un aviso corto",
+         [] {
+             int ancho = 0;
+             QTimer::singleShot(0, [&ancho] {
+                 QWidget* caja = QApplication::activeModalWidget();
+                 ancho = caja->width();
+                 caja->close();
+             });
+             plataforma::UiQt().mensaje(Icono::Informacion, "EXPORTACION", "Terminado", Boton::Ok,
+                                        nullptr);
+             QFont negrita;
+             negrita.setBold(true);
+             const int titulo = QFontMetrics(negrita).horizontalAdvance("EXPORTACION") + 140;
+             return ancho >= titulo ? QString()
+                                    : QStringLiteral("%1 px para %2").arg(ancho).arg(titulo);
+         }},
+        {"número de equipo y temporizador",
+         [] {
+             fuentes::TabColectora t;
+             t.lblEquipo()->setText("123456");
+             t.show();
+             QTest::qWait(10);
+             const int fin =
+                 t.lblEquipo()->x() + t.lblEquipo()->fontMetrics().horizontalAdvance("123456");
+             const int hueco = t.edTemporizador()->x() - fin;
+             return hueco >= 16 ? QString() : QStringLiteral("%1 px entre ambos").arg(hueco);
+         }},
+        {"contactos del acerca de, de config.xml",
+         [this] {
+             const sesion::ArchivoConfig config;
+             const TfrmAyudaInfo::Datos antes = TfrmAyudaInfo::datos(config);
+             if (antes.telefono != "Tel. 000 000 0000" ||
+                 config.leerTexto(TfrmAyudaInfo::kSeccion, "telefono", "") != antes.telefono)
+                 return QStringLiteral("sin el teléfono de ejemplo en config.xml: ") +
+                        antes.telefono;
+             config.escribirTexto(TfrmAyudaInfo::kSeccion, "telefono", "Tel. 55 1234 5678");
+             TfrmAyudaInfo acerca(ui, config);
+             const QString visto = prueba::control<QLabel>(acerca, "lblTelefono")->text();
+             return visto == "Tel. 55 1234 5678" ? QString() : visto;
+         }},
+    };
+    for (const auto& c : casos) EXPECT_EQ(c.falla(), QString()) << c.caso;
+    qApp->setStyleSheet(QString());
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@
 #include "labels/SalidaFunciones.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
+#include "platform/Sistema.h"
 #include "platform/UiPrueba.h"
 #include "report/ArchivoPlantilla.h"
 #include "report/FormatoPantalla.h"
@@ -315,7 +317,7 @@ TEST_F(SalidaTest, PdfDeLaPrimeraFilaConLaPlantillaDeReferencia) {
     EXPECT_EQ(ui.enlaces, QVector<QUrl>{QUrl::fromLocalFile(pdf)});
     ui.cajas.clear();
     EXPECT_TRUE(ocupado.Idle());
-    EXPECT_EQ(ui.titulosDialogo, QVector<QString>{"Etiquetado"});
+    EXPECT_EQ(ui.titulosDialogo, QVector<QString>{"Guardar las etiquetas en un archivo PDF"});
     EXPECT_EQ(pdfsEn(dir.path()), QStringList{"etiqueta.pdf"});
     EXPECT_EQ(prueba::paginasPdf(pdf), 1);
     const QSizeF hoja = prueba::tamanoPaginaPdf(pdf);
@@ -407,6 +409,13 @@ TEST_F(SalidaTest, NombreDelPdfYDialogoCancelado) {
     const QStringList antes = pdfsEn(dir.path());
     EXPECT_EQ(antes.size(), 4);
     salida->btnPDFClick();  // the dialog is cancelled: the queue is empty
+    // The dialog offers the template and the day, as a whole path: in the user's documents the
+    // first time, then in the folder the last PDF went to.
+    const QString fecha = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(ui.propuestos.first(),
+              QDir(plataforma::carpetaDocumentos()).filePath("Etiqueta " + fecha + ".pdf"));
+    EXPECT_EQ(ui.propuestos.mid(1),
+              QVector<QString>(4, dir.filePath("Etiqueta " + fecha + ".pdf")));
     EXPECT_EQ(ui.titulosDialogo.size(), 5);
     EXPECT_EQ(pdfsEn(dir.path()), antes);
     EXPECT_EQ(ui.cajas.size(), 4);  // one "where it went" per file written

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -113,4 +114,42 @@ TEST(VentanaVistaPrevia, BotonesDeNavegacionYZoom) {
     EXPECT_GT(w->vista()->zoom(), antes);
     EXPECT_EQ(zoom->text(), QStringLiteral("%1 %").arg(w->vista()->zoom()));
     w->close();  // deletes itself
+}
+
+// The window opens with the whole page in view, however small the window; "Ancho de página"
+// fills its width, the zoom buttons leave the fit, and a fitted page follows the window.
+TEST(VentanaVistaPrevia, AbreConLaPaginaCompletaYOfreceElAncho) {
+    auto* w = new VentanaVistaPrevia(tresPaginas());
+    w->resize(500, 200);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    VistaPrevia* v = w->vista();
+    auto cabe = [v] {
+        const QSize libre = v->viewport()->size();
+        const QSize h = hoja(*v)->size();
+        return h.width() <= libre.width() && h.height() <= libre.height() &&
+               (h.width() >= libre.width() - 3 || h.height() >= libre.height() - 3);
+    };
+    EXPECT_EQ(v->ajuste(), VistaPrevia::Ajuste::PaginaCompleta);
+    EXPECT_TRUE(cabe()) << hoja(*v)->width() << "x" << hoja(*v)->height();
+
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("btnAnchoPagina")), Qt::LeftButton);
+    // The page is taller than the room: its width leaves the scroll bar its part.
+    ASSERT_TRUE(QTest::qWaitFor([v] { return v->verticalScrollBar()->isVisible(); }));
+    EXPECT_NEAR(hoja(*v)->width(), v->viewport()->width(), 3);
+    EXPECT_GT(hoja(*v)->height(), v->viewport()->height());
+
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("btnPaginaCompleta")),
+                      Qt::LeftButton);
+    w->resize(900, 700);
+    ASSERT_TRUE(QTest::qWaitFor(cabe));
+    EXPECT_TRUE(QTest::qWaitFor([v] { return hoja(*v)->width() > 600; }));
+
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("btnAcercar")), Qt::LeftButton);
+    const int elegido = v->zoom();
+    EXPECT_EQ(v->ajuste(), VistaPrevia::Ajuste::Ninguno);
+    w->resize(600, 400);
+    QTest::qWait(20);
+    EXPECT_EQ(v->zoom(), elegido);
+    w->close();
 }

@@ -191,19 +191,46 @@ TEST_F(IngresoTest, UsuarioConSusEmpresasEntraConElRol) {
     EXPECT_EQ(valor(dm.fdConexion, "select current_user from rdb$database").toString(), "CAJERO");
 }
 
-TEST_F(IngresoTest, SinEmpresasSoloQuedaCancelar) {
+// An empty list says why: the user may enter none of the companies, or the profile's folder
+// holds none; "Aceptar" is off and Enter only beeps.
+TEST_F(IngresoTest, SinEmpresasDicePorQueYSoloQuedaCancelar) {
     carpetaLocal();
-    TfrmLogear dlg(dm);
-    ingresar(dlg, "visita", "");
-    ASSERT_EQ(dlg.result(), QDialog::Accepted);
-    TfrmEmpresa emp(dm);
-    EXPECT_TRUE(empresas(emp).isEmpty());
-    QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
-    EXPECT_EQ(ui.pitidos, 1);
-    EXPECT_TRUE(emp.isVisible());
-    QTest::keyClick(&emp, Qt::Key_Escape);
-    EXPECT_EQ(emp.result(), QDialog::Rejected);
-    EXPECT_FALSE(dm.sesion.empresaElegida);
+    const struct {
+        const char* usuario;
+        bool carpetaVacia;
+        QString indicacion;
+    } casos[] = {
+        {"visita", false, TfrmEmpresa::kSinAcceso.arg("VISITA")},
+        {"sysdba", true,
+         TfrmEmpresa::kCarpetaSinEmpresas.arg(QDir::toNativeSeparators(carpeta->carpetaDatos()))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        if (c.carpetaVacia) {
+            fb::Conexion cx(prueba::parametrosLocales(carpeta->rutaSistema()));
+            fb::Transaccion t(cx);
+            fb::Consulta q(cx, t);
+            for (const char* sql : {"delete from empresas_usuarios", "delete from empresas"}) {
+                q.setSql(sql);
+                q.execSql();
+            }
+            t.commit();
+        }
+        TfrmLogear dlg(dm);
+        ingresar(dlg, c.usuario, "");
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        TfrmEmpresa emp(dm);
+        EXPECT_TRUE(empresas(emp).isEmpty());
+        EXPECT_EQ(control<QLabel>(emp, "lblIndicacion")->text(), c.indicacion);
+        EXPECT_FALSE(control<QPushButton>(emp, "btnAceptar")->isEnabled());
+        const int pitidos = ui.pitidos;
+        QTest::keyClick(control<QListWidget>(emp, "LT"), Qt::Key_Return);
+        EXPECT_EQ(ui.pitidos, pitidos + 1);
+        EXPECT_TRUE(emp.isVisible());
+        QTest::keyClick(&emp, Qt::Key_Escape);
+        EXPECT_EQ(emp.result(), QDialog::Rejected);
+        EXPECT_FALSE(dm.sesion.empresaElegida);
+    }
 }
 
 // A user name holding "_" must not reach another user's companies through LIKE.

@@ -275,6 +275,7 @@ TEST_F(CodigoTest, NombreExactoConEnterYParteDelNombreConF4) {
     QTest::keyClick(edit("edArticulo"), Qt::Key_F4);
     EXPECT_EQ(modales.pendientes(), 0);
     activar();
+    EXPECT_EQ(foco(), "edArticulo");  // back where F4 was pressed
     EXPECT_EQ(hallados, QStringList{QStringLiteral("Tornillo 1/4")});
     EXPECT_EQ(edit("edClave")->text(), "TOR-014");
     EXPECT_EQ(edit("edArticulo")->text(), QStringLiteral("Tornillo 1/4"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -201,8 +202,17 @@ TEST_F(RutaPersonalizarTest, VendedorCargaSusClientesEnOrdenDeNombre) {
     EXPECT_EQ(columna("CLAVE_BARRAS"), QStringList{"<null>"});
     EXPECT_TRUE(w->ocupado().Idle());
 
-    // The focus leaving the tab for the grid gives the column its own title back.
-    w->lista().grid()->setFocus();
+    // Opening "Dato" and working in the grid keep the title; leaving the tab gives the column
+    // its own title back.
+    auto* dato = c<QComboBox>("dbRuta");
+    QTest::mouseClick(dato, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([dato] { return dato->view()->isVisible(); }));
+    QTest::keyClick(dato->view(), Qt::Key_Escape);
+    EXPECT_EQ(tituloNombre(), "Clientes");
+    QWidget* grid = w->lista().grid()->viewport();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(tituloNombre(), "Clientes");
+    mostrar("tPersonalizar");
     EXPECT_EQ(tituloNombre(), "Artículo");
 }
 

@@ -361,6 +361,8 @@ void VentanaDisenador::crearAcciones() {
     for (int z : {50, 100, 150, 200, 300, 400, 600})
         cboZoom_->addItem(QStringLiteral("%1 %").arg(z), z);
     cboZoom_->setCurrentIndex(2);
+    // The style sheet's frame is not in the width Qt measures for the items: ask for the room.
+    cboZoom_->setMinimumContentsLength(kZoomPagina.size() + 1);
     vista->addWidget(cboZoom_);
     connect(cboZoom_, &QComboBox::activated, this, [this](int i) {
         if (const int z = cboZoom_->itemData(i).toInt(); z > 0) {
