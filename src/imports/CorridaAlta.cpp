@@ -1,9 +1,8 @@
 #include "CorridaAlta.h"
 
 #include <QDir>
-#include <QSaveFile>
-#include <QStringEncoder>
 
+#include "ArchivoLog.h"
 #include "CatalogoArticulos.h"
 #include "LibroExcel.h"
 #include "PruebasTexto.h"
@@ -281,14 +280,7 @@ void CorridaAlta::guardarBitacora() {
                                      kArchivoBitacora +
                                      ": dé permiso de escritura a la carpeta del programa.");
     const QString ruta = QDir(carpetaBitacoras_).filePath(kArchivoBitacora);
-    QSaveFile archivo(ruta);
-    QStringEncoder codificar(QStringConverter::System);
-    const QByteArray datos = codificar(lineas_.join(QStringLiteral("\r\n")) + "\r\n");
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() ||
-        !archivo.commit())
-        throw plataforma::ErrorTexto("No se pudo guardar " + QDir::toNativeSeparators(ruta) + ": " +
-                                     archivo.errorString() +
-                                     ". Revise el espacio libre y los permisos de la carpeta.");
+    guardarLog(ruta, lineas_);
     mostrar_("LOG GUARDADO EN: " + QDir::toNativeSeparators(ruta));
 }
 
