@@ -102,7 +102,7 @@ bool PuertaPestanas::eventFilter(QObject* objeto, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(objeto);
     QWidget* pagina = tabs_.currentWidget();
     Gobernada* g = gobernada(pagina);
-    if (!w || !g || !g->abierta || !pagina->isAncestorOf(w))
+    if (!w || !g || !g->abierta || (w != pagina && !pagina->isAncestorOf(w)))
         return false;
     return !revisar(*g);
 }

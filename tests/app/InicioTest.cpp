@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -356,6 +358,29 @@ TEST_F(InicioTest, UnPermisoRetiradoCierraSuPestanaSinReiniciar) {
     EXPECT_EQ(paginas->currentWidget()->objectName(), "AppColectora");
     EXPECT_EQ(tabsVisibles(p.w, "Paginas"), QStringList{"AppColectora"});
     EXPECT_FALSE(prueba::control<QWidget>(p.w, "Ventas")->isEnabled());
+}
+
+// Assistive tools (and the collector app's installer, which reads it aloud) get the workstation
+// number itself from the "App" tab, under its caption "Id. Equipo".
+TEST_F(InicioTest, ElNumeroDeEquipoSeLeeConHerramientasDeAccesibilidad) {
+    empresaInstalada();
+    Programa p(ui);
+    iniciar(p.w);
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    p.w.show();
+    auto* paginas = prueba::control<QTabWidget>(p.w, "Paginas");
+    QTabBar* barra = paginas->tabBar();
+    QTest::mouseClick(
+        barra, Qt::LeftButton, {},
+        barra->tabRect(paginas->indexOf(p.w.findChild<QWidget*>("AppColectora"))).center());
+    ASSERT_EQ(paginas->currentWidget()->objectName(), "AppColectora");
+    auto* numero = prueba::control<QLabel>(p.w, "lblEquipo");
+    QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(numero);
+    ASSERT_NE(accesible, nullptr);
+    EXPECT_EQ(accesible->text(QAccessible::Name), QString::number(p.dm.sesion.idEquipo));
+    const auto etiquetas = accesible->relations(QAccessible::Label);
+    ASSERT_EQ(etiquetas.size(), 1);
+    EXPECT_EQ(etiquetas[0].first->text(QAccessible::Name), "Id. Equipo");
 }
 
 // SYSDBA reaches "Usuarios" without being on the list, adds a user in lower case and grants it
