@@ -48,9 +48,10 @@ void PuertaPestanas::cambio(int indice) {
         return;
     QWidget* pagina = tabs_.widget(indice);
     Gobernada* g = gobernada(pagina);
+    // A closed page is never shown, however it became current; an open one is asked again.
     bool concedido = true;
     try {
-        concedido = !g || !g->abierta || consulta_(g->permiso, true);
+        concedido = !g || (g->abierta && consulta_(g->permiso, true));
     } catch (...) {
         // Unknown is no: the page stays unshown, and the error goes to the default display.
         volver();

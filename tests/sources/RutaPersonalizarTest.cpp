@@ -172,15 +172,15 @@ TEST_F(RutaPersonalizarTest, VendedorCargaSusClientesEnOrdenDeNombre) {
     EXPECT_EQ(columna("NUM_ETIQUTA"), QStringList(4, "1"));
     EXPECT_EQ(columna("UNIDAD_VENTA"), QStringList(4, "RUTA"));
     EXPECT_EQ(columna("NOTA_MANUAL"), QStringList(4, "ZELVAN RUTA"));
-    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo",
-                                    "Materiales Zúñiga"}));
+    EXPECT_EQ(datos(),
+              (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo", "Materiales Zúñiga"}));
 
     // "Clientes": every active customer; the list starts over.
     clic("rCliente");
     EXPECT_EQ(filas(), 0);
-    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
-                                    "Ferretería El Clavo", "Materiales Zúñiga",
-                                    "Público en general"}));
+    EXPECT_EQ(datos(),
+              (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
+                           "Ferretería El Clavo", "Materiales Zúñiga", "Público en general"}));
     elegirDato("Cocina Económica Lupita");
     clic("btnRuta");
     EXPECT_EQ(columna("NOMBRE_ARTICULO"), QStringList{"Cocina Económica Lupita"});
@@ -209,10 +209,16 @@ TEST_F(RutaPersonalizarTest, RutaSinDatoOSinClientesLoDice) {
     EXPECT_TRUE(w->ocupado().Idle());
 }
 
-// Without the add-on's table the salesman list fails with the engine's text, once; the
-// customers still load.
+// The add-on's table gone while the program runs (without it at start-up the tab stays closed):
+// the salesman list fails with the engine's text, once; the customers still load.
 TEST_F(RutaPersonalizarTest, SinTablaDeRutasLosClientesSiguen) {
-    iniciar(false);
+    iniciar(true);
+    {
+        fb::Conexion cx(prueba::parametrosLocales(empresa()));
+        fb::Transaccion t(cx);
+        const auto r = fb::ScriptSql::ejecutar("drop table zelvan_vendedores_conf;", t, true);
+        ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
+    }
     mostrar("Ruta");
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Error);
@@ -265,9 +271,10 @@ TEST_F(RutaPersonalizarTest, ImportarReemplazaLaListaConLasFilasDelLibro) {
     mostrar("tPersonalizar");
     importar(libro("titulos.xlsx"));
     ASSERT_EQ(ui.cajas.size(), 3) << textos().join('|').toStdString();
-    EXPECT_EQ(ui.cajas[0].texto, "El archivo debe ser en Excel, con el siguiente formato.\n"
-                                 "Clave Texto, Clave Barras, Descripcion\n"
-                                 "¿Confirma continuar?");
+    EXPECT_EQ(ui.cajas[0].texto,
+              "El archivo debe ser en Excel, con el siguiente formato.\n"
+              "Clave Texto, Clave Barras, Descripcion\n"
+              "¿Confirma continuar?");
     EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
     EXPECT_EQ(ui.cajas[0].botones, Boton::Si | Boton::No);
     EXPECT_EQ(ui.cajas[1].texto, "Los datos se han agrego previamente.");
