@@ -172,15 +172,15 @@ TEST_F(RutaPersonalizarTest, VendedorCargaSusClientesEnOrdenDeNombre) {
     EXPECT_EQ(columna("NUM_ETIQUTA"), QStringList(4, "1"));
     EXPECT_EQ(columna("UNIDAD_VENTA"), QStringList(4, "RUTA"));
     EXPECT_EQ(columna("NOTA_MANUAL"), QStringList(4, "ZELVAN RUTA"));
-    EXPECT_EQ(datos(),
-              (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo", "Materiales Zúñiga"}));
+    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Ferretería El Clavo",
+                                    "Materiales Zúñiga"}));
 
     // "Clientes": every active customer; the list starts over.
     clic("rCliente");
     EXPECT_EQ(filas(), 0);
-    EXPECT_EQ(datos(),
-              (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
-                           "Ferretería El Clavo", "Materiales Zúñiga", "Público en general"}));
+    EXPECT_EQ(datos(), (QStringList{"Abarrotes La Esperanza", "Cocina Económica Lupita",
+                                    "Ferretería El Clavo", "Materiales Zúñiga",
+                                    "Público en general"}));
     elegirDato("Cocina Económica Lupita");
     clic("btnRuta");
     EXPECT_EQ(columna("NOMBRE_ARTICULO"), QStringList{"Cocina Económica Lupita"});
@@ -271,10 +271,9 @@ TEST_F(RutaPersonalizarTest, ImportarReemplazaLaListaConLasFilasDelLibro) {
     mostrar("tPersonalizar");
     importar(libro("titulos.xlsx"));
     ASSERT_EQ(ui.cajas.size(), 3) << textos().join('|').toStdString();
-    EXPECT_EQ(ui.cajas[0].texto,
-              "El archivo debe ser en Excel, con el siguiente formato.\n"
-              "Clave Texto, Clave Barras, Descripcion\n"
-              "¿Confirma continuar?");
+    EXPECT_EQ(ui.cajas[0].texto, "El archivo debe ser en Excel, con el siguiente formato.\n"
+                                 "Clave Texto, Clave Barras, Descripcion\n"
+                                 "¿Confirma continuar?");
     EXPECT_EQ(ui.cajas[0].titulo, "Zelvan");
     EXPECT_EQ(ui.cajas[0].botones, Boton::Si | Boton::No);
     EXPECT_EQ(ui.cajas[1].texto, "Los datos se han agrego previamente.");
