@@ -2,6 +2,8 @@
 
 #include <QTabWidget>
 
+#include "PuertaPestanas.h"
+
 #include "admin/TfrmConfigModulo.h"
 #include "database/EsquemaPropio.h"
 #include "labels/ListaEtiquetas.h"
@@ -32,7 +34,7 @@ struct TabPorPermiso {
     const char* permiso;
 };
 
-// Tabs governed by a permission; the others stay visible for every user.
+// Tabs governed by a permission; the others stay open to every user.
 constexpr TabPorPermiso kTabsPorPermiso[] = {
     {"tbAlta", "Alta de artículos"},
     {"CambioPrecios", "Cambio de precios"},
@@ -45,12 +47,9 @@ constexpr TabPorPermiso kTabsPorPermiso[] = {
     {"Ventas", "Venta"},
     {"PuntoVenta", "Punto de venta"},
     {"Existencias", "Existencias"},
+    {"Ruta", "Ruta"},
     {"tPersonalizar", "Personalizadas"},
 };
-
-void mostrarTab(QTabWidget* tabs, QWidget* pagina, bool visible) {
-    tabs->setTabVisible(tabs->indexOf(pagina), visible);
-}
 
 }  // namespace
 
@@ -162,34 +161,47 @@ void TfrmEtiquetado::restaurarVentana() {
     setWindowTitle("Zelvan Etiquetado v" + plataforma::textoVersion() + " 2025");
 }
 
+void TfrmEtiquetado::crearPuertas() {
+    // Until the user is known nothing governed opens.
+    const PuertaPestanas::Consulta consulta = [this](const QString& permiso, bool avisar) {
+        return permisos_ &&
+               (avisar ? permisos_->GetPermiso(permiso) : permisos_->GetPermisoSM(permiso));
+    };
+    puertaPaginas_ = std::make_unique<PuertaPestanas>(*ui_->Paginas, consulta);
+    puertaPrincipal_ = std::make_unique<PuertaPestanas>(*ui_->Principal, consulta);
+    for (const TabPorPermiso& t : kTabsPorPermiso) {
+        auto* pagina = findChild<QWidget*>(QString::fromLatin1(t.tab));
+        const QString permiso = QString::fromUtf8(t.permiso);
+        if (ui_->Paginas->indexOf(pagina) >= 0)
+            puertaPaginas_->gobernar(pagina, permiso);
+        else
+            puertaPrincipal_->gobernar(pagina, permiso);
+    }
+    // The source tabs come back into view with the labels tab: the one showing is asked again.
+    connect(puertaPrincipal_.get(), &PuertaPestanas::mostrada, puertaPaginas_.get(),
+            [this](QWidget* pagina) {
+                if (pagina == ui_->tbEtiqueta)
+                    puertaPaginas_->revisarActual();
+            });
+}
+
 // The route tab needs its table; every other tab follows the user's permissions. A user the
 // program does not know may not go on.
 bool TfrmEtiquetado::aplicarPermisosDeUsuario() {
     const sesion::ValoresSesion& s = dm_.sesion;
     permisos_ = std::make_unique<sesion::Permisos>(dm_.fdConexion, dm_.ui(), s);
-    mostrarTab(
-        ui_->Paginas, ui_->Ruta,
-        bd::existeTabla(dm_.fdTrans, "ZELVAN_VENDEDORES_CONF") && permisos_->GetPermiso("Ruta"));
-    if (s.esSysdba())
-        return true;
-    if (!permisos_->usuarioRegistrado()) {
+    const bool ruta =
+        bd::existeTabla(dm_.fdTrans, "ZELVAN_VENDEDORES_CONF") && permisos_->GetPermiso("Ruta");
+    if (!s.esSysdba() && !permisos_->usuarioRegistrado()) {
         dm_.ui().mensaje(Icono::Advertencia, kTituloPrograma,
                          "El usuario no esta registrado, para utilizar la aplicación.", Boton::Ok,
                          this);
         return false;
     }
-    aplicarPermisos();
+    const auto abierta = [this, ruta](QWidget* pagina, const QString& permiso) {
+        return pagina == ui_->Ruta ? ruta : permisos_->GetPermisoSM(permiso);
+    };
+    puertaPrincipal_->aplicar(abierta);
+    puertaPaginas_->aplicar(abierta);
     return true;
-}
-
-void TfrmEtiquetado::aplicarPermisos() {
-    for (const TabPorPermiso& t : kTabsPorPermiso) {
-        auto* pagina = findChild<QWidget*>(QString::fromLatin1(t.tab));
-        const bool visible = permisos_->GetPermisoSM(QString::fromUtf8(t.permiso));
-        const int enPaginas = ui_->Paginas->indexOf(pagina);
-        if (enPaginas >= 0)
-            ui_->Paginas->setTabVisible(enPaginas, visible);
-        else
-            mostrarTab(ui_->Principal, pagina, visible);
-    }
 }

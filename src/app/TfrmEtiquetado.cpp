@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "PaginaAjustada.h"
+#include "PuertaPestanas.h"
 #include "ReconexionServidor.h"
 #include "TfrmAyudaInfo.h"
 #include "admin/TfrmCP.h"
@@ -89,8 +90,9 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         *lista_, dm_, ocupado_,
         fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
                                  ui_->dInventario, ui_->Compras, ui_->Ventas, ui_->PuntoVenta});
-    connect(ui_->Paginas, &QTabWidget::currentChanged, cargas_.get(),
-            [this] { cargas_->mostrada(ui_->Paginas->currentWidget()); });
+    crearPuertas();
+    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, cargas_.get(),
+            [this](QWidget* pagina) { cargas_->mostrada(pagina); });
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -116,14 +118,14 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPersonalizar,
         [tabAlta] { tabAlta->limpiarLog(); });
     // Tied to the commands object, so the tabs going away with the window call nothing.
-    connect(ui_->Paginas, &QTabWidget::currentChanged, codigo_.get(), [this] {
-        if (ui_->Paginas->currentWidget() == ui_->pCodigo)
+    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, codigo_.get(), [this](QWidget* p) {
+        if (p == ui_->pCodigo)
             codigo_->pCodigoShow();
-        else if (ui_->Paginas->currentWidget() == ui_->CodigoFast)
+        else if (p == ui_->CodigoFast)
             codigo_->CodigoFastShow();
-        else if (ui_->Paginas->currentWidget() == ui_->Ruta)
+        else if (p == ui_->Ruta)
             ruta_->RutaShow();
-        else if (ui_->Paginas->currentWidget() == ui_->tPersonalizar)
+        else if (p == ui_->tPersonalizar)
             personalizar_->tPersonalizarShow();
     });
     alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_.fdConexion, dm_.ui(),
@@ -134,11 +136,11 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             ui_->fReportes->setEnabled(habilitar);
             ui_->pImpresion->setEnabled(habilitar);
         });
-    connect(ui_->Paginas, &QTabWidget::currentChanged, colectora_.get(),
-            [this, anterior = ui_->Paginas->currentWidget()]() mutable {
+    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, colectora_.get(),
+            [this, anterior = ui_->Paginas->currentWidget()](QWidget* pagina) mutable {
                 if (anterior == ui_->AppColectora)
                     colectora_->AppColectoraHide();
-                anterior = ui_->Paginas->currentWidget();
+                anterior = pagina;
                 if (anterior == ui_->AppColectora)
                     colectora_->AppColectoraShow();
             });

@@ -46,6 +46,7 @@ class Permisos;
 class QLabel;
 class TfrmReportes;
 class ReconexionServidor;
+class PuertaPestanas;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
@@ -141,7 +142,8 @@ private:
     void restaurarVentana();
     bool aplicarPermisosDeUsuario();
 
-    void aplicarPermisos();
+    // The tab gates, built with the window; they open tabs once the user is known.
+    void crearPuertas();
     void escalar(double factor);
     void terminar();
     // Whether `pagina` is the source tab showing (the labels tab being the main tab showing).
@@ -155,6 +157,8 @@ private:
     std::unique_ptr<sesion::TfrmLogear> frmLogear_;
     std::unique_ptr<sesion::TfrmEmpresa> frmEmpresa_;
     std::unique_ptr<sesion::Permisos> permisos_;
+    std::unique_ptr<PuertaPestanas> puertaPaginas_;
+    std::unique_ptr<PuertaPestanas> puertaPrincipal_;
     std::unique_ptr<TfrmReportes> reportes_;
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;

@@ -1,10 +1,10 @@
 #include "ArchivoLog.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include "platform/ErrorTexto.h"
+#include "platform/EscrituraArchivo.h"
 
 namespace importaciones {
 
@@ -23,12 +23,9 @@ QString guardarLog(const QString& carpeta, const QString& archivo, const QString
         datos += codificar.encode(linea);
         datos += "\r\n";
     }
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
-        throw plataforma::ErrorTexto(
-            QStringLiteral("No se puede guardar el log %1: %2. Revise el espacio libre y los "
-                           "permisos de la carpeta.")
-                .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+    const QString falla = plataforma::reemplazarArchivo(ruta, datos);
+    if (!falla.isEmpty())
+        throw plataforma::ErrorTexto(falla);
     return QDir::toNativeSeparators(ruta);
 }
 

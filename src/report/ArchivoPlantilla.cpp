@@ -836,10 +836,9 @@ QByteArray plantillaXml(const Plantilla& p) {
 }
 
 void escribirPlantilla(const Plantilla& p, const QString& ruta) {
-    const QString motivo = plataforma::reemplazarArchivo(ruta, plantillaXml(p));
-    if (!motivo.isEmpty())
-        throw ErrorReporte(QStringLiteral("No se puede guardar la plantilla \"%1\": %2.")
-                               .arg(QDir::toNativeSeparators(ruta), motivo));
+    const QString falla = plataforma::reemplazarArchivo(ruta, plantillaXml(p));
+    if (!falla.isEmpty())
+        throw ErrorReporte(falla);
 }
 
 }  // namespace reporte

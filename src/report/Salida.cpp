@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -69,17 +67,14 @@ EscritorPdf::~EscritorPdf() {
 }
 
 void EscritorPdf::empezar(const QSizeF& tamano) {
-    // The writer is given a file of our own: QPdfWriter drops write errors, the file keeps them.
-    salida_ = std::make_unique<QFile>(archivo_);
+    // The writer is given a file of our own: QPdfWriter drops write errors, the file keeps them,
+    // and a PDF that cannot be finished never replaces one of the same name.
+    salida_ = std::make_unique<plataforma::ArchivoEntero>(archivo_);
     if (!salida_->open(QIODevice::WriteOnly)) {
-        const QString motivo = salida_->errorString();
+        const QString falla = salida_->falla();
         salida_.reset();
         terminado_ = true;
-        const QFileInfo info(archivo_);
-        throw ErrorReporte(
-            QStringLiteral("No se puede escribir el archivo PDF \"%1\": %2.")
-                .arg(QDir::toNativeSeparators(archivo_),
-                     info.dir().exists() ? motivo : QStringLiteral("no existe la carpeta")));
+        throw ErrorReporte(falla);
     }
     escritor_ = std::make_unique<QPdfWriter>(salida_.get());
     escritor_->setResolution(1200);
@@ -91,7 +86,6 @@ void EscritorPdf::empezar(const QSizeF& tamano) {
     if (!pintor_->begin(escritor_.get())) {
         pintor_.reset();
         escritor_.reset();
-        salida_->remove();
         salida_.reset();
         terminado_ = true;
         throw ErrorReporte(QStringLiteral("No se puede escribir el archivo PDF \"%1\".")
@@ -145,21 +139,17 @@ void EscritorPdf::terminar() {
     if (!pintor_)
         empezar(tamano_.isEmpty() ? QSizeF(210, 297) : tamano_);
     terminado_ = true;
-    bool ok = pintor_->end();
+    const bool pintado = pintor_->end();
     pintor_.reset();
     escritor_.reset();
-    ok = salida_->flush() && ok && salida_->error() == QFileDevice::NoError;
-    const QString motivo = salida_->errorString();
-    salida_->close();
-    if (!ok) {
-        // A cut PDF opens as an empty or broken document; none is better.
-        salida_->remove();
-        salida_.reset();
-        throw ErrorReporte(QStringLiteral("No se pudo terminar el archivo PDF \"%1\": %2. El "
-                                          "archivo incompleto se borró.")
-                               .arg(QDir::toNativeSeparators(archivo_), motivo));
-    }
+    // A cut PDF opens as an empty or broken document: it never takes the file's place.
+    const QString falla = pintado ? salida_->confirmar() : salida_->falla();
     salida_.reset();
+    if (!falla.isEmpty())
+        throw ErrorReporte(falla);
+    if (!pintado)
+        throw ErrorReporte(QStringLiteral("No se puede escribir el archivo PDF \"%1\".")
+                               .arg(QDir::toNativeSeparators(archivo_)));
 }
 
 bool escribirPdf(const Documento& d, const QString& archivo, const OpcionesDibujo& o,

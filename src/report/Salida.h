@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "Documento.h"
+#include "platform/EscrituraArchivo.h"
 
-class QFile;
 class QPdfWriter;
 class QPainter;
 class QPrinter;
@@ -47,7 +47,7 @@ private:
 
     QString archivo_;
     QString titulo_;
-    std::unique_ptr<QFile> salida_;
+    std::unique_ptr<plataforma::ArchivoEntero> salida_;
     std::unique_ptr<QPdfWriter> escritor_;
     std::unique_ptr<QPainter> pintor_;
     QSizeF tamano_;

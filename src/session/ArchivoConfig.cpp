@@ -16,9 +16,9 @@ DocumentoXml cargar(const QString& ruta) {
 }
 
 void guardar(const QString& ruta, const DocumentoXml& doc) {
-    const QString motivo = plataforma::reemplazarArchivo(ruta, doc.escribir());
-    if (!motivo.isEmpty())
-        throw ErrorXml(QStringLiteral("No se puede guardar %1: %2").arg(ruta, motivo));
+    const QString falla = plataforma::reemplazarArchivo(ruta, doc.escribir());
+    if (!falla.isEmpty())
+        throw ErrorXml(falla);
 }
 
 NodoXml& seccion(DocumentoXml& doc, const QString& objeto) {

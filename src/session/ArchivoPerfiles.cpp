@@ -178,10 +178,9 @@ void ArchivoPerfiles::eliminar(const QString& nombre) const {
 }
 
 void ArchivoPerfiles::guardar(const QDomDocument& doc) const {
-    const QString motivo = plataforma::reemplazarArchivo(ruta_, doc.toByteArray(2));
-    if (!motivo.isEmpty())
-        throw ErrorArchivoPerfiles(QStringLiteral("No se puede escribir %1: %2")
-                                       .arg(QDir::toNativeSeparators(ruta_), motivo));
+    const QString falla = plataforma::reemplazarArchivo(ruta_, doc.toByteArray(2));
+    if (!falla.isEmpty())
+        throw ErrorArchivoPerfiles(falla);
 }
 
 }  // namespace sesion

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -241,6 +243,158 @@ TEST_F(InicioTest, LasPestanasSiguenLosPermisos) {
     EXPECT_EQ(tabsVisibles(w, "Paginas").size(), 11);
     EXPECT_FALSE(tabsVisibles(w, "Paginas").contains("Ruta"));
     EXPECT_EQ(tabsVisibles(w, "Principal").size(), 3);
+}
+
+// Every key that walks tabs, pressed from every tab the user can stand on, as often as the tab
+// widget has tabs (so a full turn would pass every tab of the window): none lands on a tab the
+// user may not use. The start-up does not leave the design's first tab showing either, and the
+// controls behind a closed tab take no input. A cashier with one grant, and a user with none.
+TEST_F(InicioTest, ElTecladoNoLlegaAUnaPestanaSinPermiso) {
+    empresaInstalada();
+    ejecutar(empresa(),
+             "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');\n"
+             "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 15);\n"
+             "insert into zelvan_etiquetado_user (usuario_id, nombre) values (901, 'GERENTE');\n");
+    struct Tecla {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        bool enLaBarra;  // pressed on the tab bar; otherwise on the page showing
+    };
+    const Tecla teclas[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, false},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::Key_PageDown, Qt::ControlModifier, false},
+        {Qt::Key_PageUp, Qt::ControlModifier, false},
+        {Qt::Key_Tab, Qt::ControlModifier, true},
+        {Qt::Key_Right, Qt::NoModifier, true},
+        {Qt::Key_Left, Qt::NoModifier, true},
+        {Qt::Key_Down, Qt::NoModifier, true},
+        {Qt::Key_Up, Qt::NoModifier, true},
+        {Qt::Key_End, Qt::NoModifier, true},
+        {Qt::Key_Home, Qt::NoModifier, true},
+    };
+    struct Caso {
+        QString usuario;
+        QStringList fuentes;  // the source tabs it may use
+    };
+    for (const Caso& c :
+         {Caso{"cajero", {"Ventas", "AppColectora"}}, Caso{"gerente", {"AppColectora"}}}) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        ui.cajas.clear();
+        Programa p(ui);
+        iniciar(p.w, c.usuario);
+        ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+        p.w.show();
+        p.w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.w));
+        auto* principal = prueba::control<QTabWidget>(p.w, "Principal");
+        auto* paginas = prueba::control<QTabWidget>(p.w, "Paginas");
+        EXPECT_EQ(principal->currentWidget()->objectName(), "tbEtiqueta");
+        EXPECT_EQ(paginas->currentWidget()->objectName(), c.fuentes.first());
+
+        int pulsaciones = 0;
+        QStringList fuera;
+        const auto recorrer = [&](QTabWidget* tabs, const QStringList& permitidas) {
+            for (const Tecla& t : teclas)
+                for (int i = 0; i < tabs->count(); ++i) {
+                    QWidget* destino =
+                        t.enLaBarra ? static_cast<QWidget*>(tabs->tabBar()) : tabs->currentWidget();
+                    QTest::keyClick(destino, t.tecla, t.modificadores);
+                    ++pulsaciones;
+                    const QString mostrada = tabs->currentWidget()->objectName();
+                    if (!permitidas.contains(mostrada))
+                        fuera << QKeySequence(t.tecla | t.modificadores).toString() + " -> " +
+                                     mostrada;
+                }
+        };
+        recorrer(paginas, c.fuentes);
+        recorrer(principal, {"tbEtiqueta"});
+        EXPECT_GE(pulsaciones, 11 * (paginas->count() + principal->count()));
+        EXPECT_TRUE(fuera.isEmpty()) << fuera.join(", ").toStdString();
+
+        for (QTabWidget* tabs : {paginas, principal})
+            for (int i = 0; i < tabs->count(); ++i) {
+                QWidget* pagina = tabs->widget(i);
+                const bool permitida = c.fuentes.contains(pagina->objectName()) ||
+                                       pagina->objectName() == "tbEtiqueta";
+                EXPECT_EQ(tabs->isTabVisible(i), permitida) << pagina->objectName().toStdString();
+                EXPECT_EQ(pagina->isEnabled(), permitida) << pagina->objectName().toStdString();
+                if (!permitida) {
+                    for (auto* boton : pagina->findChildren<QPushButton*>())
+                        EXPECT_FALSE(boton->isEnabled()) << boton->objectName().toStdString();
+                }
+            }
+        EXPECT_TRUE(ui.cajas.isEmpty()) << textos().join('|').toStdString();
+    }
+}
+
+// A grant taken away while the user works closes its tab at once: walking onto it is refused
+// (with the permission's refusal, back where the user was, the list untouched), and so is acting
+// on the page showing, whose tab then closes.
+TEST_F(InicioTest, UnPermisoRetiradoCierraSuPestanaSinReiniciar) {
+    empresaInstalada();
+    ejecutar(
+        empresa(),
+        "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');\n"
+        "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 14);\n"
+        "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 15);\n");
+    Programa p(ui);
+    iniciar(p.w, "cajero");
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    p.w.show();
+    p.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.w));
+    auto* paginas = prueba::control<QTabWidget>(p.w, "Paginas");
+    ASSERT_EQ(paginas->currentWidget()->objectName(), "Compras");
+    QTest::keyClick(paginas->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(paginas->currentWidget()->objectName(), "Ventas");
+    ASSERT_GT(p.w.lista().AgregarArticulo(1001, 2, "", "", "", QDate::currentDate()), 0);
+    p.w.lista().ActualizarListado();
+    auto* grid = prueba::control<etiquetas::GridEtiquetas>(p.w, "wdgDatos");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+
+    ejecutar(empresa(), "delete from zelvan_etiquetado_user_priv where id_permiso = 14;");
+    QTest::keyClick(paginas->currentWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(paginas->currentWidget()->objectName(), "Ventas");
+    EXPECT_EQ(textos(), QStringList{"No tiene autorizado la acción: Compras"});
+    EXPECT_EQ(grid->model()->rowCount(), 1);  // no show handler ran, neither Compras' nor Ventas'
+    EXPECT_FALSE(tabsVisibles(p.w, "Paginas").contains("Compras"));
+    EXPECT_FALSE(prueba::control<QWidget>(p.w, "Compras")->isEnabled());
+
+    ejecutar(empresa(), "delete from zelvan_etiquetado_user_priv where id_permiso = 15;");
+    auto* cargar = prueba::control<QPushButton>(p.w, "btnCargaVT");
+    int cargas = 0;
+    QObject::connect(cargar, &QPushButton::clicked, [&cargas] { ++cargas; });
+    QTest::mouseClick(cargar, Qt::LeftButton);
+    EXPECT_EQ(cargas, 0);
+    EXPECT_EQ(textos().last(), "No tiene autorizado la acción: Venta");
+    EXPECT_EQ(paginas->currentWidget()->objectName(), "AppColectora");
+    EXPECT_EQ(tabsVisibles(p.w, "Paginas"), QStringList{"AppColectora"});
+    EXPECT_FALSE(prueba::control<QWidget>(p.w, "Ventas")->isEnabled());
+}
+
+// Assistive tools (and the collector app's installer, which reads it aloud) get the workstation
+// number itself from the "App" tab, under its caption "Id. Equipo".
+TEST_F(InicioTest, ElNumeroDeEquipoSeLeeConHerramientasDeAccesibilidad) {
+    empresaInstalada();
+    Programa p(ui);
+    iniciar(p.w);
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    p.w.show();
+    auto* paginas = prueba::control<QTabWidget>(p.w, "Paginas");
+    QTabBar* barra = paginas->tabBar();
+    QTest::mouseClick(
+        barra, Qt::LeftButton, {},
+        barra->tabRect(paginas->indexOf(p.w.findChild<QWidget*>("AppColectora"))).center());
+    ASSERT_EQ(paginas->currentWidget()->objectName(), "AppColectora");
+    auto* numero = prueba::control<QLabel>(p.w, "lblEquipo");
+    QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(numero);
+    ASSERT_NE(accesible, nullptr);
+    EXPECT_EQ(accesible->text(QAccessible::Name), QString::number(p.dm.sesion.idEquipo));
+    const auto etiquetas = accesible->relations(QAccessible::Label);
+    ASSERT_EQ(etiquetas.size(), 1);
+    EXPECT_EQ(etiquetas[0].first->text(QAccessible::Name), "Id. Equipo");
 }
 
 // SYSDBA reaches "Usuarios" without being on the list, adds a user in lower case and grants it

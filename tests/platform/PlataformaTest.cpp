@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/DiscoLleno.h"
 #include "support/ImpresionQt.h"
 
 #include <unistd.h>
@@ -9,9 +10,12 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "fb/Conexion.h"
+#include "platform/EscrituraArchivo.h"
 #include "platform/Memoria.h"
 #include "platform/PedidoTerminar.h"
 #include "platform/Regional.h"
@@ -167,4 +171,67 @@ TEST(Plataforma, SigtermLlegaAlBucleDeEventosConFirebirdCargado) {
     reloj.start();
     while (pedidos == 0 && reloj.elapsed() < 5000) QCoreApplication::processEvents();
     EXPECT_EQ(pedidos, 1);
+}
+
+// Each cause a user can act on, in the user's words, with the file and the system's own text
+// only as the detail.
+TEST(EscrituraArchivo, LaFallaDiceLaCausaEnEspanol) {
+    struct Caso {
+        int error;
+        const char* causa;
+    };
+    for (const Caso& c :
+         {Caso{ENOSPC, "no hay espacio en el disco"}, Caso{EROFS, "la carpeta es de solo lectura"},
+          Caso{EACCES, "la carpeta es de solo lectura"}, Caso{EBUSY, "el archivo está en uso"},
+          Caso{ETXTBSY, "el archivo está en uso"}, Caso{ENOENT, "la carpeta no existe"},
+          Caso{EIO, "el sistema no pudo escribirlo"}}) {
+        const QString texto = textoFallaEscritura("/datos/config.xml", c.error);
+        EXPECT_TRUE(texto.startsWith(
+            QStringLiteral("No se puede guardar \"%1\": %2.")
+                .arg(QDir::toNativeSeparators("/datos/config.xml"), QString::fromUtf8(c.causa))))
+            << texto.toStdString();
+        EXPECT_TRUE(
+            texto.endsWith("(Detalle: " + QString::fromLocal8Bit(std::strerror(c.error)) + ")"))
+            << texto.toStdString();
+    }
+}
+
+// On a full disk, in a read-only folder and over a file the system holds, the old file stays as
+// it was, no temporary file is left, and the cause is told.
+TEST(EscrituraArchivo, LaFallaRealDejaElArchivoComoEstabaYDiceLaCausa) {
+    QTemporaryDir dir;
+    prueba::DiscoLleno disco(dir.filePath("disco"));
+    if (!disco.listo())
+        GTEST_SKIP() << "no tmpfs mount here (needs root)";
+    const QDir carpeta(disco.carpeta());
+    const QString ruta = carpeta.filePath("config.xml");
+    ASSERT_EQ(reemplazarArchivo(ruta, "<Config/>"), "");
+    const auto contenido = [&ruta] {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_EQ(contenido(), "<Config/>");
+    const auto montar = [](const QStringList& argumentos) {
+        return QProcess::execute("mount", argumentos) == 0;
+    };
+
+    // Held by the system: a file mounted over it cannot be replaced.
+    const QString otro = dir.filePath("otro.xml");
+    QFile(otro).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(montar({"--bind", otro, ruta}));
+    EXPECT_TRUE(reemplazarArchivo(ruta, "<Nuevo/>").contains(": el archivo está en uso."));
+    QProcess::execute("umount", {ruta});
+
+    disco.llenar();
+    const QString lleno = reemplazarArchivo(ruta, QByteArray(100000, 'x'));
+    EXPECT_TRUE(lleno.startsWith("No se puede guardar \"" + QDir::toNativeSeparators(ruta) +
+                                 "\": no hay espacio en el disco."))
+        << lleno.toStdString();
+
+    ASSERT_TRUE(montar({"-o", "remount,ro", disco.carpeta()}));
+    EXPECT_TRUE(reemplazarArchivo(ruta, "<Nuevo/>").contains(": la carpeta es de solo lectura."));
+    montar({"-o", "remount,rw", disco.carpeta()});
+
+    EXPECT_EQ(contenido(), "<Config/>");
+    EXPECT_EQ(carpeta.entryList(QDir::Files), QStringList{"config.xml"});
 }

@@ -394,10 +394,9 @@ TEST(ArchivoPlantilla, GuardarEnUnDiscoLlenoDejaLaPlantillaAnteriorEntera) {
         escribirPlantilla(grande, ruta);
         FAIL() << "the save on a full disk reported success";
     } catch (const ErrorReporte& e) {
-        EXPECT_TRUE(e.mensaje().startsWith("No se puede guardar la plantilla"))
-            << e.mensaje().toStdString();
+        EXPECT_TRUE(e.mensaje().startsWith("No se puede guardar")) << e.mensaje().toStdString();
         EXPECT_TRUE(e.mensaje().contains("Etiqueta.rtm")) << e.mensaje().toStdString();
-        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive))
+        EXPECT_TRUE(e.mensaje().contains(": no hay espacio en el disco."))
             << e.mensaje().toStdString();
     }
     QFile despues(ruta);

@@ -145,11 +145,11 @@ TEST_F(PlantillaReferencia, PdfEnUnDiscoLlenoSeBorraYSeDice) {
         FAIL() << "the PDF on a full disk was reported written";
     } catch (const ErrorReporte& e) {
         EXPECT_TRUE(e.mensaje().contains("etiqueta.pdf")) << e.mensaje().toStdString();
-        EXPECT_TRUE(e.mensaje().contains("space", Qt::CaseInsensitive))
+        EXPECT_TRUE(e.mensaje().contains(": no hay espacio en el disco."))
             << e.mensaje().toStdString();
-        EXPECT_TRUE(e.mensaje().contains("se borró")) << e.mensaje().toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(QDir(disco.carpeta()).entryList(QDir::Files).isEmpty());  // no temporary left
 }
 
 TEST_F(PlantillaReferencia, EtiquetaEnImagenDe203Dpi) {

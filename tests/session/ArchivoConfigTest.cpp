@@ -90,7 +90,7 @@ TEST_F(ArchivoConfigTest, EnUnDiscoLlenoElArchivoQuedaEnteroYLaFallaSeDice) {
     } catch (const sesion::ErrorXml& e) {
         EXPECT_TRUE(e.texto().startsWith("No se puede guardar")) << e.texto().toStdString();
         EXPECT_TRUE(e.texto().contains(enDisco)) << e.texto().toStdString();
-        EXPECT_TRUE(e.texto().contains("space", Qt::CaseInsensitive)) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains(": no hay espacio en el disco.")) << e.texto().toStdString();
     }
     EXPECT_EQ(contenido(enDisco), antes);
     EXPECT_EQ(QDir(disco.carpeta()).entryList(QDir::Files).size(), 1);  // no temporary left

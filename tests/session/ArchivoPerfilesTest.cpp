@@ -133,7 +133,7 @@ TEST(ArchivoPerfiles, SoloSeReescribeCuandoCambiaYNuncaAMedias) {
         FAIL() << "the save on a full disk reported success";
     } catch (const ErrorArchivoPerfiles& e) {
         EXPECT_TRUE(e.texto().contains("ProgramData.xml")) << e.texto().toStdString();
-        EXPECT_TRUE(e.texto().contains("space", Qt::CaseInsensitive)) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains(": no hay espacio en el disco.")) << e.texto().toStdString();
     }
     EXPECT_EQ(contenido(ruta), QByteArray(kArchivoErp));
 }

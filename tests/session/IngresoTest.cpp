@@ -377,25 +377,54 @@ TEST_F(IngresoTest, GenerarIdSoloAvanzaElGenerador) {
     EXPECT_THROW(dm.GenerarID("ID_DOCTOS,1) from rdb$database --"), fb::ErrorBD);
 }
 
-// Through the Firebird server that scripts/test starts on 127.0.0.1, which checks passwords.
+// The server that scripts/test starts on 127.0.0.1, which checks passwords, with the test
+// companies in a folder open to it behind the remote profile "Central".
+struct Central {
+    Central()
+        : servidor(qEnvironmentVariable("ETIQUETADO_FB_SERVIDOR")),
+          clave(qEnvironmentVariable("ETIQUETADO_FB_CLAVE")),
+          raiz(qEnvironmentVariable("ETIQUETADO_FB_CARPETA")) {
+        if (!disponible())
+            return;
+        // The server runs as its own user: the files must be open to it.
+        datos = std::make_unique<QTemporaryDir>(QDir(raiz).filePath("ingresoXXXXXX"));
+        remota = std::make_unique<erp::CarpetaErp>(datos->path());
+        remota->crearSistema();
+        remota->crearEmpresa("EMPRESA_A");
+        for (const QString& ruta : {datos->path(), datos->path() + "/System", remota->rutaSistema(),
+                                    remota->rutaEmpresa("EMPRESA_A")})
+            QFile::setPermissions(ruta, QFileDevice::Permissions(0x7777));
+        ArchivoPerfiles perfiles(ArchivoPerfiles::rutaPredeterminada());
+        perfiles.crear();
+        perfiles.agregar("Central", {"0", servidor, "1", remota->carpetaDatos()});
+    }
+    bool disponible() const { return !servidor.isEmpty() && !raiz.isEmpty(); }
+    // A statement of SYSDBA's on the system database.
+    void ejecutar(const QString& sql) const {
+        fb::Conexion cx({"Database=" + remota->rutaSistema(), "user_name=SYSDBA",
+                         "password=" + clave, "CharacterSet=ISO8859_1", "SQLDialect=3",
+                         "Server=" + servidor, "DriverID=FB"});
+        fb::Transaccion t(cx);
+        fb::Consulta q(cx, t);
+        q.setSql(sql);
+        q.execSql();
+        t.commit();
+    }
+
+    const QString servidor;
+    const QString clave;
+    const QString raiz;
+    std::unique_ptr<QTemporaryDir> datos;
+    std::unique_ptr<erp::CarpetaErp> remota;
+};
+
 TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
-    const QString servidor = qEnvironmentVariable("ETIQUETADO_FB_SERVIDOR");
-    const QString clave = qEnvironmentVariable("ETIQUETADO_FB_CLAVE");
-    const QString raiz = qEnvironmentVariable("ETIQUETADO_FB_CARPETA");
-    if (servidor.isEmpty() || raiz.isEmpty())
+    const Central central;
+    if (!central.disponible())
         GTEST_SKIP() << "no Firebird server given";
-    // The server runs as its own user: the files must be open to it.
-    QTemporaryDir datos(QDir(raiz).filePath("ingresoXXXXXX"));
-    const auto todos = QFileDevice::Permissions(0x7777);
-    erp::CarpetaErp remota(datos.path());
-    remota.crearSistema();
-    remota.crearEmpresa("EMPRESA_A");
-    for (const QString& ruta : {datos.path(), datos.path() + "/System", remota.rutaSistema(),
-                                remota.rutaEmpresa("EMPRESA_A")})
-        QFile::setPermissions(ruta, todos);
-    ArchivoPerfiles perfiles(ArchivoPerfiles::rutaPredeterminada());
-    perfiles.crear();
-    perfiles.agregar("Central", {"0", servidor, "1", remota.carpetaDatos()});
+    const QString& servidor = central.servidor;
+    const QString& clave = central.clave;
+    const erp::CarpetaErp& remota = *central.remota;
 
     {
         TfrmLogear dlg(dm);
@@ -433,6 +462,60 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(dm.Conexion(), "");
     EXPECT_TRUE(dm.fdTrans.active());
+}
+
+// A Firebird user name has at most 31 characters; the server of Debian 12 aborts on a longer
+// one, taking every other session with it.
+TEST_F(IngresoTest, ElNombreDeUsuarioNoPasaDeLoQueFirebirdAdmite) {
+    carpetaLocal();
+    TfrmLogear dlg(dm);
+    dlg.show();
+    QCoreApplication::processEvents();
+    auto* usuario = control<QLineEdit>(dlg, "edUsuario");
+    QTest::keyClick(usuario, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(usuario, QString(40, 'x'));
+    EXPECT_EQ(usuario->text(), QString(31, 'x'));
+}
+
+// The server gets the password exactly as it was typed: blanks at both ends, "=", ";", both
+// quotes and letters outside ASCII; one blank less is refused.
+TEST_F(IngresoTest, LaContrasenaLlegaAlServidorTalCualSeEscribio) {
+    const Central central;
+    if (!central.disponible())
+        GTEST_SKIP() << "no Firebird server given";
+    const QString clave = QStringLiteral("  a=1; \"b\" 'c' ñú  ");
+    QString literal = clave;
+    literal.replace("'", "''");
+    central.ejecutar("create or alter user CLAVE_RARA password '" + literal + "' using plugin Srp");
+    struct Intento {
+        QString tecleada;
+        bool entra;
+    };
+    for (const Intento& i : {Intento{clave.trimmed(), false}, Intento{clave.chopped(1), false},
+                             Intento{clave, true}}) {
+        SCOPED_TRACE(i.tecleada.toStdString());
+        ui.cajas.clear();
+        TfrmLogear dlg(dm);
+        dlg.show();
+        QCoreApplication::processEvents();
+        auto* usuario = control<QLineEdit>(dlg, "edUsuario");
+        QTest::keyClick(usuario, Qt::Key_A, Qt::ControlModifier);  // over the name remembered
+        QTest::keyClicks(usuario, "clave_rara");
+        auto* perfiles = control<QComboBox>(dlg, "cboConexion");
+        perfiles->setCurrentIndex(perfiles->findText("Central"));
+        auto* pass = control<QLineEdit>(dlg, "edPass");
+        pass->setFocus();
+        for (const QChar letra : i.tecleada)  // one key each, letters outside ASCII too
+            QTest::sendKeyEvent(QTest::Click, pass, Qt::Key_unknown, QString(letra),
+                                Qt::NoModifier);
+        ASSERT_EQ(pass->text(), i.tecleada);
+        QTest::mouseClick(control<QPushButton>(dlg, "btnAceptar"), Qt::LeftButton);
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, i.entra)
+            << ui.cajas.value(0).texto.toStdString();
+        EXPECT_EQ(ui.cajas.isEmpty(), i.entra);
+        dm.fdConexion.cerrar();
+    }
+    central.ejecutar("drop user CLAVE_RARA using plugin Srp");
 }
 
 TEST_F(IngresoTest, PrimeraVezSinArchivoSeCreaElPerfil) {

@@ -333,7 +333,7 @@ TEST_F(PerfilesEnDialogo, AceptarQueNoPuedeEscribirMuestraElErrorYNoCierra) {
     };
     const Caso casos[] = {
         {"documento roto", "Microsip/ProgramData.xml", "<ProgramData><LocalMachine>", "línea"},
-        {"carpeta imposible", "Microsip", "un archivo, no una carpeta", "No se puede escribir"},
+        {"carpeta imposible", "Microsip", "un archivo, no una carpeta", "No se puede guardar"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

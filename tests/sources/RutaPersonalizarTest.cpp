@@ -233,10 +233,16 @@ TEST_F(RutaPersonalizarTest, RutaSinDatoOSinClientesLoDice) {
     EXPECT_TRUE(w->ocupado().Idle());
 }
 
-// Without the add-on's table the salesman list fails with the engine's text, once; the
-// customers still load.
+// The add-on's table gone while the program runs (without it at start-up the tab stays closed):
+// the salesman list fails with the engine's text, once; the customers still load.
 TEST_F(RutaPersonalizarTest, SinTablaDeRutasLosClientesSiguen) {
-    iniciar(false);
+    iniciar(true);
+    {
+        fb::Conexion cx(prueba::parametrosLocales(empresa()));
+        fb::Transaccion t(cx);
+        const auto r = fb::ScriptSql::ejecutar("drop table zelvan_vendedores_conf;", t, true);
+        ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
+    }
     mostrar("Ruta");
     ASSERT_EQ(ui.cajas.size(), 1);
     EXPECT_EQ(ui.cajas[0].icono, Icono::Error);

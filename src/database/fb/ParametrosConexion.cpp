@@ -12,13 +12,16 @@ OpcionesConexion OpcionesConexion::desdeLista(const QStringList& lineas) {
         if (igual < 0)
             continue;
         const QString nombre = linea.left(igual).trimmed().toLower();
+        // A password is whatever was typed, blanks at either end and '=' included.
+        if (nombre == "password") {
+            o.contrasena = linea.mid(igual + 1);
+            continue;
+        }
         const QString valor = linea.mid(igual + 1).trimmed();
         if (nombre == "database") {
             o.baseDatos = valor;
         } else if (nombre == "user_name") {
             o.usuario = valor;
-        } else if (nombre == "password") {
-            o.contrasena = valor;
         } else if (nombre == "rolename") {
             o.rol = valor;
         } else if (nombre == "characterset") {

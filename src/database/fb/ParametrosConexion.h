@@ -9,7 +9,8 @@ namespace fb {
 
 // What a connection parameter list ("Database=...", "user_name=...", ...) asks for, in the
 // terms the client library needs. Names are matched case-insensitively; values are trimmed
-// (the ERP writes "CharacterSet= ISO8859_1" with a blank).
+// (the ERP writes "CharacterSet= ISO8859_1" with a blank), all but the password, which the
+// server must get exactly as the user typed it.
 struct OpcionesConexion {
     QString baseDatos;  // as the list gives it
     QString usuario;

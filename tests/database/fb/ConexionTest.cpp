@@ -42,6 +42,10 @@ TEST(OpcionesConexion, LaListaDaLasOpcionesDelCliente) {
         {"Database=/datos/System/Config.fdb", "user_name=CAJERO", "password=x",
          "RoleName=USUARIO_MICROSIP", "CharacterSet= ISO8859_1", "SQLDialect= 3", "DriverID=FB"});
     EXPECT_EQ(local.usuario, "CAJERO");
+    // Every value is trimmed but the password, which the server must get as typed.
+    EXPECT_EQ(
+        OpcionesConexion::desdeLista({"Database= /d/e.fdb ", "password= a=b; 'c' "}).contrasena,
+        " a=b; 'c' ");
     EXPECT_EQ(local.rol, "USUARIO_MICROSIP");
     EXPECT_EQ(local.juego, JuegoCaracteres::Iso8859_1);
     EXPECT_EQ(local.dialecto, 3);
