@@ -128,8 +128,7 @@ void EscritorPdf::descartar() {
         pintor_->end();
     pintor_.reset();
     escritor_.reset();
-    if (salida_)
-        salida_->remove();
+    // Never confirmed: the temporary file goes, and a file of the same name stays as it was.
     salida_.reset();
 }
 

@@ -36,7 +36,8 @@ public:
     // Throws ErrorReporte when the file cannot be written. False when `avance` stopped it.
     bool agregar(const Documento& d, const OpcionesDibujo& o = {},
                  const AvancePaginas& avance = {});
-    // Stops and removes the file: a run cancelled half-way leaves none.
+    // Stops and drops what was written: a run cancelled half-way leaves no new file, and a file
+    // of that name keeps what it had.
     void descartar();
     // A file without pages still gets one blank page of the last size seen: a PDF needs one.
     void terminar();

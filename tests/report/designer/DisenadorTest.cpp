@@ -112,7 +112,7 @@ TEST_F(Disenador, OpensWithThePageFittingTheCanvasUntilZoomedByHand) {
     auto redimensionar = [&](int ancho, int alto) {
         const QSize antes = area->viewport()->size();
         v_->resize(ancho, alto);
-        QTest::qWaitFor([&] { return area->viewport()->size() != antes; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->size() != antes; }));
     };
     // One percent larger, the canvas no longer fits: the zoom was the largest that does.
     auto esElMayor = [&] {
@@ -425,7 +425,7 @@ TEST(DisenadorDesdeCero, PrintsALabelWhoseBarCodeDecodesToTheKey) {
     ModeloDisenador& m = *v.modelo();
     m.cambiarGenerales(
         [](Generales& g) {
-            g.pagina = {60, 30, 1, 1, 1, 1, 1, 0};
+            g.pagina = {60, 30, 1, 1, 1, 1, 1, 0, std::nullopt};
             g.altoDetalle = 28;
         },
         "Página");
