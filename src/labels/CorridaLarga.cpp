@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "Ocupado.h"
 #include "VentanaSalida.h"
@@ -42,10 +43,14 @@ bool esEntrada(QEvent::Type t) {
 
 // Drops input meant for any control but the footer's ("Cancelar") and those of a modal dialog
 // the run opened. Window-level events pass: the window hands them on to the control under the
-// pointer or with the focus, and that hand-over is where they stop.
+// pointer or with the focus, and that hand-over is where they stop. A press that is dropped
+// tells the user why (`rechazada`), as a command refused for the same reason does.
 class CorridaLarga::BloqueoEntrada : public QObject {
 public:
-    explicit BloqueoEntrada(QWidget* libre) : libre_(libre) { qApp->installEventFilter(this); }
+    BloqueoEntrada(QWidget* libre, std::function<void()> rechazada)
+        : libre_(libre), rechazada_(std::move(rechazada)) {
+        qApp->installEventFilter(this);
+    }
     ~BloqueoEntrada() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -66,11 +71,14 @@ protected:
             e->accept();  // taken by the control, so no shortcut fires either
         else
             e->ignore();  // a refused close leaves the window open
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)
+            rechazada_();
         return true;
     }
 
 private:
     QPointer<QWidget> libre_;
+    std::function<void()> rechazada_;
 };
 
 CorridaLarga::CorridaLarga(Ocupado& ocupado, bool& bandera, VentanaSalida& ventana,
@@ -79,7 +87,8 @@ CorridaLarga::CorridaLarga(Ocupado& ocupado, bool& bandera, VentanaSalida& venta
       bandera_(bandera),
       ventana_(ventana),
       ui_(ui),
-      bloqueo_(std::make_unique<BloqueoEntrada>(ventana.pieProgreso())) {
+      bloqueo_(std::make_unique<BloqueoEntrada>(ventana.pieProgreso(),
+                                                [&ocupado] { ocupado.libre(); })) {
     bandera_ = true;
     ocupado_.cancelar = false;
 }
