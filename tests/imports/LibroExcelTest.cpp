@@ -213,6 +213,14 @@ TEST_F(LibroEscrito, LeeLaHojaActivaConTextosCompartidosOEnLinea) {
 // size never comes near. Each opens in a child process, so that its peak memory is its own.
 class LibroHostil : public ::testing::TestWithParam<const char*> {};
 
+// AddressSanitizer's shadow memory and quarantine, and its slower code, count against the child
+// as well: the limits grow with it, and still catch a reader that inflates the file.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long long kHolguraSanitizer = 4;
+#else
+constexpr long long kHolguraSanitizer = 1;
+#endif
+
 TEST_P(LibroHostil, SeRechazaProntoYConPocaMemoria) {
     const QString ruta = QStringLiteral(ETIQUETADO_HOSTILES "/") + QLatin1String(GetParam());
     ASSERT_TRUE(QFileInfo(ruta).isFile()) << ruta.toStdString();
@@ -253,8 +261,8 @@ TEST_P(LibroHostil, SeRechazaProntoYConPocaMemoria) {
     EXPECT_TRUE(texto.startsWith(QStringLiteral("El archivo \"%1\" es demasiado grande")
                                      .arg(QDir::toNativeSeparators(ruta))))
         << texto.toStdString();
-    EXPECT_LT(partes[0].toLongLong(), 10'000) << "ms of processor time";
-    EXPECT_LT(partes[1].toLongLong(), 400) << "MB";
+    EXPECT_LT(partes[0].toLongLong(), 10'000 * kHolguraSanitizer) << "ms of processor time";
+    EXPECT_LT(partes[1].toLongLong(), 400 * kHolguraSanitizer) << "MB";
 }
 
 INSTANTIATE_TEST_SUITE_P(
