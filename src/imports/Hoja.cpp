@@ -65,7 +65,8 @@ uint32_t Hoja::filasRegionA1() const {
         while (ultimaFila < kMaxFilas) {
             const Celda clave{ultimaFila + 1, 0, TipoCelda::Numero, 0, 0};
             auto it = std::lower_bound(celdas_.begin(), celdas_.end(), clave, antes);
-            if (it == celdas_.end() || it->fila != ultimaFila + 1 || it->columna > ultimaColumna + 1)
+            if (it == celdas_.end() || it->fila != ultimaFila + 1 ||
+                it->columna > ultimaColumna + 1)
                 break;
             ++ultimaFila;
             crecio = true;

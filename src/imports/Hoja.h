@@ -10,7 +10,7 @@ namespace libro {
 
 enum class TipoCelda : uint8_t {
     Numero,
-    Fecha,     // a number under a date or time format
+    Fecha,  // a number under a date or time format
     Texto,
     Booleano,  // numero is 0 or 1
     Error,     // texto holds the error's text, such as "#N/A"

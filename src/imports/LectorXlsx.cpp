@@ -4,13 +4,13 @@
 #include "FormatoNumero.h"
 #include "LecturaLimitada.h"
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QXmlStreamReader>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipfileinfo.h>
 
 namespace libro {
 
@@ -33,7 +33,9 @@ struct Libro {
     std::vector<QString> hojas;  // relationship ids, in tab order
 };
 
-bool esTipo(const Relacion& r, QLatin1String final) { return r.tipo.endsWith(final); }
+bool esTipo(const Relacion& r, QLatin1String final) {
+    return r.tipo.endsWith(final);
+}
 
 QString carpetaDe(const QString& parte) {
     const qsizetype i = parte.lastIndexOf(QLatin1Char('/'));
@@ -44,15 +46,14 @@ QString carpetaDe(const QString& parte) {
 // to the package.
 QString resolver(const QString& carpeta, const QString& destino) {
     QString ruta = destino.startsWith(QLatin1Char('/')) ? destino.mid(1)
-                   : carpeta.isEmpty()                   ? destino
-                                                         : carpeta + QLatin1Char('/') + destino;
+                   : carpeta.isEmpty()                  ? destino
+                                                        : carpeta + QLatin1Char('/') + destino;
     QStringList partes;
     for (const QString& p : ruta.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (p == QLatin1String("..")) {
             if (!partes.isEmpty())
                 partes.removeLast();
-        }
-        else if (p != QLatin1String("."))
+        } else if (p != QLatin1String("."))
             partes.append(p);
     }
     return partes.join(QLatin1Char('/'));
@@ -119,7 +120,8 @@ public:
         buffer_.setData(datos);
         zip_.setIoDevice(&buffer_);
         if (!zip_.open(QuaZip::mdUnzip))
-            throw FallaLibro::danado(QStringLiteral("el índice del archivo comprimido falta o está dañado"));
+            throw FallaLibro::danado(
+                QStringLiteral("el índice del archivo comprimido falta o está dañado"));
     }
 
     bool existe(const QString& parte) { return zip_.setCurrentFile(parte, QuaZip::csInsensitive); }
@@ -151,10 +153,13 @@ public:
                              QStringLiteral("%1 tiene un texto de más de 1 MB").arg(parte));
         if (x.hasError())
             throw FallaLibro::danado(QStringLiteral("%1, línea %2: %3")
-                                         .arg(parte).arg(x.lineNumber()).arg(x.errorString()));
+                                         .arg(parte)
+                                         .arg(x.lineNumber())
+                                         .arg(x.errorString()));
         archivo.close();
         if (archivo.getZipError() != UNZ_OK)
-            throw FallaLibro::danado(QStringLiteral("%1 no pasa la suma de verificación").arg(parte));
+            throw FallaLibro::danado(
+                QStringLiteral("%1 no pasa la suma de verificación").arg(parte));
     }
 
     // The relationships of a part ("" for the package itself); none when it has no .rels.
@@ -236,8 +241,7 @@ std::vector<bool> leerFormatosFecha(Paquete& paquete, const QString& parte) {
     });
     std::vector<bool> fechas;
     fechas.reserve(formatos.size());
-    for (int id : formatos)
-        fechas.push_back(esFormatoFecha(id, codigos.value(id)));
+    for (int id : formatos) fechas.push_back(esFormatoFecha(id, codigos.value(id)));
     return fechas;
 }
 
@@ -287,7 +291,8 @@ private:
     void celda(QXmlStreamReader& x) {
         const QXmlStreamAttributes a = x.attributes();
         const auto r = a.value(QLatin1String("r"));
-        Posicion p{std::max(fila_, 1u), static_cast<uint16_t>(std::min<uint32_t>(columna_ + 1, kMaxColumnas))};
+        Posicion p{std::max(fila_, 1u),
+                   static_cast<uint16_t>(std::min<uint32_t>(columna_ + 1, kMaxColumnas))};
         if (!r.isEmpty()) {
             const auto leida = leerDireccion(r);
             if (!leida)
@@ -332,7 +337,8 @@ private:
             bool ok = false;
             c.texto = valor.toUInt(&ok);
             if (!ok || c.texto >= compartidos_)
-                throw FallaLibro::danado(QStringLiteral("texto compartido %1 inexistente").arg(valor));
+                throw FallaLibro::danado(
+                    QStringLiteral("texto compartido %1 inexistente").arg(valor));
             c.tipo = TipoCelda::Texto;
         } else if (tipo == u"inlineStr" || tipo == u"str") {
             c.tipo = TipoCelda::Texto;
@@ -398,9 +404,10 @@ Hoja leerXlsx(const QByteArray& datos) {
     if (const Relacion* r = buscarTipo(relaciones, QLatin1String("/styles")))
         fechas = leerFormatosFecha(paquete, r->destino);
 
-    const size_t activa = libro.hojaActiva >= 0 && static_cast<size_t>(libro.hojaActiva) < libro.hojas.size()
-                              ? static_cast<size_t>(libro.hojaActiva)
-                              : 0;
+    const size_t activa =
+        libro.hojaActiva >= 0 && static_cast<size_t>(libro.hojaActiva) < libro.hojas.size()
+            ? static_cast<size_t>(libro.hojaActiva)
+            : 0;
     const auto r = relaciones.constFind(libro.hojas[activa]);
     if (r == relaciones.cend())
         throw FallaLibro::danado(QStringLiteral("la hoja activa no tiene su parte"));

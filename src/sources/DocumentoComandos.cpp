@@ -51,11 +51,10 @@ DocumentoComandos::DocumentoComandos(etiquetas::ListaEtiquetas& lista, sesion::T
     new AvanceConEnter(&tabs_.compras, {cm.cbDocumento, cm.edFolioCompra});
     new AvanceConEnter(&tabs_.ventas, {ve.cboVenta, ve.edFolioVta});
     new AvanceConEnter(&tabs_.puntoVenta, {pv.cboPVenta, pv.edFolioPV});
-    const std::pair<QWidget*, QPushButton*> limpiar[] = {
-        {&tabs_.inventario, in.btnLimpiarIN},
-        {&tabs_.compras, cm.btnLimpiarCM},
-        {&tabs_.ventas, ve.btnLimpiarVE},
-        {&tabs_.puntoVenta, pv.btnLimpiarPV}};
+    const std::pair<QWidget*, QPushButton*> limpiar[] = {{&tabs_.inventario, in.btnLimpiarIN},
+                                                         {&tabs_.compras, cm.btnLimpiarCM},
+                                                         {&tabs_.ventas, ve.btnLimpiarVE},
+                                                         {&tabs_.puntoVenta, pv.btnLimpiarPV}};
     for (const auto& [tab, boton] : limpiar) {
         connect(boton, &QPushButton::clicked, this, [this] { lista_.LimpiarLista(); });
         limpiarConEscape(tab, boton);
@@ -114,8 +113,8 @@ void DocumentoComandos::btnCargarPVClick() {
 }
 
 // The kind is the first character of the box's text, exactly as typed.
-void DocumentoComandos::cargarClase(const Clase& clase, const QString& texto,
-                                    const QString& folio, bool lotes, bool sinComponentes) {
+void DocumentoComandos::cargarClase(const Clase& clase, const QString& texto, const QString& folio,
+                                    bool lotes, bool sinComponentes) {
     if (!ocupado_.libre())
         return;
     cargarDocumento(clase.tipo, texto.left(1), folio, lotes, sinComponentes, &clase);

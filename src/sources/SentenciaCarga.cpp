@@ -57,8 +57,9 @@ SentenciaCarga cargaExistencias(const FiltroExistencias& f) {
     s.add("from articulos a ");
     s.add("left join exival_art(a.articulo_id,:n_almacen_id,:f_fecha,'S') E ");
     s.add("ON E.articulo_id =A.articulo_id ");
-    s.add("LEFT JOIN NIVELES_ARTICULOS N ON N.ARTICULO_ID = A.ARTICULO_ID AND N.ALMACEN_ID = "
-          ":n_almacen_id ");
+    s.add(
+        "LEFT JOIN NIVELES_ARTICULOS N ON N.ARTICULO_ID = A.ARTICULO_ID AND N.ALMACEN_ID = "
+        ":n_almacen_id ");
     s.setParam(QStringLiteral("n_almacen_id"), QStringLiteral("INTEGER"), f.almacen);
     s.setParam(QStringLiteral("f_fecha"), QStringLiteral("DATE"), f.fecha);
     if (f.creadosDesde) {
@@ -84,10 +85,10 @@ namespace {
 
 // What sets the four document statements apart.
 struct Documento {
-    const char* cabecera;    // "doctos_in i"
-    const char* detalle;     // "doctos_in_det d"
-    const char* enlace;      // "on d.docto_in_id = i.docto_in_id "
-    const char* desglose;    // the breakdown table
+    const char* cabecera;  // "doctos_in i"
+    const char* detalle;   // "doctos_in_det d"
+    const char* enlace;    // "on d.docto_in_id = i.docto_in_id "
+    const char* desglose;  // the breakdown table
     const char* enlaceDesglose;
 };
 
@@ -104,45 +105,46 @@ const Documento kDocumentos[] = {
 
 void documentoSencillo(SentenciaCarga& s, TipoDocumento tipo, bool sinComponentes) {
     switch (tipo) {
-    case TipoDocumento::Inventario:
-        s.add("select a.articulo_id,  ROUND (d.unidades,0) NUM from doctos_in i ");
-        s.add("left join doctos_in_det d ");
-        s.add("on d.docto_in_id =i.docto_in_id ");
-        s.add("left join articulos a ");
-        s.add("on a.articulo_id =d.articulo_id ");
-        s.add("where i.concepto_in_id =:n_id ");
-        s.add("and i.folio =:C_folio ");
-        if (sinComponentes)
-            s.add("and d.rol <>'C' ");
-        s.add("ORDER BY d.docto_in_det_id");
-        return;
-    case TipoDocumento::Compras:
-        s.add("select a.articulo_id, ROUND (d.unidades,0) NUM ");
-        s.add("from doctos_cm c ");
-        s.add("left join doctos_cm_det d ");
-        s.add("on d.docto_cm_id = c.docto_cm_id ");
-        s.add("left join articulos a ");
-        s.add("on a.articulo_id =d.articulo_id ");
-        s.add("WHERE C.tipo_docto = :C_TIPO ");
-        s.add("and C.folio = :C_folio ");
-        s.add("ORDER BY D.POSICION");
-        return;
-    case TipoDocumento::Ventas:
-    case TipoDocumento::PuntoVenta: {
-        const bool ventas = tipo == TipoDocumento::Ventas;
-        s.add("select a.articulo_id, ROUND (d.unidades,0) NUM ");
-        s.add(ventas ? "from doctos_ve v " : "from doctos_pv v ");
-        s.add(ventas ? "left join doctos_ve_det d " : "left join doctos_pv_det d ");
-        s.add(ventas ? "on d.docto_ve_id = v.docto_ve_id " : "on d.docto_pv_id = v.docto_pv_id ");
-        s.add("left join articulos a ");
-        s.add("on a.articulo_id =d.articulo_id ");
-        s.add("WHERE v.tipo_docto = :C_TIPO ");
-        s.add("and v.folio = :C_folio");
-        if (sinComponentes)
-            s.add("and d.rol <> 'C' ");
-        s.add("ORDER BY D.POSICION");
-        return;
-    }
+        case TipoDocumento::Inventario:
+            s.add("select a.articulo_id,  ROUND (d.unidades,0) NUM from doctos_in i ");
+            s.add("left join doctos_in_det d ");
+            s.add("on d.docto_in_id =i.docto_in_id ");
+            s.add("left join articulos a ");
+            s.add("on a.articulo_id =d.articulo_id ");
+            s.add("where i.concepto_in_id =:n_id ");
+            s.add("and i.folio =:C_folio ");
+            if (sinComponentes)
+                s.add("and d.rol <>'C' ");
+            s.add("ORDER BY d.docto_in_det_id");
+            return;
+        case TipoDocumento::Compras:
+            s.add("select a.articulo_id, ROUND (d.unidades,0) NUM ");
+            s.add("from doctos_cm c ");
+            s.add("left join doctos_cm_det d ");
+            s.add("on d.docto_cm_id = c.docto_cm_id ");
+            s.add("left join articulos a ");
+            s.add("on a.articulo_id =d.articulo_id ");
+            s.add("WHERE C.tipo_docto = :C_TIPO ");
+            s.add("and C.folio = :C_folio ");
+            s.add("ORDER BY D.POSICION");
+            return;
+        case TipoDocumento::Ventas:
+        case TipoDocumento::PuntoVenta: {
+            const bool ventas = tipo == TipoDocumento::Ventas;
+            s.add("select a.articulo_id, ROUND (d.unidades,0) NUM ");
+            s.add(ventas ? "from doctos_ve v " : "from doctos_pv v ");
+            s.add(ventas ? "left join doctos_ve_det d " : "left join doctos_pv_det d ");
+            s.add(ventas ? "on d.docto_ve_id = v.docto_ve_id "
+                         : "on d.docto_pv_id = v.docto_pv_id ");
+            s.add("left join articulos a ");
+            s.add("on a.articulo_id =d.articulo_id ");
+            s.add("WHERE v.tipo_docto = :C_TIPO ");
+            s.add("and v.folio = :C_folio");
+            if (sinComponentes)
+                s.add("and d.rol <> 'C' ");
+            s.add("ORDER BY D.POSICION");
+            return;
+        }
     }
 }
 
@@ -167,23 +169,23 @@ void documentoConLotes(SentenciaCarga& s, TipoDocumento tipo, bool sinComponente
     s.add("left join articulos a ");
     s.add("on a.articulo_id =d.articulo_id ");
     switch (tipo) {
-    case TipoDocumento::Inventario:
-        s.add("WHERE i.concepto_in_id =:n_id ");
-        s.add("and I.folio = :C_folio ");
-        if (sinComponentes)
-            s.add("and d.rol <>'C' ");
-        return;  // no ordering
-    case TipoDocumento::Compras:
-        s.add("WHERE C.tipo_docto = :C_TIPO ");
-        s.add("and C.folio = :C_folio ");
-        break;
-    case TipoDocumento::Ventas:
-    case TipoDocumento::PuntoVenta:
-        s.add("WHERE v.tipo_docto = :C_TIPO ");
-        s.add("and v.folio = :C_folio ");
-        if (sinComponentes)
-            s.add("and d.rol <> 'C' ");
-        break;
+        case TipoDocumento::Inventario:
+            s.add("WHERE i.concepto_in_id =:n_id ");
+            s.add("and I.folio = :C_folio ");
+            if (sinComponentes)
+                s.add("and d.rol <>'C' ");
+            return;  // no ordering
+        case TipoDocumento::Compras:
+            s.add("WHERE C.tipo_docto = :C_TIPO ");
+            s.add("and C.folio = :C_folio ");
+            break;
+        case TipoDocumento::Ventas:
+        case TipoDocumento::PuntoVenta:
+            s.add("WHERE v.tipo_docto = :C_TIPO ");
+            s.add("and v.folio = :C_folio ");
+            if (sinComponentes)
+                s.add("and d.rol <> 'C' ");
+            break;
     }
     s.add("ORDER BY D.POSICION");
 }
@@ -199,9 +201,9 @@ SentenciaCarga cargaDocumento(TipoDocumento tipo, const QString& documento, cons
         documentoConLotes(s, tipo, sinComponentes);
     else
         documentoSencillo(s, tipo, sinComponentes);
-    s.setParamTexto(tipo == TipoDocumento::Inventario ? QStringLiteral("n_id")
-                                                      : QStringLiteral("C_TIPO"),
-                    documento);
+    s.setParamTexto(
+        tipo == TipoDocumento::Inventario ? QStringLiteral("n_id") : QStringLiteral("C_TIPO"),
+        documento);
     s.setParamTexto(QStringLiteral("C_folio"), folio);
     return s;
 }

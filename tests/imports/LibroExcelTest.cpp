@@ -64,12 +64,15 @@ TEST_P(LibroGuardado, LeeLaHojaActivaSuRegionYSusValores) {
     libro.abrir(ruta);
     EXPECT_EQ(libro.filas(), 5);
     const std::pair<const char*, QString> esperadas[] = {
-        {"A1", "Clave"},       {"b2", "Tornillo ñandú"}, {"C2", "12,5"},
-        {"D2", "25/12/2024"},  {"E2", "0,3"},            {"A3", "42"},
-        {"B3", kLargo},        {"C3", "1E+20"},          {"D3", "31/12/1999"},
-        {"E3", "25"},          {"A4", "-7"},             {"B4", ""},
-        {"C4", "-0,5"},        {"D4", "VERDADERO"},      {"E4", "#DIV/0!"},
-        {"E5", "solo E"},      {"A7", "fuera abajo"},    {"G2", "fuera a la derecha"},
+        {"A1", "Clave"},       {"b2", "Tornillo ñandú"},
+        {"C2", "12,5"},        {"D2", "25/12/2024"},
+        {"E2", "0,3"},         {"A3", "42"},
+        {"B3", kLargo},        {"C3", "1E+20"},
+        {"D3", "31/12/1999"},  {"E3", "25"},
+        {"A4", "-7"},          {"B4", ""},
+        {"C4", "-0,5"},        {"D4", "VERDADERO"},
+        {"E4", "#DIV/0!"},     {"E5", "solo E"},
+        {"A7", "fuera abajo"}, {"G2", "fuera a la derecha"},
         {"$A$1", "Clave"},     {"XFD1048576", ""},
     };
     for (const auto& [direccion, texto] : esperadas)
@@ -102,8 +105,7 @@ TEST_P(Libro1904, CuentaLasFechasDesde1904) {
     EXPECT_EQ(libro.texto("A3"), "2/1/1904");
 }
 
-INSTANTIATE_TEST_SUITE_P(XlsxYXls, Libro1904,
-                         ::testing::Values("fecha1904.xlsx", "fecha1904.xls"));
+INSTANTIATE_TEST_SUITE_P(XlsxYXls, Libro1904, ::testing::Values("fecha1904.xlsx", "fecha1904.xls"));
 
 // openpyxl writes texts inline, the sheet's target as an absolute path, and formulas with no
 // cached result.

@@ -14,8 +14,8 @@ const QString kReportes = QStringLiteral(ETIQUETADO_REPORTES);
 // One row of every field the reference templates show.
 void filaDeMuestra(Reporte& r) {
     fb::registrarDecimal();
-    r.setFilas({"NOMBRE_ARTICULO", "CLAVE_BARRAS", "CLAVE_TEXTO", "SERIE_LOTE", "CADUCIDAD",
-                "TIPO", "PRECIO1_CON_DSCTO", "PRECIO_1"},
+    r.setFilas({"NOMBRE_ARTICULO", "CLAVE_BARRAS", "CLAVE_TEXTO", "SERIE_LOTE", "CADUCIDAD", "TIPO",
+                "PRECIO1_CON_DSCTO", "PRECIO_1"},
                {{QStringLiteral("Pegamento epóxico"), QStringLiteral("7501234"),
                  QStringLiteral("PEG-500"), QStringLiteral("L-2024-07"), QDate(2025, 1, 31),
                  QStringLiteral("L"), QVariant::fromValue(fb::Decimal{1234500000, 6}),

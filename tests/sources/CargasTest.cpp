@@ -166,17 +166,23 @@ std::vector<Caso> casos() {
         {"existencias por localizacion", cargaExistencias(localizacion)},
         {"existencias con cambio de precio", cargaExistencias(precio)},
         {"inventario", cargaDocumento(TipoDocumento::Inventario, "1", "E00000001", false, false)},
-        {"inventario con lotes", cargaDocumento(TipoDocumento::Inventario, "1", "E00000001", true, true)},
-        {"inventario sin lineas", cargaDocumento(TipoDocumento::Inventario, "2", "E00000009", true, false)},
+        {"inventario con lotes",
+         cargaDocumento(TipoDocumento::Inventario, "1", "E00000001", true, true)},
+        {"inventario sin lineas",
+         cargaDocumento(TipoDocumento::Inventario, "2", "E00000009", true, false)},
         {"compra", cargaDocumento(TipoDocumento::Compras, "C", "C00000001", false, false)},
         {"compra con lotes", cargaDocumento(TipoDocumento::Compras, "C", "C00000001", true, false)},
-        {"recepcion con lotes", cargaDocumento(TipoDocumento::Compras, "R", "R00000001", true, false)},
+        {"recepcion con lotes",
+         cargaDocumento(TipoDocumento::Compras, "R", "R00000001", true, false)},
         {"factura", cargaDocumento(TipoDocumento::Ventas, "F", "F00000001", false, false)},
         {"factura con lotes", cargaDocumento(TipoDocumento::Ventas, "F", "F00000001", true, false)},
-        {"remision sin componentes", cargaDocumento(TipoDocumento::Ventas, "R", "R00000001", true, true)},
-        {"venta de mostrador", cargaDocumento(TipoDocumento::PuntoVenta, "V", "A00000001", true, false)},
+        {"remision sin componentes",
+         cargaDocumento(TipoDocumento::Ventas, "R", "R00000001", true, true)},
+        {"venta de mostrador",
+         cargaDocumento(TipoDocumento::PuntoVenta, "V", "A00000001", true, false)},
         {"devolucion", cargaDocumento(TipoDocumento::PuntoVenta, "D", "A00000002", true, true)},
-        {"folio inexistente", cargaDocumento(TipoDocumento::Ventas, "F", "F00000099", false, false)},
+        {"folio inexistente",
+         cargaDocumento(TipoDocumento::Ventas, "F", "F00000099", false, false)},
     };
 }
 
@@ -199,13 +205,15 @@ TEST_F(CargasTest, EnUnViajeIgualQueFilaPorFila) {
 
 // A sale of one plain line, one line in two lots and one in three serial numbers.
 TEST_F(CargasTest, LotesYSeriesUnaFilaPorLoteYPorSerie) {
-    const auto r = banco->cargar(
-        cargaDocumento(TipoDocumento::Ventas, "F", "F00000001", true, false), Carga::Via::UnViaje,
-        hoy);
+    const auto r =
+        banco->cargar(cargaDocumento(TipoDocumento::Ventas, "F", "F00000001", true, false),
+                      Carga::Via::UnViaje, hoy);
     const QVector<Fila> esperadas = {
         fila(1001, 2, "TOR-014", "TOR-014", "Tornillo 1/4", "", hoy, ""),
-        fila(1005, 1, "PEG-EPX", "PEG-EPX", "Pegamento epóxico 25 ml", "L-2401", QDate(2025, 6, 30), "L"),
-        fila(1005, 2, "PEG-EPX", "PEG-EPX", "Pegamento epóxico 25 ml", "L-2402", QDate(2025, 12, 31), "L"),
+        fila(1005, 1, "PEG-EPX", "PEG-EPX", "Pegamento epóxico 25 ml", "L-2401", QDate(2025, 6, 30),
+             "L"),
+        fila(1005, 2, "PEG-EPX", "PEG-EPX", "Pegamento epóxico 25 ml", "L-2402",
+             QDate(2025, 12, 31), "L"),
         fila(1006, 1, "TAL-18V", "TAL-18V", "Taladro inalámbrico 18V", "SN-0001", hoy, "S"),
         fila(1006, 1, "TAL-18V", "TAL-18V", "Taladro inalámbrico 18V", "SN-0002", hoy, "S"),
         fila(1006, 1, "TAL-18V", "TAL-18V", "Taladro inalámbrico 18V", "SN-0003", hoy, "S"),
@@ -213,9 +221,9 @@ TEST_F(CargasTest, LotesYSeriesUnaFilaPorLoteYPorSerie) {
     EXPECT_EQ(r.filas, esperadas);
 
     // Without the option, one row per line with its rounded units.
-    const auto sencilla = banco->cargar(
-        cargaDocumento(TipoDocumento::Ventas, "F", "F00000001", false, false), Carga::Via::UnViaje,
-        hoy);
+    const auto sencilla =
+        banco->cargar(cargaDocumento(TipoDocumento::Ventas, "F", "F00000001", false, false),
+                      Carga::Via::UnViaje, hoy);
     QVector<int> cuentas;
     for (const Fila& f : sencilla.filas) cuentas.append(f[1].toInt());
     EXPECT_EQ(cuentas, (QVector<int>{2, 3, 3}));
@@ -242,9 +250,11 @@ TEST_F(CargasTest, CuentasYFiltros) {
     auto localizacion = almacen19;
     localizacion.localizacion = QStringLiteral("A-01");
     const Esperado casos[] = {
-        {"inventario", cargaDocumento(TipoDocumento::Inventario, "1", "E00000001", false, false),
+        {"inventario",
+         cargaDocumento(TipoDocumento::Inventario, "1", "E00000001", false, false),
          {{1001, 100}, {1002, 2}, {1003, 0}, {1005, 10}, {1006, 3}}},
-        {"existencias", cargaExistencias(almacen19),
+        {"existencias",
+         cargaExistencias(almacen19),
          {{1001, 70}, {1002, 2}, {1003, 0}, {1004, 7}, {1005, 10}, {1006, 3}}},
         {"creados despues", cargaExistencias(nuevos), {{1006, 3}, {1050, 0}}},
         {"localizacion", cargaExistencias(localizacion), {{1001, 70}, {1002, 2}}},
@@ -253,7 +263,8 @@ TEST_F(CargasTest, CuentasYFiltros) {
         {"cambio de precio", cargaLineaGrupo(false, "301", QDate(2024, 5, 10)), {{1001, 1}}},
         {"dos valores", cargaClasificador(false, "52", std::nullopt), {{1003, 1}, {1003, 1}}},
         {"remision sin componentes",
-         cargaDocumento(TipoDocumento::Ventas, "R", "R00000001", false, true), {{1004, 1}}},
+         cargaDocumento(TipoDocumento::Ventas, "R", "R00000001", false, true),
+         {{1004, 1}}},
     };
     for (const Esperado& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -274,9 +285,9 @@ TEST_F(CargasTest, CuentasYFiltros) {
 }
 
 TEST_F(CargasTest, DocumentoSinLineasAvisaUnaVezYNoAgrega) {
-    const auto r = banco->cargar(
-        cargaDocumento(TipoDocumento::Inventario, "2", "E00000009", false, false),
-        Carga::Via::UnViaje, hoy);
+    const auto r =
+        banco->cargar(cargaDocumento(TipoDocumento::Inventario, "2", "E00000009", false, false),
+                      Carga::Via::UnViaje, hoy);
     EXPECT_TRUE(r.filas.isEmpty());
     EXPECT_EQ(r.avisos, 1);
     EXPECT_EQ(r.carga.filas, 1);
@@ -286,9 +297,12 @@ TEST_F(CargasTest, DocumentoSinLineasAvisaUnaVezYNoAgrega) {
 TEST(CargaEtiquetas, FraccionesRedondeanAlejandoseDeCero) {
     fb::registrarDecimal();
     const std::pair<QVariant, int> casos[] = {
-        {QVariant::fromValue(fb::Decimal{25, 1}), 3},   {QVariant::fromValue(fb::Decimal{24, 1}), 2},
-        {QVariant::fromValue(fb::Decimal{-25, 1}), -3}, {QVariant::fromValue(fb::Decimal{4, 1}), 0},
-        {QVariant(2.5), 3},                              {QVariant(7), 7},
+        {QVariant::fromValue(fb::Decimal{25, 1}), 3},
+        {QVariant::fromValue(fb::Decimal{24, 1}), 2},
+        {QVariant::fromValue(fb::Decimal{-25, 1}), -3},
+        {QVariant::fromValue(fb::Decimal{4, 1}), 0},
+        {QVariant(2.5), 3},
+        {QVariant(7), 7},
         {QVariant(), 0},
     };
     for (const auto& [valor, esperado] : casos) EXPECT_EQ(Carga::etiquetas(valor), esperado);
@@ -327,9 +341,9 @@ TEST(CargasRemoto, LineaYDocumentoConLotesPorElServidor) {
             EXPECT_EQ(bloque.filas, referencia.filas);
         }
         // Purchase C00000001 by position: 1001 plain, 1005 in a lot, 1006 in two serials.
-        const auto compra = b.cargar(cargaDocumento(TipoDocumento::Compras, "C", "C00000001",
-                                                    true, false),
-                                     Carga::Via::UnViaje, hoy);
+        const auto compra =
+            b.cargar(cargaDocumento(TipoDocumento::Compras, "C", "C00000001", true, false),
+                     Carga::Via::UnViaje, hoy);
         QStringList tipos;
         for (const Fila& f : compra.filas) tipos.append(f[9].toString());
         EXPECT_EQ(tipos, (QStringList{"", "L", "S", "S"}));
@@ -350,10 +364,14 @@ TEST(CargasServidorPerdido, ErrorDelMotorBanderaLimpiaYNadaAMedias) {
                           erp::kArticulosMasivos});
     prueba::ServidorPropio::abrirAlServidor(datos.path());
     prueba::ServidorPropio::abrirAlServidor(ruta);
-    const QStringList parametros{"Database=" + ruta,      "user_name=SYSDBA",
-                                 "password=" + servidor.clave(), "CharacterSet=ISO8859_1",
-                                 "SQLDialect=3",          "Protocol=TCPIP",
-                                 "Server=" + servidor.servidor(), "DriverID=FB"};
+    const QStringList parametros{"Database=" + ruta,
+                                 "user_name=SYSDBA",
+                                 "password=" + servidor.clave(),
+                                 "CharacterSet=ISO8859_1",
+                                 "SQLDialect=3",
+                                 "Protocol=TCPIP",
+                                 "Server=" + servidor.servidor(),
+                                 "DriverID=FB"};
     Banco b(parametros);
     // Heavy enough to be still running when the server stops: the line, ten times over.
     SentenciaCarga s = cargaLineaGrupo(false, "305", std::nullopt);
