@@ -12,6 +12,7 @@
 #include "PaginaAjustada.h"
 #include "PuertaPestanas.h"
 #include "ReconexionServidor.h"
+#include "SalidaAlLado.h"
 #include "TfrmAyudaInfo.h"
 #include "admin/TfrmCP.h"
 #include "admin/TfrmConfigModulo.h"
@@ -105,6 +106,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     lista_->setGrid(wdgDatos_);
     // The list takes the room the source tab showing and the output panel leave.
     ajustarAPaginaMostrada(*ui_->Paginas);
+    new SalidaAlLado(*ui_->pTrabajo, *ui_->layoutTrabajo, *wdgDatos_, *ui_->pGeneracion);
     connect(ui_->btnEtiquetaTodos, &QPushButton::clicked, this,
             [this] { lista_->btnEtiquetaTodosClick(); });
     connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,

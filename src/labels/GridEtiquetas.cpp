@@ -248,6 +248,13 @@ int GridEtiquetas::filaActual() const {
     return i.isValid() ? i.row() : -1;
 }
 
+int GridEtiquetas::alturaPara(int filas) const {
+    // The sideways scroll bar counts: with many columns it takes a row's room.
+    return filas * verticalHeader()->defaultSectionSize() +
+           horizontalHeader()->sizeHint().height() + horizontalScrollBar()->sizeHint().height() +
+           2 * frameWidth() + pie_->height();
+}
+
 void GridEtiquetas::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
     // Coming back from a message box or a popup is not entering: the box may be the entering's

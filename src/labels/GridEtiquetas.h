@@ -44,6 +44,8 @@ public:
     bool columnasLotesVisibles() const;
     // The grid row of the current cell; -1 when none.
     int filaActual() const;
+    // The height the grid and its footer take to show `filas` whole rows, at the current font.
+    int alturaPara(int filas) const;
 
 signals:
     // The focus came into the grid from another control (not back from a message box or from

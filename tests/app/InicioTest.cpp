@@ -779,3 +779,103 @@ TEST_F(InicioTest, TextosCompletos) {
     for (const auto& c : casos) EXPECT_EQ(c.falla(), QString()) << c.caso;
     qApp->setStyleSheet(QString());
 }
+
+namespace {
+
+// Rows the grid shows whole. A source tab empties the list as it shows: the room counts.
+int filasVisibles(const QTableView& grid) {
+    return grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
+}
+
+// What of `pagina` a user cannot reach at the window's size: a control outside the window and
+// not inside a scroll area that would bring it in.
+QStringList fueraDeAlcance(const QWidget& ventana, const QWidget& pagina) {
+    QStringList fuera;
+    for (const QWidget* c : pagina.findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow() || c->size().isEmpty())
+            continue;
+        bool desplazable = false;
+        for (const QWidget* a = c->parentWidget(); a && a != &pagina; a = a->parentWidget())
+            desplazable = desplazable || qobject_cast<const QAbstractScrollArea*>(a);
+        const QRect enVentana(c->mapTo(&ventana, QPoint(0, 0)), c->size());
+        if (!desplazable && !ventana.rect().contains(enVentana))
+            fuera << QStringLiteral("%1 %2,%3 %4x%5")
+                         .arg(c->objectName().isEmpty() ? c->metaObject()->className()
+                                                        : c->objectName())
+                         .arg(enVentana.x())
+                         .arg(enVentana.y())
+                         .arg(enVentana.width())
+                         .arg(enVentana.height());
+    }
+    return fuera;
+}
+
+}  // namespace
+
+// On the small screens of a shop counter the working list keeps ten rows in view whatever
+// source tab shows, every source tab shows whole in its bar, and every tab keeps its controls
+// in reach; the output panel goes beside the list only where it cannot stay below it. The sizes
+// are those of the whole window a screen gives (a restored window's frame: 8 px each side and a
+// 31 px title bar).
+TEST_F(InicioTest, ElListadoTomaElEspacioEnPantallasChicas) {
+    empresaInstalada();
+    qApp->setStyleSheet(hojaDeEstilo());
+    Programa p(ui);
+    TfrmEtiquetado& w = p.w;
+    iniciar(w);
+    ASSERT_FALSE(w.terminado()) << textos().join('|').toStdString();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* grid = prueba::control<etiquetas::GridEtiquetas>(w, "wdgDatos");
+    auto* salida = prueba::control<QWidget>(w, "pGeneracion");
+    auto* principal = prueba::control<QTabWidget>(w, "Principal");
+    auto* paginas = prueba::control<QTabWidget>(w, "Paginas");
+    const auto elegir = [](QTabWidget* tabs, int i) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QTest::qWait(20);
+    };
+    const struct {
+        QSize pantalla;
+        bool salidaAlLado;  // with "Código" showing, the shortest source tab
+    } casos[] = {{{1024, 600}, true}, {{1366, 700}, false}, {{1920, 1080}, false}};
+    for (const auto& c : casos) {
+        const QSize pedido = c.pantalla - QSize(16, 39);
+        w.resize(pedido);
+        for (int i = 0; i < principal->count(); ++i) {
+            if (!principal->isTabVisible(i))
+                continue;
+            elegir(principal, i);
+            const bool etiquetas = principal->widget(i)->objectName() == "tbEtiqueta";
+            for (int j = 0; j < (etiquetas ? paginas->count() : 1); ++j) {
+                if (etiquetas && !paginas->isTabVisible(j))
+                    continue;
+                if (etiquetas) {
+                    EXPECT_TRUE(paginas->tabBar()->rect().contains(paginas->tabBar()->tabRect(j)))
+                        << c.pantalla.width() << " " << paginas->tabText(j).toStdString();
+                    elegir(paginas, j);
+                }
+                const std::string caso =
+                    QStringLiteral("%1x%2 %3")
+                        .arg(c.pantalla.width())
+                        .arg(c.pantalla.height())
+                        .arg((etiquetas ? paginas->currentWidget() : principal->currentWidget())
+                                 ->objectName())
+                        .toStdString();
+                EXPECT_EQ(w.size(), pedido)
+                    << caso << ", the least it takes " << w.minimumSizeHint().width() << "x"
+                    << w.minimumSizeHint().height();
+                EXPECT_EQ(fueraDeAlcance(w, *principal->widget(i)), QStringList()) << caso;
+                if (!etiquetas)
+                    continue;
+                EXPECT_GE(filasVisibles(*grid), 10) << caso;
+                if (paginas->currentWidget()->objectName() == "CodigoFast") {
+                    const QRect g(grid->mapTo(&w, QPoint()), grid->size());
+                    const QRect s(salida->mapTo(&w, QPoint()), salida->size());
+                    EXPECT_EQ(s.left() > g.right(), c.salidaAlLado) << caso;
+                    EXPECT_EQ(s.top() > g.bottom(), !c.salidaAlLado) << caso;
+                }
+            }
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
