@@ -525,6 +525,8 @@ private:
                 falla(n.linea, QStringLiteral("\"relacion\" debe estar entre 2 y 3"));
             b.digitoControl = logico(n, "digitoControl", b.digitoControl);
             b.textoLegible = logico(n, "textoLegible", b.textoLegible);
+            if (tiene(n, "obligatorio"))
+                b.obligatorio = logico(n, "obligatorio", true);
             const double correccion = numero(n, "correccion", 0);
             if (correccion < 0 || correccion > 8 || correccion != std::floor(correccion))
                 falla(n.linea, QStringLiteral("\"correccion\" debe ser un entero de 0 a 8"));
@@ -687,6 +689,8 @@ void escribirObjeto(Escritor& w, const Objeto& o) {
             w.atributo(QStringLiteral("textoLegible"), sino(b.textoLegible));
         if (b.correccion != 0)
             w.atributo(QStringLiteral("correccion"), QString::number(b.correccion));
+        if (b.obligatorio)
+            w.atributo(QStringLiteral("obligatorio"), sino(*b.obligatorio));
     }
     // A bar code's font is that of its text line.
     const bool fuenteSinUso = esCodigo(o.tipo) && !o.barras.textoLegible && o.fuente == Fuente();

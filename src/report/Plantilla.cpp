@@ -13,6 +13,16 @@ bool esDosAnchos(Simbologia s) {
            s == Simbologia::Intercalado2de5;
 }
 
+bool codigoObligatorio(const Objeto& o) {
+    if (o.barras.obligatorio)
+        return *o.barras.obligatorio;
+    // Every article has its keys; a lot, a serial, an expiry date or a note may be missing.
+    static const QStringList kClavesArticulo{QStringLiteral("CLAVE_BARRAS"),
+                                             QStringLiteral("CLAVE_TEXTO"),
+                                             QStringLiteral("ARTICULO_ID")};
+    return !esDatos(o.tipo) || kClavesArticulo.contains(o.campo, Qt::CaseInsensitive);
+}
+
 const Parametro* Plantilla::parametro(const QString& buscado) const {
     for (const Parametro& p : parametros)
         if (p.nombre.compare(buscado, Qt::CaseInsensitive) == 0)

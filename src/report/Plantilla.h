@@ -94,6 +94,9 @@ struct AjustesBarras {
     bool textoLegible = false;   // the human-readable line under the bars
     // QR: 1..4 (L, M, Q, H); PDF417: 0..8; 0 leaves the symbology's default (QR, PDF417).
     int correccion = 0;
+    // Whether the code must print: an empty value then fails the scan check before printing
+    // instead of leaving a label without it. Unset: as codigoObligatorio() decides by the field.
+    std::optional<bool> obligatorio;
 
     friend bool operator==(const AjustesBarras&, const AjustesBarras&) = default;
 };
@@ -132,6 +135,10 @@ struct Objeto {
 
     friend bool operator==(const Objeto&, const Objeto&) = default;
 };
+
+// Whether an empty value of bar code `o` fails the scan check: as its template says, or else
+// for fixed data and the article's keys (CLAVE_BARRAS, CLAVE_TEXTO, ARTICULO_ID) only.
+bool codigoObligatorio(const Objeto& o);
 
 struct Banda {
     double alto = 0;

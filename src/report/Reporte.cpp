@@ -170,9 +170,12 @@ private:
                     break;
             }
             if (esCodigo(o.tipo)) {
-                if (e.texto.isEmpty())
-                    continue;  // no data, no symbol: an empty lot prints nothing
-                e.simbolo = r_.simbolo(o, e.texto);
+                // No data, no symbol: an empty lot prints nothing. A code that must print stays
+                // on the page without its symbol, for the scan check to name.
+                if (!e.texto.isEmpty())
+                    e.simbolo = r_.simbolo(o, e.texto);
+                else if (!codigoObligatorio(o))
+                    continue;
             }
             elementos.append(std::move(e));
         }

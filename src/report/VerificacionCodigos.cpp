@@ -66,12 +66,16 @@ QVector<LecturaCodigo> verificarCodigos(const Documento& d, int pagina, double d
             .convertToFormat(QImage::Format_Grayscale8);
     const double px = dpi / 25.4;
     for (const Elemento& e : d.paginas[pagina].elementos) {
-        if (!e.simbolo || !esCodigo(e.objeto->tipo))
+        if (!esCodigo(e.objeto->tipo))
             continue;
         LecturaCodigo l;
         l.objeto = e.objeto->nombre;
         l.caja = e.caja;
         l.esperado = e.texto;
+        if (!e.simbolo) {  // a code that must print has no data: nothing to read
+            r.append(std::move(l));
+            continue;
+        }
         // The box and a quiet margin around it, within the page.
         const QRect area = QRectF(e.caja.adjusted(-2, -2, 2, 2).topLeft() * px,
                                   e.caja.adjusted(-2, -2, 2, 2).bottomRight() * px)
@@ -105,7 +109,9 @@ QString describirFallas(const QVector<LecturaCodigo>& lecturas) {
     for (const LecturaCodigo& l : lecturas) {
         if (l.correcto)
             continue;
-        if (l.leido.isEmpty())
+        if (l.esperado.isEmpty())
+            lineas.append(QStringLiteral("\"%1\": sin dato, no se imprime").arg(l.objeto));
+        else if (l.leido.isEmpty())
             lineas.append(
                 QStringLiteral("\"%1\": no se pudo leer (\"%2\")").arg(l.objeto, l.esperado));
         else

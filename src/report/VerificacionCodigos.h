@@ -33,6 +33,7 @@ QVector<LecturaCodigo> verificarCodigos(const Documento& d, int pagina, double d
 // The codes that did not read right, one line each, for a message:
 //     "dbCodigoBarras": se leyó "750100" en vez de "7501000000011"
 //     "dbSerieLote": no se pudo leer ("L-2024-07")
+//     "dbCodigoBarras": sin dato, no se imprime
 QString describirFallas(const QVector<LecturaCodigo>& lecturas);
 // One line for a window: how many codes read right, or which did not.
 QString resumenVerificacion(const QVector<LecturaCodigo>& lecturas);

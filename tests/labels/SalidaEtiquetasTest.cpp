@@ -866,6 +866,32 @@ TEST_F(SalidaTest, CodigoIlegibleSePreguntaAntesDeImprimir) {
     EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
 }
 
+// An article without a bar-code key would print its label without the code: the check names
+// the missing code and asks, as for one that will not read. The reference label's lot code,
+// empty for an article without lots, asks nothing.
+TEST_F(SalidaTest, UnArticuloSinCodigoDeBarrasSePreguntaAntesDeImprimir) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    ejecutar("DELETE FROM CLAVES_ARTICULOS WHERE ARTICULO_ID = 1002 AND ROL_CLAVE_ART_ID = 18");
+    listar({{1002, 1, "", "", "", QDate(2025, 1, 10)}});
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const int antes = ultimoTrabajo(cola);
+    ui.respuestas.enqueue(plataforma::Boton::No);
+    salida->btnImprimirClick();
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_TRUE(ui.cajas[0].texto.contains(QStringLiteral("\"dbCodigoBarras\": sin dato")))
+        << ui.cajas[0].texto.toStdString();
+    EXPECT_FALSE(ui.cajas[0].texto.contains(QStringLiteral("dbSerieLote")));
+    EXPECT_EQ(ultimoTrabajo(cola), antes);
+
+    lista->LimpiarLista();
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)}});
+    salida->btnImprimirClick();
+    EXPECT_EQ(ui.cajas.size(), 1);
+    EXPECT_EQ(trabajosNuevos(cola, antes, 1).size(), 1);
+}
+
 // A 203-dpi label printer cannot draw a code that needs less than one of its dots per module:
 // the check, made on the bitmap the printer would get, names it before anything reaches the
 // printer, and "No" sends nothing. The same label on a 300-dpi printer reads and prints without

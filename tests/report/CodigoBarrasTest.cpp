@@ -187,10 +187,15 @@ TEST(CodigoBarras, DatosQueLaSimbologiaNoAdmiteSeReportanSinDibujar) {
     }
 }
 
+// The page keeps the object (the scan check names a code that must print), with no symbol.
 TEST(CodigoBarras, SinDatosNoSeDibujaNada) {
     const Documento d = documentoCon(codigo(Simbologia::Code39, QString()));
     ASSERT_EQ(d.cantidadPaginas(), 1);
-    EXPECT_TRUE(d.paginas[0].elementos.isEmpty());
+    for (const Elemento& e : d.paginas[0].elementos) EXPECT_EQ(e.simbolo, nullptr);
+    const QImage pagina = imagenPagina(d, 0, 203).convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            ASSERT_EQ(qGray(pagina.pixel(x, y)), 255) << x << "," << y;
 }
 
 TEST(CodigoBarras, LineaLegibleBajoLasBarras) {

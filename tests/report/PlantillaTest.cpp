@@ -76,7 +76,7 @@ Objeto objetoDe(TipoObjeto tipo) {
                 o.texto = QStringLiteral("ABC-123");
             else
                 o.campo = QStringLiteral("CLAVE_BARRAS");
-            o.barras = {Simbologia::Intercalado2de5, 0.3, 2.5, true, true, 0};
+            o.barras = {Simbologia::Intercalado2de5, 0.3, 2.5, true, true, 0, false};
             o.fuente = {QStringLiteral("Arial"), 7, true, false, false};
             break;
         case TipoObjeto::Codigo2D:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fb/Decimal.h"
+#include "report/ArchivoPlantilla.h"
 #include "report/Hojas.h"
 #include "report/Reporte.h"
 #include "report/VerificacionCodigos.h"
@@ -22,20 +23,30 @@ void filaDeMuestra(Reporte& r) {
                  QVariant::fromValue(fb::Decimal{99500000, 6})}});
 }
 
-Documento codigoEn(double anchoCaja, const QString& datos) {
+// A 60 x 20 mm label of one bar code "dbCodigo", 12 mm high.
+Objeto codigoDe(TipoObjeto tipo, double anchoCaja) {
+    Objeto c;
+    c.tipo = tipo;
+    c.nombre = QStringLiteral("dbCodigo");
+    c.caja = QRectF(4, 3, anchoCaja, 12);
+    return c;
+}
+
+Plantilla plantillaCon(const Objeto& codigo) {
     Plantilla p;
-    p.nombre = QStringLiteral("Apretado.rtm");
+    p.nombre = QStringLiteral("Codigo.rtm");
     p.pagina.ancho = 60;
     p.pagina.alto = 20;
     p.detalle.alto = 20;
-    Objeto c;
-    c.tipo = TipoObjeto::CodigoBarras;
-    c.nombre = QStringLiteral("dbCodigo");
+    p.detalle.objetos = {codigo};
+    return p;
+}
+
+Documento codigoEn(double anchoCaja, const QString& datos) {
+    Objeto c = codigoDe(TipoObjeto::CodigoBarras, anchoCaja);
     c.texto = datos;
-    c.caja = QRectF(4, 3, anchoCaja, 12);
-    p.detalle.objetos = {c};
     Reporte r;
-    r.setPlantilla(p);
+    r.setPlantilla(plantillaCon(c));
     return r.preparar();
 }
 
@@ -85,4 +96,41 @@ TEST(Verificacion, CadaEtiquetaDeUnaHoja) {
     const QVector<LecturaCodigo> l = verificarCodigos(armado.terminar(), 0, 203);
     ASSERT_EQ(l.size(), 3);
     for (const LecturaCodigo& c : l) EXPECT_TRUE(c.correcto) << c.leido.toStdString();
+}
+
+// A code without data prints nothing. Where the template needs it (its "obligatorio", by
+// default for fixed data and the article's keys) the check names it as a code that will not
+// read; a lot, serial or expiry date an article may lack passes unless the template asks for it.
+TEST(Verificacion, UnCodigoSinDatoFallaSiLaPlantillaLoRequiere) {
+    const struct {
+        TipoObjeto tipo;
+        const char* campo;
+        std::optional<bool> obligatorio;
+        bool falla;
+    } casos[] = {
+        {TipoObjeto::CodigoBarrasDatos, "CLAVE_BARRAS", {}, true},
+        {TipoObjeto::Codigo2DDatos, "clave_texto", {}, true},
+        {TipoObjeto::CodigoBarras, "", {}, true},
+        {TipoObjeto::CodigoBarrasDatos, "SERIE_LOTE", {}, false},
+        {TipoObjeto::CodigoBarrasDatos, "CADUCIDAD", {}, false},
+        {TipoObjeto::CodigoBarrasDatos, "SERIE_LOTE", true, true},
+        {TipoObjeto::CodigoBarrasDatos, "CLAVE_BARRAS", false, false},
+    };
+    for (const auto& c : casos) {
+        Objeto o = codigoDe(c.tipo, 50);
+        o.campo = QString::fromLatin1(c.campo);
+        o.barras.simbologia =
+            c.tipo == TipoObjeto::Codigo2DDatos ? Simbologia::Qr : Simbologia::Code128;
+        o.barras.obligatorio = c.obligatorio;
+        // Through the file: the attribute is the template's.
+        Reporte r;
+        r.setPlantilla(leerPlantillaXml(plantillaXml(plantillaCon(o)), QStringLiteral("V.rtm")));
+        r.setFilas({"CLAVE_BARRAS", "CLAVE_TEXTO", "SERIE_LOTE", "CADUCIDAD"},
+                   {{QString(), QString(), QString(), QVariant()}});
+        const QString fallas = describirFallas(verificarCodigos(r.preparar(), 0, 203));
+        SCOPED_TRACE(std::string(c.campo) + " " +
+                     (c.obligatorio ? (*c.obligatorio ? "si" : "no") : "sin atributo"));
+        EXPECT_EQ(fallas,
+                  c.falla ? QStringLiteral("\"dbCodigo\": sin dato, no se imprime") : QString());
+    }
 }
