@@ -179,23 +179,41 @@ QString SalidaComandos::imprimirHojas(const QString& formato, const QString& imp
     return kImpresionCancelada.arg(enviadas).arg(hojas->cantidadPaginas()).arg(kHojas);
 }
 
-bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora) {
-    const ModeloListado& m = lista_.modelo();
+namespace {
+
+// The row whose label the scan check reads: the first that prints, unless a printing row lacks
+// one of the article's keys, whose code the template may need (a missing one fails the check).
+int filaAVerificar(const ModeloListado& m) {
+    int primera = -1;
     for (int fila = 0; fila < m.rowCount(); ++fila) {
         if (m.numEtiquetas(fila) <= 0)
             continue;
-        reporte::Documento etiqueta;
-        try {
-            etiqueta = dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato,
-                                             m.notaManual(fila));
-        } catch (const reporte::ErrorReporte&) {
-            // A label the engine refuses has nothing to scan: the run meets the same error
-            // at that row, after the rows before it, and reports it there.
-            return true;
-        }
-        return dm_.salida().confirmarCodigos(etiqueta, impresora);
+        if (primera < 0)
+            primera = fila;
+        for (const char* clave : {"CLAVE_BARRAS", "CLAVE_TEXTO"})
+            if (m.valor(fila, QLatin1String(clave)).toString().isEmpty())
+                return fila;
     }
-    return true;
+    return primera;
+}
+
+}  // namespace
+
+bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora) {
+    const ModeloListado& m = lista_.modelo();
+    const int fila = filaAVerificar(m);
+    if (fila < 0)
+        return true;
+    reporte::Documento etiqueta;
+    try {
+        etiqueta =
+            dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila));
+    } catch (const reporte::ErrorReporte&) {
+        // A label the engine refuses has nothing to scan: the run meets the same error at that
+        // row, after the rows before it, and reports it there.
+        return true;
+    }
+    return dm_.salida().confirmarCodigos(etiqueta, impresora);
 }
 
 std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato,

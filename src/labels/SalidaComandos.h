@@ -107,7 +107,8 @@ private:
     // The list's rows as a run reads them ahead; with `soloImpresas`, those whose count prints
     // a label.
     QVector<sesion::SalidaEtiquetas::FilaSalida> filasSalida(bool soloImpresas) const;
-    // The scan check of the first label that will print; false when the user stops the run.
+    // The scan check of the first label that will print, or of one whose article lacks a key;
+    // false when the user stops the run.
     bool confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora);
     void imprimirPaginaPrueba(const QString& impresora, const QString& formato,
                               const sesion::Calibracion& c);

@@ -867,13 +867,13 @@ TEST_F(SalidaTest, CodigoIlegibleSePreguntaAntesDeImprimir) {
 }
 
 // An article without a bar-code key would print its label without the code: the check names
-// the missing code and asks, as for one that will not read. The reference label's lot code,
-// empty for an article without lots, asks nothing.
+// the missing code and asks, as for one that will not read, wherever the row is in the list.
+// The reference label's lot code, empty for an article without lots, asks nothing.
 TEST_F(SalidaTest, UnArticuloSinCodigoDeBarrasSePreguntaAntesDeImprimir) {
     if (cola.isEmpty())
         GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
     ejecutar("DELETE FROM CLAVES_ARTICULOS WHERE ARTICULO_ID = 1002 AND ROL_CLAVE_ART_ID = 18");
-    listar({{1002, 1, "", "", "", QDate(2025, 1, 10)}});
+    listar({{1001, 1, "", "", "", QDate(2025, 1, 10)}, {1002, 1, "", "", "", QDate(2025, 1, 10)}});
     ventana.formato = QStringLiteral("Etiqueta.rtm");
     const int antes = ultimoTrabajo(cola);
     ui.respuestas.enqueue(plataforma::Boton::No);
