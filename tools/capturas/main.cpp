@@ -252,9 +252,8 @@ void Recorrido::listaYSalida() {
         clic(hijo<QWidget>(&w, "btnVistaPre"));
     });
     g.paso("sheet preview", Guion::ventana<reporte::VentanaVistaPrevia>(), [this](QWidget* v) {
+        // The window keeps the whole sheet in view as it is sized.
         v->resize(kVistaPreviaHoja);
-        // From 300 % down to 50 %, where the whole sheet shows.
-        for (int i = 0; i < 10; ++i) clic(hijo<QWidget>(v, "btnAlejar"));
         QTest::qWait(100);
         g.grabar(v, "vista-previa-hoja");
         v->close();
