@@ -200,6 +200,14 @@ EditorPropiedades::EditorPropiedades(ModeloDisenador* modelo, plataforma::Ui& ui
     cheTextoLegible_ = casilla("cheTextoLegible", QStringLiteral("Texto legible"));
     forma_->addRow(QString(), cheDigitoControl_);
     forma_->addRow(QString(), cheTextoLegible_);
+    // Ticked or not by hand, the choice is the template's from then on, whatever its field.
+    cheObligatorio_ = casilla("cheObligatorio", QStringLiteral("Obligatorio"));
+    cheObligatorio_->setToolTip(
+        QStringLiteral("Sin dato, la revisión antes de imprimir lo avisa y pregunta"));
+    forma_->addRow(QString(), cheObligatorio_);
+    connect(cheObligatorio_, &QCheckBox::toggled, this, [this](bool v) {
+        aplicar(QStringLiteral("Obligatorio"), [v](Objeto& o) { o.barras.obligatorio = v; });
+    });
 
     cboVariable_ = new QComboBox;
     cboVariable_->setObjectName("cboVariable");
@@ -353,6 +361,7 @@ void EditorPropiedades::mostrar() {
     edRelacion_->setValue(o.barras.relacion);
     cheDigitoControl_->setChecked(o.barras.digitoControl);
     cheTextoLegible_->setChecked(o.barras.textoLegible);
+    cheObligatorio_->setChecked(codigoObligatorio(o));
     cboVariable_->setCurrentIndex(int(o.variable));
     cheEstirar_->setChecked(o.estirar);
     cheProporcion_->setChecked(o.mantenerProporcion);
@@ -376,6 +385,7 @@ void EditorPropiedades::mostrar() {
     fila(edRelacion_, codigo && !esDosDimensiones(o.barras.simbologia));
     fila(cheDigitoControl_, codigo && !esDosDimensiones(o.barras.simbologia));
     fila(cheTextoLegible_, codigo && !esDosDimensiones(o.barras.simbologia));
+    fila(cheObligatorio_, codigo);
     fila(cboVariable_, t == TipoObjeto::VariableSistema);
     fila(btnImagen_, t == TipoObjeto::Imagen);
     fila(cheEstirar_, t == TipoObjeto::Imagen);

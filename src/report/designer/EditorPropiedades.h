@@ -61,7 +61,7 @@ private:
     QCheckBox *cheAjustarLineas_, *cheAutoAjustar_, *cheVisible_;
     QComboBox* cboSimbologia_;
     QDoubleSpinBox *edAnchoModulo_, *edRelacion_;
-    QCheckBox *cheDigitoControl_, *cheTextoLegible_;
+    QCheckBox *cheDigitoControl_, *cheTextoLegible_, *cheObligatorio_;
     QComboBox* cboVariable_;
     QPushButton* btnImagen_;
     QCheckBox *cheEstirar_, *cheProporcion_;

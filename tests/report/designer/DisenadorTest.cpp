@@ -357,6 +357,22 @@ TEST_F(Disenador, PageSetupPutsTheLabelOnASheet) {
 }
 
 // A duplicate name would make the saved file unreadable, so the editor refuses it.
+// "Obligatorio" shows what the template decides for a bar code (the lot's may be empty, the
+// key's must print); ticked by hand it is the template's own choice, one undoable step, saved.
+TEST_F(Disenador, ABarCodeSaysWhetherItMustPrint) {
+    auto* obligatorio = control<QCheckBox>(*v_->propiedades(), "cheObligatorio");
+    QTest::mouseClick(&lienzo(), Qt::LeftButton, {}, enPantalla("dbCodigoBarras", {20, 2}));
+    EXPECT_TRUE(obligatorio->isChecked());
+    QTest::mouseClick(&lienzo(), Qt::LeftButton, {}, enPantalla("dbSerieLote", {20, 1}));
+    ASSERT_EQ(m().seleccion(), QList<int>{indice(m(), "dbSerieLote")});
+    EXPECT_FALSE(obligatorio->isChecked());
+    QTest::mouseClick(obligatorio, Qt::LeftButton, {}, QPoint(5, obligatorio->height() / 2));
+    EXPECT_EQ(m().plantilla().objeto("dbSerieLote")->barras.obligatorio, std::optional(true));
+    EXPECT_EQ(m().pila()->count(), 1);
+    accion("actGuardar");
+    EXPECT_EQ(leerPlantilla(ruta_).objeto("dbSerieLote")->barras.obligatorio, std::optional(true));
+}
+
 TEST_F(Disenador, RenamingRefusesTakenAndInvalidNames) {
     struct Caso {
         QString nombre;
