@@ -275,10 +275,6 @@ void TfrmEtiquetado::BuscarClave(const QString& Clave) {
     codigo_->BuscarClave(Clave);
 }
 
-void TfrmEtiquetado::BuscarNombre(const QString& Nombre) {
-    codigo_->BuscarNombre(Nombre);
-}
-
 QString TfrmEtiquetado::textoNumEtiqueta() const {
     return ui_->edNumEtiqueta->text();
 }

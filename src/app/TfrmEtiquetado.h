@@ -78,13 +78,10 @@ public:
 
     void textoPanel(int panel, const QString& texto) override;
 
-    // The exact lookups of the key tabs; what follows depends on the tab showing.
+    // The exact lookup of the key tabs; what follows depends on the tab showing.
     void BuscarClave(const QString& Clave);
-    void BuscarNombre(const QString& Nombre);
     fuentes::CodigoComandos& codigo() { return *codigo_; }
     fuentes::ColectoraComandos& colectora() { return *colectora_; }
-    // The line, classifier, stock and document tabs.
-    fuentes::Cargas& cargas() { return *cargas_; }
 
     // The working list shown in the grid, and the flags its commands share.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
@@ -96,9 +93,6 @@ public:
     QString textoObservacion() const override;
     bool hayFormatoSeleccionado() const override;
     void previsualizar(int zelvanEtiqDetId, const QString& notaManual) override;
-
-    // The output commands ("Imprimir", "Vista previa", "PDF", the template list, the pane).
-    etiquetas::SalidaComandos& salida() { return *salida_; }
     QString formatoSeleccionado() const override;
     void listarFormatos(const QStringList& nombres) override;
     bool impresoraSeleccionada() const override;

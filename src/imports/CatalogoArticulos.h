@@ -96,7 +96,6 @@ private:
                 const QString& valor);
     bool encuentra(fb::Consulta& consulta, const QString& parametro, const QVariant& valor);
     int crearGrupo(const QString& nombre);
-    int crearLinea(const QString& nombre, int grupo);
     void grabarUno(const Retenido& r, QList<Rechazo>& rechazos);
     // After a refusal: whether the server still answers, so a lost one ends the run.
     void comprobarConexion();

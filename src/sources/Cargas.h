@@ -35,11 +35,6 @@ public:
     // The show handler of whichever of the seven pages `pagina` is; other pages are not ours.
     void mostrada(const QWidget* pagina);
 
-    Carga& carga() { return carga_; }
-    ListasSeleccion& listas() { return listas_; }
-    CatalogoComandos& catalogo() { return *catalogo_; }
-    DocumentoComandos& documentos() { return *documentos_; }
-
 private:
     Paginas paginas_;
     Carga carga_;
