@@ -3,10 +3,10 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "imports/DialogoAbrir.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "session/BarraEstado.h"
 #include "sources/ArticuloLocalizado.h"
 

@@ -3,10 +3,10 @@
 #include <QPushButton>
 
 #include "CorridaAlta.h"
-#include "DialogoAbrir.h"
 #include "TabAlta.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 
 namespace importaciones {
 

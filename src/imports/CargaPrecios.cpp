@@ -5,12 +5,13 @@
 
 #include "ArchivoLog.h"
 #include "BloquePrecios.h"
-#include "LibroExcel.h"
 #include "PruebasTexto.h"
+#include "fb/DeshacerAlSalir.h"
 #include "fb/ErrorBD.h"
 #include "fb/Transaccion.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/LibroExcel.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 
@@ -97,7 +98,6 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
     envios_.clear();
     fila_ = 0;
 
-    bool aplicando = false;  // the list's own pending work is committed: ours may be undone
     try {
         exigirCarpetaLog(carpetaLog, kArchivoLog);
         libro::LibroExcel libro(configuracion_);
@@ -107,10 +107,11 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
         ventana_.setPosicionProgreso(0);
         PieVisible pie(ventana_);
 
+        // The list's own pending work is committed first, so ours alone is undone on an error.
         if (transaccion_.active())
             transaccion_.commit();
         transaccion_.start();
-        aplicando = true;
+        fb::DeshacerAlSalir deshacer(transaccion_, fb::DeshacerAlSalir::Despues::Iniciar);
 
         for (int n = 1; n <= filas; ++n) {
             const Fila datos = leer(libro, n);
@@ -145,14 +146,11 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
             }
         }
         aplicarBloque(anotar);
-        transaccion_.commit();
-        aplicando = false;
+        deshacer.confirmar();
         transaccion_.start();
         anotar(kTerminado);
         registrar(lineaLogGuardado(guardarLog(carpetaLog, kArchivoLog, log)));
     } catch (const std::exception& e) {
-        if (aplicando)
-            deshacer();
         anotar(lineaError(fila_, e));
         throw;
     }
@@ -214,18 +212,6 @@ QString CargaPrecios::enviar(fb::Consulta& q, int filas, const Envio* envios, qs
                 .arg(hallados.size())
                 .arg(filas));
     return hallados;
-}
-// The error the user is shown is the one that ended the run: a rollback on a lost connection
-// fails too, and the server undoes the work when the attachment goes.
-void CargaPrecios::deshacer() {
-    try {
-        transaccion_.rollback();
-    } catch (const std::exception&) {
-    }
-    try {
-        transaccion_.start();
-    } catch (const std::exception&) {
-    }
 }
 
 CargaPrecios::Fila CargaPrecios::leer(const libro::LibroExcel& libro, int n) {

@@ -2,10 +2,10 @@
 
 #include "ArchivoLog.h"
 #include "CatalogoArticulos.h"
-#include "LibroExcel.h"
 #include "PruebasTexto.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/LibroExcel.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
 
@@ -25,6 +25,43 @@ const QString kTituloAvisos = QStringLiteral("EXPORTACION");
 const char* const kLetras[kColumnas] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",  "K",  "L",  "M",  "N",  "O",  "P",  "Q",
     "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC", "AD", "AE", "AF", "AG", "AH"};
+
+// The worksheet's columns by what they hold.
+ArticuloNuevo articuloDe(const FilaArticulo& f) {
+    ArticuloNuevo a;
+    a.filaHoja = f.linea;
+    a.clave = f[A];
+    a.claveAlterna = f[B];
+    a.nombre = f[C];
+    a.unidadVenta = f[D];
+    a.unidadCompra = f[E];
+    a.contenido = f[F];
+    a.esJuego = f[G];
+    a.esAlmacenable = f[H];
+    a.esPesoVariable = f[I];
+    a.peso = f[J];
+    a.seguimiento = f[K];
+    a.claveSat = f[N];
+    a.estatus = f[O];
+    a.fechaSuspension = f[P];
+    a.causaSuspension = f[Q];
+    a.preciosConImpuesto = f[R];
+    a.precioLista = f[T];
+    a.precioMinimo = f[U];
+    a.esPrecioVariable = f[V];
+    a.margen = f[X];
+    a.markup = f[Y];
+    a.factorVenta = f[Z];
+    a.localizacion = f[AA];
+    a.maximo = f[AB];
+    a.reorden = f[AC];
+    a.inventarioMinimo = f[AD];
+    a.esImportado = f[AE];
+    a.siempreImportado = f[AF];
+    a.arancel = f[AG];
+    a.diasGarantia = f[AH];
+    return a;
+}
 
 }  // namespace
 
@@ -58,12 +95,8 @@ void CorridaAlta::ejecutar(const OpcionesAlta& opciones) {
     try {
         correr(opciones, catalogo);
     } catch (const std::exception& e) {
-        // Nothing of the run stays; with the server gone the roll back fails too, and the
-        // engine drops the transaction by itself.
-        try {
-            catalogo.Deshacer();
-        } catch (const std::exception&) {
-        }
+        // Nothing of the run stays.
+        catalogo.Deshacer();
         ventana_.mostrarProgreso(false);
         ui_.mensaje(plataforma::Icono::Error, sesion::kTituloCorto,
                     "Ocurrio un error\r\rError: " + plataforma::textoError(e),
@@ -263,7 +296,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
         if (excede)
             break;
     }
-    catalogo.CrearArticulo(f, linea, impuesto, *moneda);
+    catalogo.CrearArticulo(articuloDe(f), linea, impuesto, *moneda);
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 #include "CargaPrecios.h"
-#include "DialogoAbrir.h"
 #include "TabCambioPrecios.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "platform/Ui.h"
 
 namespace importaciones {

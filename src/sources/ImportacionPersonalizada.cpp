@@ -4,11 +4,12 @@
 
 #include "LotePersonalizadas.h"
 
-#include "imports/LibroExcel.h"
+#include "fb/DeshacerAlSalir.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/ModeloListado.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/LibroExcel.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
@@ -138,14 +139,15 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
         ventana_.setMaximoProgreso(filas);
         ventana_.setPosicionProgreso(0);
         ventana_.mostrarProgreso(true);
+        fb::DeshacerAlSalir deshacer(lista_.fdTrans);
         try {
             reemplazarLista(leidas);
+            deshacer.soltar();
         } catch (...) {
             // The list as it was before the import, and the grid showing it. A lost connection
             // can be neither undone nor read: its own error is the one to show.
+            deshacer.deshacer();
             try {
-                if (lista_.fdTrans.active())
-                    lista_.fdTrans.rollback();
                 lista_.ActualizarListado();
             } catch (...) {
             }

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "TabPersonalizar.h"
-#include "imports/DialogoAbrir.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
 #include "ui_TabPersonalizar.h"
