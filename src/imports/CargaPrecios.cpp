@@ -9,6 +9,7 @@
 #include "fb/DeshacerAlSalir.h"
 #include "fb/ErrorBD.h"
 #include "fb/Transaccion.h"
+#include "labels/CorridaLarga.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
 #include "libro/LibroExcel.h"
@@ -34,20 +35,6 @@ QString lineaError(int n, const std::exception& e) {
     return n > 0 ? QStringLiteral("ERROR,LINEA: %1,%2").arg(QString::number(n), texto)
                  : QStringLiteral("ERROR,%1").arg(texto);
 }
-
-// Hides the progress footer however the run ends.
-class PieVisible {
-public:
-    explicit PieVisible(etiquetas::VentanaSalida& ventana) : ventana_(ventana) {
-        ventana_.mostrarProgreso(true);
-    }
-    ~PieVisible() { ventana_.mostrarProgreso(false); }
-    PieVisible(const PieVisible&) = delete;
-    PieVisible& operator=(const PieVisible&) = delete;
-
-private:
-    etiquetas::VentanaSalida& ventana_;
-};
 
 }  // namespace
 
@@ -85,7 +72,7 @@ CargaPrecios::~CargaPrecios() = default;
 
 QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLog,
                                    const Registro& registrar) {
-    etiquetas::MarcaOcupado marca(ocupado_.cargando);
+    etiquetas::CorridaLarga corrida(ocupado_, ocupado_.cargando, ventana_, ui_);
     QStringList log;
     const Registro anotar = [&](const QString& linea) {
         log.append(linea);
@@ -103,9 +90,7 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
         libro::LibroExcel libro(configuracion_);
         libro.abrir(ruta);
         const int filas = libro.filas();
-        ventana_.setMaximoProgreso(std::max(filas, 0));
-        ventana_.setPosicionProgreso(0);
-        PieVisible pie(ventana_);
+        corrida.contar(filas, QStringLiteral("filas"));
 
         // The list's own pending work is committed first, so ours alone is undone on an error.
         if (transaccion_.active())
@@ -138,9 +123,7 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
             if (entradas_.size() < filasPorBloque_ && n < filas)
                 continue;
             aplicarBloque(anotar);
-            ventana_.setPosicionProgreso(n);
-            ui_.procesarEventos();
-            if (ocupado_.atenderCancelacion()) {
+            if (!corrida.avanzar(n - corrida.hechas())) {
                 anotar(kCancelado);
                 break;
             }
