@@ -50,9 +50,10 @@ class PuertaPestanas;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
-// It is the composition root of the commands: it builds the list, the output and the source
-// tabs' commands with what each uses (the data module, the desktop port, the busy flags, the
-// located article), and it is the program's default error display.
+// It is the composition root of the commands: it builds the list and one command context
+// (etiquetas::ContextoComandos: the list, this window, the desktop port, the busy flags, the
+// label output, the settings, the workbook dialog) that the output and the source tabs'
+// commands take what they use from, and it is the program's default error display.
 class TfrmEtiquetado : public QMainWindow,
                        public sesion::BarraEstado,
                        public etiquetas::VentanaListado,
@@ -161,7 +162,7 @@ private:
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
     std::unique_ptr<importaciones::PreciosComandos> precios_;
     // The workbook dialog, with the file taken last, for every import.
-    importaciones::DialogoAbrir sAbrir_;
+    libro::DialogoAbrir sAbrir_;
     std::unique_ptr<fuentes::RutaComandos> ruta_;
     std::unique_ptr<fuentes::PersonalizarComandos> personalizar_;
     std::unique_ptr<importaciones::AltaComandos> alta_;

@@ -11,8 +11,8 @@
 namespace importaciones {
 
 AltaComandos::AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, fb::Conexion& conexion,
-                           plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
-                           QString carpetaBitacoras, QObject* padre)
+                           plataforma::Ui& ui, etiquetas::Ocupado& ocupado,
+                           libro::DialogoAbrir& sAbrir, QString carpetaBitacoras, QObject* padre)
     : QObject(padre),
       tab_(tab),
       ventana_(ventana),

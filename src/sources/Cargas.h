@@ -8,6 +8,10 @@
 #include "DocumentoComandos.h"
 #include "ListasSeleccion.h"
 
+namespace etiquetas {
+struct ContextoComandos;
+}
+
 namespace fuentes {
 
 // The seven bulk-load tabs put together: their forms placed in the window's pages, the pick
@@ -28,8 +32,8 @@ public:
         QWidget* PuntoVenta;
     };
 
-    Cargas(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm, etiquetas::Ocupado& ocupado,
-           const Paginas& paginas, QObject* padre = nullptr);
+    Cargas(const etiquetas::ContextoComandos& contexto, const Paginas& paginas,
+           QObject* padre = nullptr);
     ~Cargas() override;
 
     // The show handler of whichever of the seven pages `pagina` is; other pages are not ours.
