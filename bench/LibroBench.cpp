@@ -2,7 +2,7 @@
 // every cell by its address. The .xlsx is written by escribir_libros; the .xls is converted
 // from it by LibreOffice (soffice) when one is installed, else that benchmark is skipped.
 #include "CasosLibro.h"
-#include "imports/LibroExcel.h"
+#include "libro/LibroExcel.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

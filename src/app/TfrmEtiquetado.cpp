@@ -22,6 +22,7 @@
 #include "imports/PreciosComandos.h"
 #include "imports/TabAlta.h"
 #include "imports/TabCambioPrecios.h"
+#include "labels/ContextoComandos.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -87,8 +88,11 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     ui_->layoutListado->addWidget(wdgDatos_->pie());
     lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
     reconexion_ = std::make_unique<ReconexionServidor>(dm_, *lista_);
+    // What every command gets, instead of the whole data module.
+    const etiquetas::ContextoComandos contexto{*lista_,      *this,        dm_.ui(), ocupado_,
+                                               dm_.salida(), dm_.config(), sAbrir_};
     cargas_ = std::make_unique<fuentes::Cargas>(
-        *lista_, dm_, ocupado_,
+        contexto,
         fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
                                  ui_->dInventario, ui_->Compras, ui_->Ventas, ui_->PuntoVenta});
     crearPuertas();
@@ -112,13 +116,12 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     connect(ui_->btnObservacionTodos, &QPushButton::clicked, this,
             [this] { lista_->btnObservacionTodosClick(); });
     codigo_ = std::make_unique<fuentes::CodigoComandos>(
-        *lista_, *this, dm_, ocupado_, localizado_, *tabListado, *tabCodigo,
+        contexto, localizado_, *tabListado, *tabCodigo,
         fuentes::CodigoComandos::Mostrados{[this] { return paginaMostrada(ui_->pCodigo); },
                                            [this] { return paginaMostrada(ui_->CodigoFast); }});
     ruta_ = std::make_unique<fuentes::RutaComandos>(*lista_, *this, dm_.ui(), ocupado_, *tabRuta);
     personalizar_ = std::make_unique<fuentes::PersonalizarComandos>(
-        *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPersonalizar,
-        [tabAlta] { tabAlta->limpiarLog(); });
+        contexto, *tabPersonalizar, [tabAlta] { tabAlta->limpiarLog(); });
     // Tied to the commands object, so the tabs going away with the window call nothing.
     connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, codigo_.get(), [this](QWidget* p) {
         if (p == ui_->pCodigo)
@@ -134,7 +137,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
                                                           ocupado_, sAbrir_,
                                                           plataforma::carpetaBitacoras());
     colectora_ = std::make_unique<fuentes::ColectoraComandos>(
-        *lista_, *this, dm_, ocupado_, *tabColectora, [this](bool habilitar) {
+        contexto, *tabColectora, [this](bool habilitar) {
             ui_->fReportes->setEnabled(habilitar);
             ui_->pImpresion->setEnabled(habilitar);
         });
@@ -146,10 +149,9 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
                 if (anterior == ui_->AppColectora)
                     colectora_->AppColectoraShow();
             });
-    salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
+    salida_ = std::make_unique<etiquetas::SalidaComandos>(contexto);
     precios_ = std::make_unique<importaciones::PreciosComandos>(
-        *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPrecios, QLocale(),
-        [] { return plataforma::carpetaBitacoras(); });
+        contexto, *tabPrecios, QLocale(), [] { return plataforma::carpetaBitacoras(); });
     dm_.salida().setPadreVentanas(this);
     etiquetas::SalidaComandos* c = salida_.get();
     connect(ui_->btnCancelar, &QPushButton::clicked, c,
@@ -275,10 +277,6 @@ bool TfrmEtiquetado::paginaMostrada(const QWidget* pagina) const {
 
 void TfrmEtiquetado::BuscarClave(const QString& Clave) {
     codigo_->BuscarClave(Clave);
-}
-
-void TfrmEtiquetado::BuscarNombre(const QString& Nombre) {
-    codigo_->BuscarNombre(Nombre);
 }
 
 QString TfrmEtiquetado::textoNumEtiqueta() const {

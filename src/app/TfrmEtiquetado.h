@@ -3,10 +3,10 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "imports/DialogoAbrir.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "session/BarraEstado.h"
 #include "sources/ArticuloLocalizado.h"
 
@@ -50,9 +50,10 @@ class PuertaPestanas;
 
 // The main window: its frame, menu and status bar, and the start-up sequence that signs the
 // user in, checks and prepares the company database and restores this workstation's settings.
-// It is the composition root of the commands: it builds the list, the output and the source
-// tabs' commands with what each uses (the data module, the desktop port, the busy flags, the
-// located article), and it is the program's default error display.
+// It is the composition root of the commands: it builds the list and one command context
+// (etiquetas::ContextoComandos: the list, this window, the desktop port, the busy flags, the
+// label output, the settings, the workbook dialog) that the output and the source tabs'
+// commands take what they use from, and it is the program's default error display.
 class TfrmEtiquetado : public QMainWindow,
                        public sesion::BarraEstado,
                        public etiquetas::VentanaListado,
@@ -78,13 +79,10 @@ public:
 
     void textoPanel(int panel, const QString& texto) override;
 
-    // The exact lookups of the key tabs; what follows depends on the tab showing.
+    // The exact lookup of the key tabs; what follows depends on the tab showing.
     void BuscarClave(const QString& Clave);
-    void BuscarNombre(const QString& Nombre);
     fuentes::CodigoComandos& codigo() { return *codigo_; }
     fuentes::ColectoraComandos& colectora() { return *colectora_; }
-    // The line, classifier, stock and document tabs.
-    fuentes::Cargas& cargas() { return *cargas_; }
 
     // The working list shown in the grid, and the flags its commands share.
     etiquetas::ListaEtiquetas& lista() { return *lista_; }
@@ -96,9 +94,6 @@ public:
     QString textoObservacion() const override;
     bool hayFormatoSeleccionado() const override;
     void previsualizar(int zelvanEtiqDetId, const QString& notaManual) override;
-
-    // The output commands ("Imprimir", "Vista previa", "PDF", the template list, the pane).
-    etiquetas::SalidaComandos& salida() { return *salida_; }
     QString formatoSeleccionado() const override;
     void listarFormatos(const QStringList& nombres) override;
     bool impresoraSeleccionada() const override;
@@ -167,7 +162,7 @@ private:
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
     std::unique_ptr<importaciones::PreciosComandos> precios_;
     // The workbook dialog, with the file taken last, for every import.
-    importaciones::DialogoAbrir sAbrir_;
+    libro::DialogoAbrir sAbrir_;
     std::unique_ptr<fuentes::RutaComandos> ruta_;
     std::unique_ptr<fuentes::PersonalizarComandos> personalizar_;
     std::unique_ptr<importaciones::AltaComandos> alta_;

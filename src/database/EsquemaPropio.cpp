@@ -4,6 +4,7 @@
 
 #include "fb/Conexion.h"
 #include "fb/Consulta.h"
+#include "fb/DeshacerAlSalir.h"
 #include "fb/ErrorBD.h"
 #include "fb/Transaccion.h"
 
@@ -171,14 +172,9 @@ bool EsquemaPropio::ejecutar(const QString& nombre, fb::Transaccion& t) {
 bool EsquemaPropio::ejecutarYConfirmar(const QString& nombre, fb::Transaccion& t) {
     if (!ejecutar(nombre, t))
         return false;
-    try {
-        t.commit();
-    } catch (const fb::ErrorBD&) {
-        // Closing the connection at program end would commit it after all.
-        if (t.active())
-            t.rollback();
-        throw;
-    }
+    // A commit the engine refuses is undone: closing the connection at program end would
+    // commit it after all.
+    fb::DeshacerAlSalir(t).confirmar();
     return true;
 }
 

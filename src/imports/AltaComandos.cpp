@@ -3,16 +3,16 @@
 #include <QPushButton>
 
 #include "CorridaAlta.h"
-#include "DialogoAbrir.h"
 #include "TabAlta.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 
 namespace importaciones {
 
 AltaComandos::AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, fb::Conexion& conexion,
-                           plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
-                           QString carpetaBitacoras, QObject* padre)
+                           plataforma::Ui& ui, etiquetas::Ocupado& ocupado,
+                           libro::DialogoAbrir& sAbrir, QString carpetaBitacoras, QObject* padre)
     : QObject(padre),
       tab_(tab),
       ventana_(ventana),

@@ -14,9 +14,12 @@ namespace plataforma {
 class Ui;
 }
 
+namespace libro {
+class DialogoAbrir;
+}
+
 namespace importaciones {
 
-class DialogoAbrir;
 class TabAlta;
 
 // The commands of "Alta de Artículos": "Examinar" and "Cargar Artículos".
@@ -25,7 +28,7 @@ class AltaComandos : public QObject {
 
 public:
     AltaComandos(TabAlta& tab, etiquetas::VentanaSalida& ventana, fb::Conexion& conexion,
-                 plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
+                 plataforma::Ui& ui, etiquetas::Ocupado& ocupado, libro::DialogoAbrir& sAbrir,
                  QString carpetaBitacoras, QObject* padre = nullptr);
 
     void btnExaminarClick();
@@ -37,7 +40,7 @@ private:
     fb::Conexion& conexion_;
     plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
-    DialogoAbrir& sAbrir_;
+    libro::DialogoAbrir& sAbrir_;
     QString carpetaBitacoras_;
 };
 

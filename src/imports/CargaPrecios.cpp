@@ -5,12 +5,14 @@
 
 #include "ArchivoLog.h"
 #include "BloquePrecios.h"
-#include "LibroExcel.h"
 #include "PruebasTexto.h"
+#include "fb/DeshacerAlSalir.h"
 #include "fb/ErrorBD.h"
 #include "fb/Transaccion.h"
+#include "labels/CorridaLarga.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/LibroExcel.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 
@@ -33,20 +35,6 @@ QString lineaError(int n, const std::exception& e) {
     return n > 0 ? QStringLiteral("ERROR,LINEA: %1,%2").arg(QString::number(n), texto)
                  : QStringLiteral("ERROR,%1").arg(texto);
 }
-
-// Hides the progress footer however the run ends.
-class PieVisible {
-public:
-    explicit PieVisible(etiquetas::VentanaSalida& ventana) : ventana_(ventana) {
-        ventana_.mostrarProgreso(true);
-    }
-    ~PieVisible() { ventana_.mostrarProgreso(false); }
-    PieVisible(const PieVisible&) = delete;
-    PieVisible& operator=(const PieVisible&) = delete;
-
-private:
-    etiquetas::VentanaSalida& ventana_;
-};
 
 }  // namespace
 
@@ -84,7 +72,7 @@ CargaPrecios::~CargaPrecios() = default;
 
 QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLog,
                                    const Registro& registrar) {
-    etiquetas::MarcaOcupado marca(ocupado_.cargando);
+    etiquetas::CorridaLarga corrida(ocupado_, ocupado_.cargando, ventana_, ui_);
     QStringList log;
     const Registro anotar = [&](const QString& linea) {
         log.append(linea);
@@ -97,20 +85,18 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
     envios_.clear();
     fila_ = 0;
 
-    bool aplicando = false;  // the list's own pending work is committed: ours may be undone
     try {
         exigirCarpetaLog(carpetaLog, kArchivoLog);
         libro::LibroExcel libro(configuracion_);
         libro.abrir(ruta);
         const int filas = libro.filas();
-        ventana_.setMaximoProgreso(std::max(filas, 0));
-        ventana_.setPosicionProgreso(0);
-        PieVisible pie(ventana_);
+        corrida.contar(filas, QStringLiteral("filas"));
 
+        // The list's own pending work is committed first, so ours alone is undone on an error.
         if (transaccion_.active())
             transaccion_.commit();
         transaccion_.start();
-        aplicando = true;
+        fb::DeshacerAlSalir deshacer(transaccion_, fb::DeshacerAlSalir::Despues::Iniciar);
 
         for (int n = 1; n <= filas; ++n) {
             const Fila datos = leer(libro, n);
@@ -137,22 +123,17 @@ QStringList CargaPrecios::ejecutar(const QString& ruta, const QString& carpetaLo
             if (entradas_.size() < filasPorBloque_ && n < filas)
                 continue;
             aplicarBloque(anotar);
-            ventana_.setPosicionProgreso(n);
-            ui_.procesarEventos();
-            if (ocupado_.atenderCancelacion()) {
+            if (!corrida.avanzar(n - corrida.hechas())) {
                 anotar(kCancelado);
                 break;
             }
         }
         aplicarBloque(anotar);
-        transaccion_.commit();
-        aplicando = false;
+        deshacer.confirmar();
         transaccion_.start();
         anotar(kTerminado);
         registrar(lineaLogGuardado(guardarLog(carpetaLog, kArchivoLog, log)));
     } catch (const std::exception& e) {
-        if (aplicando)
-            deshacer();
         anotar(lineaError(fila_, e));
         throw;
     }
@@ -214,18 +195,6 @@ QString CargaPrecios::enviar(fb::Consulta& q, int filas, const Envio* envios, qs
                 .arg(hallados.size())
                 .arg(filas));
     return hallados;
-}
-// The error the user is shown is the one that ended the run: a rollback on a lost connection
-// fails too, and the server undoes the work when the attachment goes.
-void CargaPrecios::deshacer() {
-    try {
-        transaccion_.rollback();
-    } catch (const std::exception&) {
-    }
-    try {
-        transaccion_.start();
-    } catch (const std::exception&) {
-    }
 }
 
 CargaPrecios::Fila CargaPrecios::leer(const libro::LibroExcel& libro, int n) {

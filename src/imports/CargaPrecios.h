@@ -102,7 +102,6 @@ private:
     // cannot hold finds nothing.
     static std::optional<int> buscar(fb::Consulta& q, const QString& columna,
                                      const QString& parametro = {}, const QString& valor = {});
-    void deshacer();
 
     fb::Transaccion& transaccion_;
     plataforma::Ui& ui_;

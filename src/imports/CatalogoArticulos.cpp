@@ -134,20 +134,14 @@ CatalogoArticulos::CatalogoArticulos(fb::Conexion& conexion, const QLocale& loca
     ping_.setSql("SELECT 1 FROM RDB$DATABASE");
 }
 
-CatalogoArticulos::~CatalogoArticulos() {
-    // A run that did not reach its commit stores nothing.
-    if (fdArtTrans.active()) {
-        try {
-            fdArtTrans.rollback();
-        } catch (...) {
-        }
-    }
-}
+CatalogoArticulos::~CatalogoArticulos() = default;
 
 void CatalogoArticulos::IniciarCorrida() {
     if (fdArtTrans.active())
         fdArtTrans.commit();
     fdArtTrans.start();
+    // A run that does not reach its commit stores nothing.
+    deshacer_.emplace(fdArtTrans);
     retenidos_.clear();
     clavesRetenidas_.clear();
     nombresRetenidos_.clear();
@@ -181,22 +175,22 @@ int CatalogoArticulos::nuevoId() {
     return siguienteId_++;
 }
 
-int CatalogoArticulos::ResolverLinea(QString& L, const QString& M, int n) {
-    if (L.isEmpty())
+int CatalogoArticulos::ResolverLinea(QString& linea, const QString& grupoLinea, int filaHoja) {
+    if (linea.isEmpty())
         return 0;
-    L = L.toUpper();
-    if (L.size() > kLargoLinea) {
-        bitacora_("ALERTA\t" + L + "\t" +
+    linea = linea.toUpper();
+    if (linea.size() > kLargoLinea) {
+        bitacora_("ALERTA\t" + linea + "\t" +
                   "NOMBRE ORIGINAL DE LINEA SE MODIFICO POR EXCEDER NUM CARACTERES");
-        L = recortar(L, kLargoLinea);
+        linea = recortar(linea, kLargoLinea);
     }
-    if (const auto conocida = lineas_.constFind(L); conocida != lineas_.constEnd())
+    if (const auto conocida = lineas_.constFind(linea); conocida != lineas_.constEnd())
         return *conocida;
     int id = 0;
-    if (encuentra(linea_, "c_nombre", L)) {
+    if (encuentra(linea_, "c_nombre", linea)) {
         id = linea_.fieldByName("LINEA_ARTICULO_ID").toInt();
     } else {
-        QString grupo = M.isEmpty() ? QStringLiteral("SIN ASIGNAR") : M;
+        QString grupo = grupoLinea.isEmpty() ? QStringLiteral("SIN ASIGNAR") : grupoLinea;
         grupo = grupo.toUpper();
         if (grupo.size() > kLargoLinea) {
             bitacora_("ALERTA\t" + grupo + "\t" +
@@ -208,16 +202,16 @@ int CatalogoArticulos::ResolverLinea(QString& L, const QString& M, int n) {
             grupoId = grupo_.fieldByName("GRUPO_LINEA_ID").toInt();
         } else {
             grupoId = crearGrupo(grupo);
-            bitacora_("NUEVO_GRUPO,\t" + grupo + "\t" + "LINEA:" + QString::number(n));
+            bitacora_("NUEVO_GRUPO,\t" + grupo + "\t" + "LINEA:" + QString::number(filaHoja));
         }
         id = nuevoId();
-        bitacora_("NUEVA_LINEA,\t" + L + "\t" + "LINEA:" + QString::number(n));
+        bitacora_("NUEVA_LINEA,\t" + linea + "\t" + "LINEA:" + QString::number(filaHoja));
         insLinea_.setParam("ID", id);
-        insLinea_.setParam("NOMBRE", L);
+        insLinea_.setParam("NOMBRE", linea);
         insLinea_.setParam("GRUPO", grupoId > 0 ? QVariant(grupoId) : QVariant());
         insLinea_.execSql();
     }
-    lineas_.insert(L, id);
+    lineas_.insert(linea, id);
     return id;
 }
 
@@ -229,32 +223,32 @@ int CatalogoArticulos::crearGrupo(const QString& nombre) {
     return id;
 }
 
-std::optional<int> CatalogoArticulos::ResolverMoneda(const QString& W) {
-    if (W.isEmpty())
+std::optional<int> CatalogoArticulos::ResolverMoneda(const QString& moneda) {
+    if (moneda.isEmpty())
         return 1;
-    if (const auto conocida = monedas_.constFind(W); conocida != monedas_.constEnd())
+    if (const auto conocida = monedas_.constFind(moneda); conocida != monedas_.constEnd())
         return *conocida;
     std::optional<int> id;
-    if (encuentra(moneda_, "NOMBRE", W))
+    if (encuentra(moneda_, "NOMBRE", moneda))
         id = moneda_.fieldByName("MONEDA_ID").toInt();
-    else if (encuentra(monedaClave_, "C_CLAVE_IMPTO", W))
+    else if (encuentra(monedaClave_, "C_CLAVE_IMPTO", moneda))
         id = monedaClave_.fieldByName("ELEM_ID").toInt();
-    monedas_.insert(W, id);
+    monedas_.insert(moneda, id);
     return id;
 }
 
-Impuesto CatalogoArticulos::ResolverImpuesto(const QString& S) {
-    if (const auto conocido = impuestos_.constFind(S); conocido != impuestos_.constEnd())
+Impuesto CatalogoArticulos::ResolverImpuesto(const QString& texto) {
+    if (const auto conocido = impuestos_.constFind(texto); conocido != impuestos_.constEnd())
         return *conocido;
     Impuesto r;
     fb::Consulta* hallado = nullptr;
     // Only a number can be compared with the percentage column: the engine refuses to convert
     // a name, which would end the run.
-    if (const auto pct = comoNumero(local_, S); pct && encuentra(impuestoPct_, "N_PCTJE", *pct))
+    if (const auto pct = comoNumero(local_, texto); pct && encuentra(impuestoPct_, "N_PCTJE", *pct))
         hallado = &impuestoPct_;
-    else if (encuentra(impuestoNombre_, "N_PCTJE", S))
+    else if (encuentra(impuestoNombre_, "N_PCTJE", texto))
         hallado = &impuestoNombre_;
-    else if (!encuentra(impuestoClave_, "C_CLAVE_IMPTO", S))
+    else if (!encuentra(impuestoClave_, "C_CLAVE_IMPTO", texto))
         r.falla = Impuesto::Falla::NoExiste;
     else if (encuentra(impuestoId_, "N_IMPUESTO_ID", impuestoClave_.fieldByName("ELEM_ID")))
         hallado = &impuestoId_;
@@ -264,7 +258,7 @@ Impuesto CatalogoArticulos::ResolverImpuesto(const QString& S) {
         r.id = hallado->fieldByName("IMPUESTO_ID").toInt();
         r.porcentaje = hallado->fieldByName("PCTJE_IMPUESTO").toDouble();
     }
-    impuestos_.insert(S, r);
+    impuestos_.insert(texto, r);
     return r;
 }
 
@@ -332,91 +326,95 @@ void CatalogoArticulos::Anticipar(const QStringList& claves, const QStringList& 
     }
 }
 
-void CatalogoArticulos::CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto,
+void CatalogoArticulos::CrearArticulo(ArticuloNuevo a, int linea, const Impuesto& impuesto,
                                       int moneda) {
-    Retenido r{fila.linea, {}};
+    Retenido r{a.filaHoja, {}};
     auto& v = r.valores;
-    const auto numero = [&](Columna c) { return numeroObligado(local_, fila[c]); };
-    const auto numeroOCero = [&](Columna c) { return comoNumero(local_, fila[c]).value_or(0); };
+    const auto numero = [&](const QString& texto) { return numeroObligado(local_, texto); };
+    const auto numeroOCero = [&](const QString& texto) {
+        return comoNumero(local_, texto).value_or(0);
+    };
     // The sheet may give prices with the tax in them; the ERP stores them without.
-    const bool conImpuesto = fila[R] == QLatin1String("S");
-    const auto neto = [&](Columna c) {
-        const double precio = numero(c);
+    const bool conImpuesto = a.preciosConImpuesto == QLatin1String("S");
+    const auto neto = [&](const QString& texto) {
+        const double precio = numero(texto);
         return conImpuesto ? precio / (1 + impuesto.porcentaje / 100) : precio;
     };
 
     v["ARTICULO_ID"] = nuevoId();
-    v["NOMBRE"] = fila[C];
-    v["ES_ALMACENABLE"] = bandera(fila[H]);
-    v["ES_JUEGO"] = bandera(fila[G]);
+    v["NOMBRE"] = a.nombre;
+    v["ES_ALMACENABLE"] = bandera(a.esAlmacenable);
+    v["ES_JUEGO"] = bandera(a.esJuego);
     // A blank status is an active article.
-    const QString estatus = fila[O].isEmpty() ? QStringLiteral("A") : fila[O];
+    const QString estatus = a.estatus.isEmpty() ? QStringLiteral("A") : a.estatus;
     v["ESTATUS"] = estatus;
     if (estatus != QLatin1String("A")) {
-        v["FECHA_SUSP"] = bd::FechaString(fila[P]);
-        v["CAUSA_SUSP"] = fila[Q];
+        v["FECHA_SUSP"] = bd::FechaString(a.fechaSuspension);
+        v["CAUSA_SUSP"] = a.causaSuspension;
     }
     if (linea > 0)
         v["LINEA_ARTICULO_ID"] = linea;
-    v["UNIDAD_VENTA"] = fila[D];
-    v["UNIDAD_COMPRA"] = fila[E];
-    v["CONTENIDO"] = comoNumero(local_, fila[F]).value_or(1);
-    v["PESO"] = numeroOCero(J);
-    v["ES_PESO_VARIABLE"] = bandera(fila[I]);
-    const QString seguimiento = fila[K].toUpper();
+    v["UNIDAD_VENTA"] = a.unidadVenta;
+    v["UNIDAD_COMPRA"] = a.unidadCompra;
+    v["CONTENIDO"] = comoNumero(local_, a.contenido).value_or(1);
+    v["PESO"] = numeroOCero(a.peso);
+    v["ES_PESO_VARIABLE"] = bandera(a.esPesoVariable);
+    const QString seguimiento = a.seguimiento.toUpper();
     v["SEGUIMIENTO"] = seguimiento == QLatin1String("L") || seguimiento == QLatin1String("S")
                            ? seguimiento
                            : QStringLiteral("N");
-    if (const auto dias = comoEntero(local_, fila[AH]); dias && *dias > 0)
+    if (const auto dias = comoEntero(local_, a.diasGarantia); dias && *dias > 0)
         v["DIAS_GARANTIA"] = *dias;
-    const bool importado = bandera(fila[AE]) == QLatin1String("S");
+    const bool importado = bandera(a.esImportado) == QLatin1String("S");
     v["ES_IMPORTADO"] = importado ? "S" : "N";
-    v["ES_SIEMPRE_IMPORTADO"] = importado ? bandera(fila[AF]) : QStringLiteral("N");
-    v["PCTJE_ARANCEL"] = importado ? numero(AG) : 0.0;
-    v["ES_PRECIO_VARIABLE"] = bandera(fila[V]);
+    v["ES_SIEMPRE_IMPORTADO"] = importado ? bandera(a.siempreImportado) : QStringLiteral("N");
+    v["PCTJE_ARANCEL"] = importado ? numero(a.arancel) : 0.0;
+    v["ES_PRECIO_VARIABLE"] = bandera(a.esPrecioVariable);
     // Zero or blank: the article has no sales factor.
-    const double factor = comoNumero(local_, fila[Z]).value_or(0);
+    const double factor = comoNumero(local_, a.factorVenta).value_or(0);
     v["APLICAR_FACTOR_VENTA"] = factor != 0 ? "S" : "N";
     v["FACTOR_VENTA"] = factor;
     v["RED_PRECIO_CON_IMPTO"] = conImpuesto ? "S" : "N";
     v["FACTOR_RED"] = conImpuesto ? 0.01 : 0.0;
 
     v["CLAVE_ID"] = nuevoId();
-    v["CLAVE"] = fila[A];
-    if (!fila[B].isEmpty() && fila[B] != fila[A]) {
+    v["CLAVE"] = a.clave;
+    if (!a.claveAlterna.isEmpty() && a.claveAlterna != a.clave) {
         v["CLAVE2_ID"] = nuevoId();
-        v["CLAVE2"] = fila[B];
+        v["CLAVE2"] = a.claveAlterna;
     }
     v["IMPUESTO_ART_ID"] = nuevoId();
     v["IMPUESTO_ID"] = impuesto.id;
     v["MONEDA_ID"] = moneda;
-    if (!fila[T].isEmpty()) {
+    if (!a.precioLista.isEmpty()) {
         v["LISTA_ID"] = nuevoId();
-        v["LISTA"] = neto(T);
-        v["MARGEN"] = numeroOCero(X);
-        v["MARKUP"] = numeroOCero(Y);
+        v["LISTA"] = neto(a.precioLista);
+        v["MARGEN"] = numeroOCero(a.margen);
+        v["MARKUP"] = numeroOCero(a.markup);
     }
-    if (!fila[U].isEmpty()) {
+    if (!a.precioMinimo.isEmpty()) {
         v["MINIMO_ID"] = nuevoId();
-        v["MINIMO"] = neto(U);
+        v["MINIMO"] = neto(a.precioMinimo);
     }
-    if (!fila[AA].isEmpty() || !fila[AB].isEmpty() || !fila[AC].isEmpty() || !fila[AD].isEmpty()) {
-        if (fila[AA].size() > kLargoLocalizacion) {
-            bitacora_("ALERTA\t" + fila[AA] + "\t" + "LA LOCALIZACION ES MAYOR A 15 CARACTERES");
-            fila[AA] = recortar(fila[AA], kLargoLocalizacion);
+    if (!a.localizacion.isEmpty() || !a.maximo.isEmpty() || !a.reorden.isEmpty() ||
+        !a.inventarioMinimo.isEmpty()) {
+        if (a.localizacion.size() > kLargoLocalizacion) {
+            bitacora_("ALERTA\t" + a.localizacion + "\t" +
+                      "LA LOCALIZACION ES MAYOR A 15 CARACTERES");
+            a.localizacion = recortar(a.localizacion, kLargoLocalizacion);
         }
         v["NIVEL_ID"] = nuevoId();
-        v["LOCALIZACION"] = fila[AA];
-        v["MAXIMO"] = numero(AB);
-        v["REORDEN"] = numero(AC);
-        v["INV_MINIMO"] = numero(AD);
+        v["LOCALIZACION"] = a.localizacion;
+        v["MAXIMO"] = numero(a.maximo);
+        v["REORDEN"] = numero(a.reorden);
+        v["INV_MINIMO"] = numero(a.inventarioMinimo);
     }
-    if (!fila[N].isEmpty())
-        v["CLAVE_SAT"] = fila[N];
-    clavesRetenidas_.insert(comoLaBase(fila[A]));
+    if (!a.claveSat.isEmpty())
+        v["CLAVE_SAT"] = a.claveSat;
+    clavesRetenidas_.insert(comoLaBase(a.clave));
     if (v.contains("CLAVE2"))
-        clavesRetenidas_.insert(comoLaBase(fila[B]));
-    nombresRetenidos_.insert(comoLaBase(fila[C]));
+        clavesRetenidas_.insert(comoLaBase(a.claveAlterna));
+    nombresRetenidos_.insert(comoLaBase(a.nombre));
     retenidos_.append(std::move(r));
 }
 
@@ -448,7 +446,7 @@ std::optional<QList<Rechazo>> CatalogoArticulos::GrabarYConfirmar(
     if (!seguir(int(retenidos_.size())))
         return std::nullopt;
     retenidos_.clear();
-    fdArtTrans.commit();
+    deshacer_->confirmar();
     return rechazos;
 }
 
@@ -478,8 +476,8 @@ void CatalogoArticulos::Deshacer() {
     retenidos_.clear();
     clavesRetenidas_.clear();
     nombresRetenidos_.clear();
-    if (fdArtTrans.active())
-        fdArtTrans.rollback();
+    if (deshacer_)
+        deshacer_->deshacer();
 }
 
 }  // namespace importaciones

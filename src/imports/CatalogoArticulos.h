@@ -9,8 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "FilaArticulo.h"
+#include "ArticuloNuevo.h"
 #include "fb/Consulta.h"
+#include "fb/DeshacerAlSalir.h"
 #include "fb/Transaccion.h"
 
 namespace fb {
@@ -19,7 +20,7 @@ class Conexion;
 
 namespace importaciones {
 
-// What tax resolution found for a row's S.
+// What tax resolution found for an article's tax (a percentage, a name or a key).
 struct Impuesto {
     enum class Falla { Ninguna, NoExiste, ClaveSinImpuesto };
     Falla falla = Falla::Ninguna;
@@ -55,12 +56,17 @@ public:
     CatalogoArticulos(const CatalogoArticulos&) = delete;
     CatalogoArticulos& operator=(const CatalogoArticulos&) = delete;
 
+    // Starts the run's transaction; whatever of it is not committed by GrabarYConfirmar is
+    // undone, at Deshacer or when the gateway goes.
     void IniciarCorrida();
-    // The line identifier for L (upper-cased and cut to 50 here), creating it and its group
-    // M when missing; 0 when L is blank.
-    int ResolverLinea(QString& L, const QString& M, int n);
-    std::optional<int> ResolverMoneda(const QString& W);
-    Impuesto ResolverImpuesto(const QString& S);
+    // The identifier of the article line named `linea` (upper-cased and cut to 50 here),
+    // creating it and its group `grupoLinea` when missing; 0 when `linea` is blank. `filaHoja`
+    // is for the log.
+    int ResolverLinea(QString& linea, const QString& grupoLinea, int filaHoja);
+    // The currency by name or key; a blank one is currency 1.
+    std::optional<int> ResolverMoneda(const QString& moneda);
+    // The tax by percentage, name or key, as the workbook gives it.
+    Impuesto ResolverImpuesto(const QString& texto);
     bool ClaveTomada(const QString& clave);
     bool ClaveAlternaTomada(const QString& clave);
     bool NombreTomado(const QString& nombre);
@@ -68,11 +74,13 @@ public:
     // that the tests above on them need none: the run reads its rows ahead and asks here.
     void Anticipar(const QStringList& claves, const QStringList& nombres);
     // Builds and holds the article's rows; its identifiers are drawn now.
-    void CrearArticulo(FilaArticulo fila, int linea, const Impuesto& impuesto, int moneda);
+    void CrearArticulo(ArticuloNuevo articulo, int linea, const Impuesto& impuesto, int moneda);
     // Writes every held article as one unit and commits. The refused ones come back.
     // Between groups of articles `seguir` gets how many are written so far; when it says no,
     // the write stops before the commit and gives nothing, leaving the run to Deshacer.
     std::optional<QList<Rechazo>> GrabarYConfirmar(const std::function<bool(int grabados)>& seguir);
+    // Drops the held articles and rolls the run back (a failing roll back is let go: it fails
+    // when the server is gone, which drops the work by itself).
     void Deshacer();
 
     bool activa() const { return fdArtTrans.active(); }
@@ -96,12 +104,12 @@ private:
                 const QString& valor);
     bool encuentra(fb::Consulta& consulta, const QString& parametro, const QVariant& valor);
     int crearGrupo(const QString& nombre);
-    int crearLinea(const QString& nombre, int grupo);
     void grabarUno(const Retenido& r, QList<Rechazo>& rechazos);
     // After a refusal: whether the server still answers, so a lost one ends the run.
     void comprobarConexion();
 
     fb::Transaccion fdArtTrans;
+    std::optional<fb::DeshacerAlSalir> deshacer_;  // the run's, from IniciarCorrida
     QLocale local_;
     Bitacora bitacora_;
     fb::Consulta linea_;

@@ -2,10 +2,11 @@
 
 #include "ArchivoLog.h"
 #include "CatalogoArticulos.h"
-#include "LibroExcel.h"
 #include "PruebasTexto.h"
+#include "labels/CorridaLarga.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/LibroExcel.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
 
@@ -25,6 +26,43 @@ const QString kTituloAvisos = QStringLiteral("EXPORTACION");
 const char* const kLetras[kColumnas] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",  "K",  "L",  "M",  "N",  "O",  "P",  "Q",
     "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC", "AD", "AE", "AF", "AG", "AH"};
+
+// The worksheet's columns by what they hold.
+ArticuloNuevo articuloDe(const FilaArticulo& f) {
+    ArticuloNuevo a;
+    a.filaHoja = f.linea;
+    a.clave = f[A];
+    a.claveAlterna = f[B];
+    a.nombre = f[C];
+    a.unidadVenta = f[D];
+    a.unidadCompra = f[E];
+    a.contenido = f[F];
+    a.esJuego = f[G];
+    a.esAlmacenable = f[H];
+    a.esPesoVariable = f[I];
+    a.peso = f[J];
+    a.seguimiento = f[K];
+    a.claveSat = f[N];
+    a.estatus = f[O];
+    a.fechaSuspension = f[P];
+    a.causaSuspension = f[Q];
+    a.preciosConImpuesto = f[R];
+    a.precioLista = f[T];
+    a.precioMinimo = f[U];
+    a.esPrecioVariable = f[V];
+    a.margen = f[X];
+    a.markup = f[Y];
+    a.factorVenta = f[Z];
+    a.localizacion = f[AA];
+    a.maximo = f[AB];
+    a.reorden = f[AC];
+    a.inventarioMinimo = f[AD];
+    a.esImportado = f[AE];
+    a.siempreImportado = f[AF];
+    a.arancel = f[AG];
+    a.diasGarantia = f[AH];
+    return a;
+}
 
 }  // namespace
 
@@ -51,40 +89,32 @@ void CorridaAlta::avisar(const QString& texto) {
 
 void CorridaAlta::ejecutar(const OpcionesAlta& opciones) {
     lineas_.clear();
-    ocupado_.cancelar = false;
     // Busy while it runs: the window's other commands wait, and "Cancelar" reaches the run.
-    etiquetas::MarcaOcupado marca(ocupado_.cargando);
+    etiquetas::CorridaLarga corrida(ocupado_, ocupado_.cargando, ventana_, ui_);
     CatalogoArticulos catalogo(conexion_, local_, [this](const QString& l) { log(l); });
     try {
-        correr(opciones, catalogo);
+        correr(opciones, catalogo, corrida);
     } catch (const std::exception& e) {
-        // Nothing of the run stays; with the server gone the roll back fails too, and the
-        // engine drops the transaction by itself.
-        try {
-            catalogo.Deshacer();
-        } catch (const std::exception&) {
-        }
-        ventana_.mostrarProgreso(false);
+        // Nothing of the run stays.
+        catalogo.Deshacer();
+        corrida.contar(0, {});
         ui_.mensaje(plataforma::Icono::Error, sesion::kTituloCorto,
                     "Ocurrio un error\r\rError: " + plataforma::textoError(e),
                     plataforma::Boton::Ok, ventana_.ventana());
-        return;
     }
-    ventana_.mostrarProgreso(false);
 }
 
-void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalogo) {
+void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalogo,
+                         etiquetas::CorridaLarga& corrida) {
     libro::LibroExcel libro(local_);
     libro.abrir(opciones.ruta);
     const int filas = libro.filas();
-    ventana_.setMaximoProgreso(filas);
-    ventana_.setPosicionProgreso(0);
-    ventana_.mostrarProgreso(true);
+    corrida.contar(filas, QStringLiteral("filas"));
     catalogo.IniciarCorrida();
     for (int n = 1; n <= filas; ++n) {
         if ((n - 1) % kFilasAnticipadas == 0)
             anticipar(libro, n, std::min(filas, n + kFilasAnticipadas - 1), catalogo);
-        if (ocupado_.atenderCancelacion()) {
+        if (corrida.cancelada()) {
             cancelada(catalogo);
             return;
         }
@@ -98,20 +128,14 @@ void CorridaAlta::correr(const OpcionesAlta& opciones, CatalogoArticulos& catalo
                 break;
             procesar(fila, opciones, catalogo);
         }
-        ventana_.setPosicionProgreso(n);
-        ui_.procesarEventos();
+        corrida.avanzar();
     }
     log(QStringLiteral("FIN DEL ARCHIVO, GRABANDO CAMBIOS EN LA BASE POR FAVOR ESPERE...."));
     // The write counts articles; the window stays responsive and "Cancelar" undoes the run
     // until the commit.
-    ventana_.setMaximoProgreso(catalogo.retenidos());
-    ventana_.setPosicionProgreso(0);
-    ui_.procesarEventos();
-    const std::optional<QList<Rechazo>> rechazos = catalogo.GrabarYConfirmar([this](int grabados) {
-        ventana_.setPosicionProgreso(grabados);
-        ui_.procesarEventos();
-        return !ocupado_.atenderCancelacion();
-    });
+    corrida.contar(catalogo.retenidos(), QStringLiteral("artículos"));
+    const std::optional<QList<Rechazo>> rechazos = catalogo.GrabarYConfirmar(
+        [&corrida](int grabados) { return corrida.avanzar(grabados - corrida.hechas()); });
     if (!rechazos) {
         cancelada(catalogo);
         return;
@@ -263,7 +287,7 @@ bool CorridaAlta::procesar(FilaArticulo& f, const OpcionesAlta& opciones,
         if (excede)
             break;
     }
-    catalogo.CrearArticulo(f, linea, impuesto, *moneda);
+    catalogo.CrearArticulo(articuloDe(f), linea, impuesto, *moneda);
     return true;
 }
 

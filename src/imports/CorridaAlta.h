@@ -17,6 +17,7 @@ namespace plataforma {
 class Ui;
 }
 namespace etiquetas {
+class CorridaLarga;
 class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
@@ -54,7 +55,8 @@ public:
     static inline const QString kArchivoBitacora = QStringLiteral("LOG_ARTICULOS.TXT");
 
 private:
-    void correr(const OpcionesAlta& opciones, CatalogoArticulos& catalogo);
+    void correr(const OpcionesAlta& opciones, CatalogoArticulos& catalogo,
+                etiquetas::CorridaLarga& corrida);
     // "Cancelar": nothing of the run stays; the log says so and is saved.
     void cancelada(CatalogoArticulos& catalogo);
     void anticipar(const libro::LibroExcel& libro, int desde, int hasta,

@@ -6,29 +6,28 @@
 #include <QPushButton>
 
 #include "CargaPrecios.h"
-#include "DialogoAbrir.h"
 #include "TabCambioPrecios.h"
+#include "labels/ContextoComandos.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "platform/Ui.h"
 
 namespace importaciones {
 
-PreciosComandos::PreciosComandos(etiquetas::ListaEtiquetas& lista,
-                                 etiquetas::VentanaSalida& ventana, plataforma::Ui& ui,
-                                 etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
-                                 TabCambioPrecios& tab, const QLocale& configuracionRegional,
+PreciosComandos::PreciosComandos(const etiquetas::ContextoComandos& contexto, TabCambioPrecios& tab,
+                                 const QLocale& configuracionRegional,
                                  std::function<QString()> carpetaLog, QObject* padre)
     : QObject(padre),
-      ventana_(ventana),
-      ui_(ui),
-      ocupado_(ocupado),
-      sAbrir_(sAbrir),
+      ventana_(contexto.ventana),
+      ui_(contexto.ui),
+      ocupado_(contexto.ocupado),
+      sAbrir_(contexto.dialogo),
       tab_(tab),
       carpetaLog_(std::move(carpetaLog)),
-      carga_(std::make_unique<CargaPrecios>(lista.fdTrans, ui, ocupado, ventana,
-                                            configuracionRegional)) {
+      carga_(std::make_unique<CargaPrecios>(contexto.lista.fdTrans, contexto.ui, contexto.ocupado,
+                                            contexto.ventana, configuracionRegional)) {
     connect(tab_.btnExaminaPrecios(), &QPushButton::clicked, this,
             &PreciosComandos::btnExaminaPreciosClick);
     connect(tab_.btnCambiarPrecio(), &QPushButton::clicked, this,

@@ -7,10 +7,13 @@
 #include <memory>
 
 namespace etiquetas {
-class ListaEtiquetas;
+struct ContextoComandos;
 class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
+namespace libro {
+class DialogoAbrir;
+}
 
 namespace plataforma {
 class Ui;
@@ -19,7 +22,6 @@ class Ui;
 namespace importaciones {
 
 class CargaPrecios;
-class DialogoAbrir;
 class TabCambioPrecios;
 
 // The commands of "Cambio de Precios": "Examinar" and "Cargar Precios". A run writes on the
@@ -30,10 +32,9 @@ class PreciosComandos : public QObject {
 
 public:
     // `carpetaLog` says where LOG_precio.TXT goes, asked at the end of each run.
-    PreciosComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                    plataforma::Ui& ui, etiquetas::Ocupado& ocupado, DialogoAbrir& sAbrir,
-                    TabCambioPrecios& tab, const QLocale& configuracionRegional,
-                    std::function<QString()> carpetaLog, QObject* padre = nullptr);
+    PreciosComandos(const etiquetas::ContextoComandos& contexto, TabCambioPrecios& tab,
+                    const QLocale& configuracionRegional, std::function<QString()> carpetaLog,
+                    QObject* padre = nullptr);
     ~PreciosComandos() override;
 
     void btnExaminaPreciosClick();
@@ -45,7 +46,7 @@ private:
     etiquetas::VentanaSalida& ventana_;
     plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
-    DialogoAbrir& sAbrir_;
+    libro::DialogoAbrir& sAbrir_;
     TabCambioPrecios& tab_;
     std::function<QString()> carpetaLog_;
     std::unique_ptr<CargaPrecios> carga_;

@@ -18,7 +18,7 @@
 #include "report/Reporte.h"
 #include "report/Salida.h"
 #include "report/VistaPrevia.h"
-#include "session/DM.h"
+#include "session/ArchivoConfig.h"
 #include "session/MensajeError.h"
 #include "session/SalidaEtiquetas.h"
 #include "session/Textos.h"
@@ -42,14 +42,14 @@ int etiquetasDe(const ModeloListado& m) {
 
 }  // namespace
 
-SalidaComandos::SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, sesion::TDM& dm,
-                               Ocupado& ocupado, QObject* padre)
+SalidaComandos::SalidaComandos(const ContextoComandos& contexto, QObject* padre)
     : QObject(padre),
-      lista_(lista),
-      ventana_(ventana),
-      dm_(dm),
-      ui_(dm.ui()),
-      ocupado_(ocupado),
+      lista_(contexto.lista),
+      ventana_(contexto.ventana),
+      salida_(contexto.salida),
+      config_(contexto.config),
+      ui_(contexto.ui),
+      ocupado_(contexto.ocupado),
       reporte_(new reporte::Reporte) {
     QWidget* contenedor = ventana_.contenedorVistaPrevia();
     ppViewe_ = new reporte::VistaPrevia(contenedor);
@@ -123,8 +123,8 @@ void SalidaComandos::btnImprimirClick() {
         QString enviado;
         {
             CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
-            enviado = dm_.salida().esHoja(formato) ? imprimirHojas(formato, impresora, corrida)
-                                                   : imprimirFilas(formato, impresora, corrida);
+            enviado = salida_.esHoja(formato) ? imprimirHojas(formato, impresora, corrida)
+                                              : imprimirFilas(formato, impresora, corrida);
         }
         // Said once the footer is gone and the window takes input again.
         if (!enviado.isEmpty())
@@ -140,13 +140,13 @@ QString SalidaComandos::imprimirFilas(const QString& formato, const QString& imp
     const ModeloListado& m = lista_.modelo();
     corrida.contar(etiquetasDe(m), kEtiquetas);
     const auto anticipo =
-        dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true), lista_.idEquipo());
+        salida_.anticipar(salida_.reporte(), filasSalida(true), lista_.idEquipo());
     // The row count is read each turn: a refresh may run while window messages do.
     for (int fila = 0; fila < m.rowCount(); ++fila) {
         const int copias = m.numEtiquetas(fila);
         try {
-            dm_.Imprimir(copias, m.idFila(fila), lista_.idEquipo(), formato, impresora,
-                         m.notaManual(fila));
+            salida_.Imprimir(copias, m.idFila(fila), lista_.idEquipo(), formato, impresora,
+                             m.notaManual(fila));
         } catch (const reporte::ErrorReporte& e) {
             // The rows before it did print: the user must know where the run stopped.
             const QString clave =
@@ -171,7 +171,7 @@ QString SalidaComandos::imprimirHojas(const QString& formato, const QString& imp
         return kImpresionCanceladaSinEnvio;
     corrida.contar(hojas->cantidadPaginas(), kHojas);
     const int enviadas =
-        dm_.salida().Imprimir(*hojas, impresora, [&corrida](int) { return corrida.avanzar(); });
+        salida_.Imprimir(*hojas, impresora, [&corrida](int) { return corrida.avanzar(); });
     if (panelHoja_)
         panelHoja_->reiniciar();  // the part-used sheet is finished
     if (!corrida.cancelada())
@@ -207,29 +207,28 @@ bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QStr
     reporte::Documento etiqueta;
     try {
         etiqueta =
-            dm_.salida().preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila));
+            salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila));
     } catch (const reporte::ErrorReporte&) {
         // A label the engine refuses has nothing to scan: the run meets the same error at that
         // row, after the rows before it, and reports it there.
         return true;
     }
-    return dm_.salida().confirmarCodigos(etiqueta, impresora);
+    return salida_.confirmarCodigos(etiqueta, impresora);
 }
 
 std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato,
                                                              CorridaLarga& corrida) {
     const ModeloListado& m = lista_.modelo();
     corrida.contar(etiquetasDe(m), kEtiquetas);
-    sesion::SalidaEtiquetas& salida = dm_.salida();
     // The template is loaded: esHoja() said so.
-    reporte::Reporte& r = salida.reporte();
+    reporte::Reporte& r = salida_.reporte();
     const reporte::Hoja hoja = *r.plantilla().pagina.hoja;
     reporte::ArmadoHojas armado(
         panelHoja_ ? reporte::posicionInicio(hoja, panelHoja_->fila(), panelHoja_->columna()) : 0);
-    const auto anticipo = salida.anticipar(r, filasSalida(false), lista_.idEquipo());
+    const auto anticipo = salida_.anticipar(r, filasSalida(false), lista_.idEquipo());
     for (int fila = 0; fila < m.rowCount(); ++fila) {
         armado.agregar(
-            salida.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),
+            salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),
             m.numEtiquetas(fila));
         if (!corrida.avanzar(std::max(0, m.numEtiquetas(fila))))
             return std::nullopt;
@@ -266,39 +265,37 @@ void SalidaComandos::sobrePrimeraFila(const std::function<void(const ModeloLista
 void SalidaComandos::btnVistaPreviaClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
         const QString formato = ventana_.formatoSeleccionado();
-        sesion::SalidaEtiquetas& salida = dm_.salida();
         std::shared_ptr<const reporte::Documento> documento;
         {
             CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
-            salida.reiniciarTransaccion();
-            if (!salida.esHoja(formato))
+            salida_.reiniciarTransaccion();
+            if (!salida_.esHoja(formato))
                 documento = std::make_shared<const reporte::Documento>(
-                    salida.preparar(m.idFila(0), lista_.idEquipo(), formato, m.notaManual(0)));
+                    salida_.preparar(m.idFila(0), lista_.idEquipo(), formato, m.notaManual(0)));
             else if (auto hojas = armarHojas(formato, corrida))
                 documento = std::make_shared<const reporte::Documento>(std::move(*hojas));
         }
         if (documento)
-            salida.VistaPrevia(std::move(documento), ventana_.textoImpresora());
+            salida_.VistaPrevia(std::move(documento), ventana_.textoImpresora());
     });
 }
 
 void SalidaComandos::btnPDFClick() {
     sobrePrimeraFila([this](const ModeloListado& m) {
         const QString formato = ventana_.formatoSeleccionado();
-        sesion::SalidaEtiquetas& salida = dm_.salida();
         bool cancelado = false;
         {
             CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
-            if (!salida.esHoja(formato)) {
-                dm_.PDF(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
-                        m.notaManual(0));
+            if (!salida_.esHoja(formato)) {
+                salida_.PDF(m.idFila(0), lista_.idEquipo(), formato, ventana_.textoImpresora(),
+                            m.notaManual(0));
                 return;
             }
-            salida.reiniciarTransaccion();
+            salida_.reiniciarTransaccion();
             if (const auto hojas = armarHojas(formato, corrida)) {
                 corrida.contar(0, {});  // while the save dialog asks
                 const int paginas = hojas->cantidadPaginas();
-                salida.PDF(*hojas, [&corrida, paginas](int pagina) {
+                salida_.PDF(*hojas, [&corrida, paginas](int pagina) {
                     if (pagina == 1)
                         corrida.contar(paginas, kHojas);
                     return corrida.avanzar();
@@ -319,7 +316,7 @@ void SalidaComandos::btnCalibrarClick() {
         return advertir(sesion::kTituloPrograma, sesion::kSeleccioneImpresora);
     const QString impresora = ventana_.textoImpresora();
     const QString formato = ventana_.formatoSeleccionado();
-    const sesion::CalibracionImpresoras& calibracion = dm_.salida().calibracion();
+    const sesion::CalibracionImpresoras& calibracion = salida_.calibracion();
     TfrmCalibracion dialogo(
         impresora, calibracion.leer(impresora),
         [this, impresora, formato](const sesion::Calibracion& c) {
@@ -335,9 +332,8 @@ void SalidaComandos::imprimirPaginaPrueba(const QString& impresora, const QStrin
                                           const sesion::Calibracion& c) {
     QSizeF tamano(100, 50);
     if (!formato.isEmpty()) {
-        sesion::SalidaEtiquetas& salida = dm_.salida();
-        salida.esHoja(formato);
-        const reporte::Pagina& pg = salida.reporte().plantilla().pagina;
+        salida_.esHoja(formato);
+        const reporte::Pagina& pg = salida_.reporte().plantilla().pagina;
         tamano = pg.hoja ? QSizeF(pg.hoja->ancho, pg.hoja->alto) : QSizeF(pg.ancho, pg.alto);
     }
     reporte::Reporte r;
@@ -368,10 +364,9 @@ void SalidaComandos::mostrarOpcionesHoja() {
     const QString formato = ventana_.formatoSeleccionado();
     if (!panelHoja_)
         return;
-    sesion::SalidaEtiquetas& salida = dm_.salida();
     try {
-        panelHoja_->setHoja(!formato.isEmpty() && salida.esHoja(formato)
-                                ? salida.reporte().plantilla().pagina.hoja
+        panelHoja_->setHoja(!formato.isEmpty() && salida_.esHoja(formato)
+                                ? salida_.reporte().plantilla().pagina.hoja
                                 : std::nullopt);
     } catch (const reporte::ErrorReporte&) {
         // A template that cannot be read offers no sheet; using it says why.
@@ -383,7 +378,7 @@ void SalidaComandos::lblFormatoClick() {
     if (!ocupado_.libre())
         return;
     try {
-        ventana_.listarFormatos(dm_.salida().formatos());
+        ventana_.listarFormatos(salida_.formatos());
     } catch (const std::exception& e) {
         mostrarError(e);
     }
@@ -413,8 +408,8 @@ void SalidaComandos::ppVieweClick() {
 
 void SalidaComandos::cbImpresoraCloseUp() {
     try {
-        dm_.ConfigIni_strW(QStringLiteral("Conexion"), QStringLiteral("impresora"),
-                           ventana_.textoImpresora());
+        config_.escribirTexto(QStringLiteral("Conexion"), QStringLiteral("impresora"),
+                              ventana_.textoImpresora());
     } catch (const std::exception& e) {
         mostrarError(e);
     }
@@ -449,7 +444,7 @@ void SalidaComandos::PreView(int EtiquetaDetID, int TransId, const QString& Nomb
         if (!lista_.fdTrans.active())
             return;
         auto d = std::make_shared<const reporte::Documento>(
-            dm_.salida().preparar(*reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
+            salida_.preparar(*reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
         ppViewe_->limpiar();
         ppViewe_->setVisible(true);
         ppViewe_->setDocumento(std::move(d));

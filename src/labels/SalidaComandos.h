@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "ContextoComandos.h"
 #include "PanelHoja.h"
 #include "report/VistaPrevia.h"
 #include "session/SalidaEtiquetas.h"
@@ -21,7 +22,7 @@ class Ui;
 }
 
 namespace sesion {
-class TDM;
+class ArchivoConfig;
 struct Calibracion;
 }  // namespace sesion
 
@@ -37,8 +38,8 @@ class VentanaSalida;
 // The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
 // template, on "Formato" or "Preliminar", on the preview pane or its "+" and "-", the printer
 // drop-down closing up and "Cancelar". The window's handlers call these and nothing else; the
-// window answers through VentanaSalida. Printing, the preview window and PDF go through the data
-// module; the preview pane renders with a report object of its own.
+// window answers through VentanaSalida. Printing, the preview window and PDF go through the label
+// output (sesion::SalidaEtiquetas); the preview pane renders with a report object of its own.
 //
 // Every command that produces output first saves the grid edits and commits the list, since
 // the template's query sees committed rows only. An engine error ends the command with the busy
@@ -46,8 +47,7 @@ class VentanaSalida;
 class SalidaComandos : public QObject {
     Q_OBJECT
 public:
-    SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, sesion::TDM& dm, Ocupado& ocupado,
-                   QObject* padre = nullptr);
+    explicit SalidaComandos(const ContextoComandos& contexto, QObject* padre = nullptr);
     ~SalidaComandos() override;
 
     void btnImprimirClick();
@@ -115,12 +115,13 @@ private:
 
     ListaEtiquetas& lista_;
     VentanaSalida& ventana_;
-    sesion::TDM& dm_;
+    sesion::SalidaEtiquetas& salida_;
+    sesion::ArchivoConfig& config_;
     plataforma::Ui& ui_;
     Ocupado& ocupado_;
     QPointer<reporte::VistaPrevia> ppViewe_;
     QPointer<PanelHoja> panelHoja_;
-    std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the data module's
+    std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the label output's
 };
 
 }  // namespace etiquetas

@@ -327,12 +327,6 @@ void Reporte::setFilas(const QStringList& columnas, const QVector<QVector<QVaria
     filasDadas_ = filas;
 }
 
-void Reporte::quitarFilas() {
-    hayFilas_ = false;
-    columnasDadas_.clear();
-    filasDadas_.clear();
-}
-
 void Reporte::anticipar(const QStringList& nombres, QVector<QVector<QVariant>> juegos) {
     lote_.reset();
     nombresAnticipados_.clear();

@@ -66,7 +66,6 @@ public:
     // Rows given directly (sample data, tests); used when there is no connection, or when
     // the template has no SQL. `columnas` name the fields.
     void setFilas(const QStringList& columnas, const QVector<QVector<QVariant>>& filas);
-    void quitarFilas();
 
     // The parameter values of the runs about to come, in the order they will be asked for (a
     // list output label after label): one set per run, its values in the order of `nombres`.

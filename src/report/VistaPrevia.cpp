@@ -35,7 +35,6 @@ public:
     }
 
     QColor color = Qt::white;
-    OpcionesDibujo opciones;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -48,7 +47,7 @@ protected:
             return;
         const double s = pixelesPorMm();
         p.scale(s, s);
-        dibujarPagina(p, *d, vista_->pagina_, opciones);
+        dibujarPagina(p, *d, vista_->pagina_);
         for (const LecturaCodigo& l : vista_->lecturas_) {
             const QColor c = l.correcto ? QColor(0, 150, 60) : QColor(210, 0, 30);
             p.setPen(QPen(c, 0.5));
@@ -143,18 +142,13 @@ void VistaPrevia::irAPagina(int indice) {
 QVector<LecturaCodigo> VistaPrevia::verificarCodigos(double dpi) {
     lecturas_.clear();
     if (documento_)
-        lecturas_ = reporte::verificarCodigos(*documento_, pagina_, dpi, hoja_->opciones);
+        lecturas_ = reporte::verificarCodigos(*documento_, pagina_, dpi);
     hoja_->update();
     return lecturas_;
 }
 
 void VistaPrevia::setColorPagina(const QColor& c) {
     hoja_->color = c;
-    hoja_->update();
-}
-
-void VistaPrevia::setOpciones(const OpcionesDibujo& o) {
-    hoja_->opciones = o;
     hoja_->update();
 }
 

@@ -24,7 +24,6 @@ public:
     void setDocumento(std::shared_ptr<const Documento> documento);
     void limpiar();
     const Documento* documento() const { return documento_.get(); }
-    std::shared_ptr<const Documento> documentoCompartido() const { return documento_; }
 
     int zoom() const { return zoom_; }
     // A zoom the user sets stays as it is; a fitted one follows the window's size.
@@ -42,7 +41,6 @@ public:
     void ultimaPagina() { irAPagina(paginas() - 1); }
 
     void setColorPagina(const QColor& c);
-    void setOpciones(const OpcionesDibujo& o);
 
     // "Verificar códigos": decodes the bar codes of the page shown, rendered at `dpi`, and
     // frames each one green when it reads back its data, red when not, until the page or the

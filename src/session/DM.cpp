@@ -117,19 +117,4 @@ SalidaEtiquetas& TDM::salida() {
     return *salida_;
 }
 
-void TDM::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,
-                   const QString& NombreEtiqueta, const QString& Impresora, const QString& Nota) {
-    salida().Imprimir(NumImpresiones, EtiquetaDetID, TransId, NombreEtiqueta, Impresora, Nota);
-}
-
-void TDM::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-                      const QString& Impresora, const QString& Nota) {
-    salida().VistaPrevia(EtiquetaDetID, TransId, NombreEtiqueta, Impresora, Nota);
-}
-
-void TDM::PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-              const QString& Impresora, const QString& Nota) {
-    salida().PDF(EtiquetaDetID, TransId, NombreEtiqueta, Impresora, Nota);
-}
-
 }  // namespace sesion

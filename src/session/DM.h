@@ -52,13 +52,7 @@ public:
 
     void setBarraEstado(BarraEstado* barra) { barra_ = barra; }
 
-    // One list row's label through a template of the "Reportes" folder (see SalidaEtiquetas).
-    void Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-                  const QString& Impresora, const QString& Nota);
-    void VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-                     const QString& Impresora, const QString& Nota);
-    void PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-             const QString& Impresora, const QString& Nota);
+    // The label output: the one way to print, preview or write a PDF.
     SalidaEtiquetas& salida();
 
     // The desktop port every window and dialog of the session talks through.
@@ -75,7 +69,6 @@ public:
     fb::Transaccion fdTrans{fdConexion};
     fb::Transaccion fdTransOnLine{fdConexion};
     fb::Consulta fdOnLine{fdConexion, fdTransOnLine};
-    fb::Consulta fdQuery{fdConexion, fdTrans};  // the general statement object
 
 private:
     // The status bar's third panel: whether a local profile's connection went through this

@@ -130,14 +130,6 @@ int SalidaEtiquetas::Imprimir(const reporte::Documento& d, const QString& Impres
     return enviar(d, Impresora, 1, avance);
 }
 
-void SalidaEtiquetas::VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-                                  const QString& Impresora, const QString& Nota) {
-    reiniciarTransaccion();
-    VistaPrevia(std::make_shared<const reporte::Documento>(
-                    preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota)),
-                Impresora);
-}
-
 void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
                                   const QString& Impresora) {
     auto* ventana = new reporte::VentanaVistaPrevia(std::move(d), padre_);

@@ -47,8 +47,6 @@ public:
 
     void Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
                   const QString& Impresora, const QString& Nota);
-    void VistaPrevia(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
-                     const QString& Impresora, const QString& Nota);
     void PDF(int EtiquetaDetID, int TransId, const QString& NombreEtiqueta,
              const QString& Impresora, const QString& Nota);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fb/Decimal.h"
+#include "fb/DeshacerAlSalir.h"
 #include "fb/Transaccion.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -124,9 +125,8 @@ BEGIN
     t += unidas(etiquetas::lineasClaveDeRol("ROL_CLAVE_TEXTO")) + "\nINTO :CLAVE_TEXTO;\n";
     t += "CLAVE_BARRAS = '';\n";
     t += unidas(etiquetas::lineasClaveDeRol("ROL_CLAVE_BARRAS")) + "\nINTO :CLAVE_BARRAS;\n";
-    t += s.cuenta == SentenciaCarga::Cuenta::Num
-             ? "NUM_ETIQUTA = COALESCE(ROUND(R_NUM, 0), 0);\n"
-             : "NUM_ETIQUTA = 1;\n";
+    t += s.cuenta == SentenciaCarga::Cuenta::Num ? "NUM_ETIQUTA = COALESCE(ROUND(R_NUM, 0), 0);\n"
+                                                 : "NUM_ETIQUTA = 1;\n";
     t += "SERIE_LOTE = ''; TIPO = ''; CADUCIDAD = HOY;";
     if (s.lotes)
         t += kReglaLotes;
@@ -157,17 +157,12 @@ Carga::Resultado Carga::enUnViaje(const SentenciaCarga& s, const QDate& hoy) {
     fdBloque_.setParam("ID_TRANSACCION", lista_.idEquipo());
     fdBloque_.setParam("HOY", hoy);
     for (const SentenciaCarga::Parametro& p : s.parametros) fdBloque_.setParam(p.nombre, p.valor);
-    try {
+    {
+        // The block is one statement: on a failure the engine has undone its inserts already;
+        // ending the transaction keeps a half-known state out of the next command.
+        fb::DeshacerAlSalir deshacer(trans);
         fdBloque_.execSql();
-    } catch (...) {
-        // The block is one statement: the engine has undone its inserts already; ending the
-        // transaction keeps a half-known state out of the next command. A lost connection
-        // cannot be rolled back, and its own error is the one to show.
-        try {
-            trans.rollback();
-        } catch (...) {
-        }
-        throw;
+        deshacer.soltar();  // the rows are committed with the load's end
     }
     Resultado r;
     for (fdBloque_.first(); !fdBloque_.eof(); fdBloque_.next()) {
@@ -193,9 +188,8 @@ Carga::Resultado Carga::filaPorFila(const SentenciaCarga& s, const QDate& hoy) {
     Resultado r;
     r.filas = fdArticulos.recordCount();
     for (fdArticulos.first(); !fdArticulos.eof(); fdArticulos.next()) {
-        const int num = s.cuenta == SentenciaCarga::Cuenta::Num
-                            ? etiquetas(fdArticulos.fieldByName("NUM"))
-                            : 1;
+        const int num =
+            s.cuenta == SentenciaCarga::Cuenta::Num ? etiquetas(fdArticulos.fieldByName("NUM")) : 1;
         QString serieLote;
         QString tipo;
         QDate caducidad = hoy;
@@ -208,8 +202,9 @@ Carga::Resultado Carga::filaPorFila(const SentenciaCarga& s, const QDate& hoy) {
             if (t == "L")
                 caducidad = fdArticulos.fieldByName("FECHA").toDate();
         }
-        const int id = lista_.AgregarArtuculoSinCommit(fdArticulos.fieldByName("ARTICULO_ID").toInt(),
-                                                       num, QString(), serieLote, tipo, caducidad);
+        const int id =
+            lista_.AgregarArtuculoSinCommit(fdArticulos.fieldByName("ARTICULO_ID").toInt(), num,
+                                            QString(), serieLote, tipo, caducidad);
         if (id == 0)
             r.faltantes.append(fdArticulos.fila() + 1);
     }

@@ -1,6 +1,6 @@
 #include "Cargas.h"
 
-#include "session/DM.h"
+#include "labels/ContextoComandos.h"
 
 namespace fuentes {
 
@@ -15,12 +15,11 @@ Tab* colocar(QWidget* pagina) {
 
 }  // namespace
 
-Cargas::Cargas(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm, etiquetas::Ocupado& ocupado,
-               const Paginas& paginas, QObject* padre)
+Cargas::Cargas(const etiquetas::ContextoComandos& contexto, const Paginas& paginas, QObject* padre)
     : QObject(padre),
       paginas_(paginas),
-      carga_(lista, dm.ui(), ocupado),
-      listas_(lista),
+      carga_(contexto.lista, contexto.ui, contexto.ocupado),
+      listas_(contexto.lista),
       linGrp_(colocar<TabLineasGrupos>(paginas.pLinGrp)),
       clasificado_(colocar<TabClasificador>(paginas.pClasificado)),
       existencias_(colocar<TabExistencias>(paginas.Existencias)),
@@ -28,10 +27,11 @@ Cargas::Cargas(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm, etiquetas::Ocu
       compras_(colocar<TabCompras>(paginas.Compras)),
       ventas_(colocar<TabVentas>(paginas.Ventas)),
       puntoVenta_(colocar<TabPuntoVenta>(paginas.PuntoVenta)),
-      catalogo_(std::make_unique<CatalogoComandos>(lista, dm.ui(), ocupado, carga_, listas_,
-                                                   *linGrp_, *clasificado_, *existencias_)),
+      catalogo_(std::make_unique<CatalogoComandos>(contexto.lista, contexto.ui, contexto.ocupado,
+                                                   carga_, listas_, *linGrp_, *clasificado_,
+                                                   *existencias_)),
       documentos_(std::make_unique<DocumentoComandos>(
-          lista, dm, ocupado, carga_, listas_,
+          contexto.lista, contexto.ui, contexto.ocupado, carga_, listas_,
           DocumentoComandos::Tabs{*inventario_, *compras_, *ventas_, *puntoVenta_})) {}
 
 Cargas::~Cargas() = default;

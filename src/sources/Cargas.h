@@ -8,6 +8,10 @@
 #include "DocumentoComandos.h"
 #include "ListasSeleccion.h"
 
+namespace etiquetas {
+struct ContextoComandos;
+}
+
 namespace fuentes {
 
 // The seven bulk-load tabs put together: their forms placed in the window's pages, the pick
@@ -28,17 +32,12 @@ public:
         QWidget* PuntoVenta;
     };
 
-    Cargas(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm, etiquetas::Ocupado& ocupado,
-           const Paginas& paginas, QObject* padre = nullptr);
+    Cargas(const etiquetas::ContextoComandos& contexto, const Paginas& paginas,
+           QObject* padre = nullptr);
     ~Cargas() override;
 
     // The show handler of whichever of the seven pages `pagina` is; other pages are not ours.
     void mostrada(const QWidget* pagina);
-
-    Carga& carga() { return carga_; }
-    ListasSeleccion& listas() { return listas_; }
-    CatalogoComandos& catalogo() { return *catalogo_; }
-    DocumentoComandos& documentos() { return *documentos_; }
 
 private:
     Paginas paginas_;

@@ -10,12 +10,14 @@
 #include "TabListadoCodigo.h"
 #include "TfrmBusqueda.h"
 #include "fb/ErrorBD.h"
+#include "fb/Transaccion.h"
+#include "labels/ContextoComandos.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
-#include "session/DM.h"
 #include "session/MensajeError.h"
+#include "session/SalidaEtiquetas.h"
 #include "session/Textos.h"
 
 namespace fuentes {
@@ -41,15 +43,16 @@ const QStringList kPorNombre = {
 
 }  // namespace
 
-CodigoComandos::CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                               sesion::TDM& dm, etiquetas::Ocupado& ocupado,
+CodigoComandos::CodigoComandos(const etiquetas::ContextoComandos& contexto,
                                ArticuloLocalizado& localizado, TabListadoCodigo& listado,
                                TabCodigo& codigo, Mostrados mostrados, QObject* padre)
     : QObject(padre),
-      lista_(lista),
-      ventana_(ventana),
-      dm_(dm),
-      ocupado_(ocupado),
+      lista_(contexto.lista),
+      ventana_(contexto.ventana),
+      ui_(contexto.ui),
+      salida_(contexto.salida),
+      config_(contexto.config),
+      ocupado_(contexto.ocupado),
       localizado_(localizado),
       listado_(listado),
       codigo_(codigo),
@@ -82,12 +85,13 @@ int CodigoComandos::agregarLocalizado(int numEtiquetas) {
 
 void CodigoComandos::mostrarError(const std::exception& e) {
     fb::relanzarConexionPerdida(e);
-    sesion::mostrarError(dm_.ui(), e, ventana_.ventana());
+    sesion::mostrarError(ui_, e, ventana_.ventana());
 }
 
 TfrmBusqueda& CodigoComandos::busqueda() {
     if (!busqueda_)
-        busqueda_ = std::make_unique<TfrmBusqueda>(dm_, localizado_, ventana_.ventana());
+        busqueda_ = std::make_unique<TfrmBusqueda>(lista_.fdTrans.conexion(), config_, ui_,
+                                                   localizado_, ventana_.ventana());
     return *busqueda_;
 }
 
@@ -120,8 +124,8 @@ bool CodigoComandos::localizar(const QStringList& lineas, const QString& paramet
 }
 
 void CodigoComandos::noEncontrado(QLineEdit* clave) {
-    dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma, kNoEncontrado, Boton::Ok,
-                     ventana_.ventana());
+    ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kNoEncontrado, Boton::Ok,
+                ventana_.ventana());
     listado_.btnAgregar()->setEnabled(false);
     localizado_.id = 0;
     seleccionarParaLaSiguiente(clave);
@@ -147,8 +151,8 @@ void CodigoComandos::BuscarClave(const QString& Clave) {
 
 void CodigoComandos::buscarClave(const QString& clave, bool enCodigo) {
     if (ventana_.formatoSeleccionado().isEmpty()) {
-        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kSeleccioneFormato,
-                         Boton::Ok, ventana_.ventana());
+        ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kSeleccioneFormato, Boton::Ok,
+                    ventana_.ventana());
         return;
     }
     if (!localizar(kPorClave, QStringLiteral("c_clave"), clave))
@@ -184,12 +188,12 @@ void CodigoComandos::agregarDelCodigo() {
 void CodigoComandos::imprimir(int etiqDetId) {
     // Without a printer chosen the engine could only fail with a text of its own.
     if (!ventana_.impresoraSeleccionada()) {
-        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneImpresora,
-                         Boton::Ok, ventana_.ventana());
+        ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneImpresora,
+                    Boton::Ok, ventana_.ventana());
         return;
     }
-    dm_.Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                 ventana_.textoImpresora(), QString());
+    salida_.Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
+                     ventana_.textoImpresora(), QString());
 }
 
 void CodigoComandos::BuscarNombre(const QString& Nombre) {
@@ -211,8 +215,8 @@ void CodigoComandos::btnAgregarClick() {
         if (numero->text().isEmpty())
             numero->setText(QStringLiteral("1"));
         if (!localizado_.localizado()) {
-            dm_.ui().mensaje(Icono::Informacion, sesion::kTituloPrograma, kLocaliceArticulo,
-                             Boton::Ok, ventana_.ventana());
+            ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, kLocaliceArticulo, Boton::Ok,
+                        ventana_.ventana());
             return;
         }
         agregarLocalizado(etiquetas::ListaEtiquetas::entero(numero->text()));

@@ -8,14 +8,19 @@
 class QLineEdit;
 
 namespace etiquetas {
+struct ContextoComandos;
 class ListaEtiquetas;
 class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
 
-namespace sesion {
-class TDM;
+namespace plataforma {
+class Ui;
 }
+namespace sesion {
+class ArchivoConfig;
+class SalidaEtiquetas;
+}  // namespace sesion
 
 namespace fuentes {
 
@@ -42,8 +47,7 @@ public:
         std::function<bool()> codigo;
     };
 
-    CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                   sesion::TDM& dm, etiquetas::Ocupado& ocupado, ArticuloLocalizado& localizado,
+    CodigoComandos(const etiquetas::ContextoComandos& contexto, ArticuloLocalizado& localizado,
                    TabListadoCodigo& listado, TabCodigo& codigo, Mostrados mostrados,
                    QObject* padre = nullptr);
     ~CodigoComandos() override;
@@ -86,7 +90,9 @@ private:
 
     etiquetas::ListaEtiquetas& lista_;
     etiquetas::VentanaSalida& ventana_;
-    sesion::TDM& dm_;
+    plataforma::Ui& ui_;
+    sesion::SalidaEtiquetas& salida_;
+    const sesion::ArchivoConfig& config_;
     etiquetas::Ocupado& ocupado_;
     ArticuloLocalizado& localizado_;
     TabListadoCodigo& listado_;

@@ -8,13 +8,15 @@
 
 #include "TabColectora.h"
 #include "fb/Consulta.h"
+#include "labels/ContextoComandos.h"
 #include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/SentenciasLista.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
-#include "session/DM.h"
+#include "session/ArchivoConfig.h"
+#include "session/SalidaEtiquetas.h"
 #include "session/Textos.h"
 
 namespace fuentes {
@@ -36,18 +38,18 @@ bool esPeriodo(const QString& texto) {
 
 }  // namespace
 
-ColectoraComandos::ColectoraComandos(etiquetas::ListaEtiquetas& lista,
-                                     etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
-                                     etiquetas::Ocupado& ocupado, TabColectora& tab,
+ColectoraComandos::ColectoraComandos(const etiquetas::ContextoComandos& contexto, TabColectora& tab,
                                      HabilitarSalida habilitarSalida, QObject* padre)
     : QObject(padre),
-      lista_(lista),
-      ventana_(ventana),
-      dm_(dm),
-      ocupado_(ocupado),
+      lista_(contexto.lista),
+      ventana_(contexto.ventana),
+      ui_(contexto.ui),
+      salida_(contexto.salida),
+      config_(contexto.config),
+      ocupado_(contexto.ocupado),
       tab_(tab),
       habilitarSalida_(std::move(habilitarSalida)),
-      fdBorrar_(std::make_unique<fb::Consulta>(lista.fdTrans.conexion(), lista.fdTrans)) {
+      fdBorrar_(std::make_unique<fb::Consulta>(lista_.fdTrans.conexion(), lista_.fdTrans)) {
     for (const QString& l : etiquetas::lineasBorrarFila()) fdBorrar_->add(l);
     tActualizar_.setObjectName(QStringLiteral("tActualizar"));
     tActualizar_.setInterval(1000);
@@ -69,7 +71,7 @@ bool ColectoraComandos::iniciado() const {
 
 void ColectoraComandos::AppColectoraShow() {
     lista_.LimpiarLista();
-    tab_.edTemporizador()->setText(dm_.ConfigIni_str(kSeccion, kPropiedad, kPeriodoPredeterminado));
+    tab_.edTemporizador()->setText(config_.leerTexto(kSeccion, kPropiedad, kPeriodoPredeterminado));
     tab_.lblEquipo()->setText(QString::number(lista_.idEquipo()));
 }
 
@@ -97,20 +99,20 @@ void ColectoraComandos::pbIniciarClick() {
         return detener();
     QWidget* padre = ventana_.ventana();
     if (ventana_.formatoSeleccionado().isEmpty()) {
-        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma,
-                         sesion::kSeleccioneFormatoPunto, Boton::Ok, padre);
+        ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneFormatoPunto,
+                    Boton::Ok, padre);
         return;
     }
     if (!ventana_.impresoraSeleccionada()) {
-        dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneImpresora,
-                         Boton::Ok, padre);
+        ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, sesion::kSeleccioneImpresora,
+                    Boton::Ok, padre);
         return;
     }
     // A box left empty polls at the default period, shown so the user sees what runs.
     QLineEdit* periodo = tab_.edTemporizador();
     if (!esPeriodo(periodo->text()))
         periodo->setText(kPeriodoPredeterminado);
-    dm_.ConfigIni_strW(kSeccion, kPropiedad, periodo->text());
+    config_.escribirTexto(kSeccion, kPropiedad, periodo->text());
     iniciar();
 }
 
@@ -157,13 +159,13 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
     const QString impresora = ventana_.textoImpresora();
     bool completo = true;
     try {
-        etiquetas::CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, dm_.ui());
+        etiquetas::CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
         int etiquetas = 0;
         for (const Fila& f : filas) etiquetas += std::max(0, f.copias);
         corrida.contar(etiquetas, QStringLiteral("etiquetas"));
         for (const Fila& f : filas) {
             // Counts of 0 or less print nothing; the row goes with the others all the same.
-            dm_.Imprimir(f.copias, f.id, lista_.idEquipo(), formato, impresora, f.nota);
+            salida_.Imprimir(f.copias, f.id, lista_.idEquipo(), formato, impresora, f.nota);
             pendientes_.append(f.id);
             completo = corrida.avanzar(std::max(0, f.copias));
             if (!completo)

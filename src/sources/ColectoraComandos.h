@@ -8,14 +8,19 @@
 #include <memory>
 
 namespace etiquetas {
+struct ContextoComandos;
 class ListaEtiquetas;
 class Ocupado;
 class VentanaSalida;
 }  // namespace etiquetas
 
-namespace sesion {
-class TDM;
+namespace plataforma {
+class Ui;
 }
+namespace sesion {
+class ArchivoConfig;
+class SalidaEtiquetas;
+}  // namespace sesion
 
 namespace fb {
 class Consulta;
@@ -44,8 +49,7 @@ public:
     // while the polling runs.
     using HabilitarSalida = std::function<void(bool)>;
 
-    ColectoraComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                      sesion::TDM& dm, etiquetas::Ocupado& ocupado, TabColectora& tab,
+    ColectoraComandos(const etiquetas::ContextoComandos& contexto, TabColectora& tab,
                       HabilitarSalida habilitarSalida, QObject* padre = nullptr);
     ~ColectoraComandos() override;
 
@@ -84,7 +88,9 @@ private:
 
     etiquetas::ListaEtiquetas& lista_;
     etiquetas::VentanaSalida& ventana_;
-    sesion::TDM& dm_;
+    plataforma::Ui& ui_;
+    sesion::SalidaEtiquetas& salida_;
+    const sesion::ArchivoConfig& config_;
     etiquetas::Ocupado& ocupado_;
     TabColectora& tab_;
     HabilitarSalida habilitarSalida_;

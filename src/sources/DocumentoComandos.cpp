@@ -9,7 +9,6 @@
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "platform/Ui.h"
-#include "session/DM.h"
 #include "session/Textos.h"
 
 namespace fuentes {
@@ -28,12 +27,12 @@ void limpiarConEscape(QWidget* tab, QPushButton* limpiar) {
 
 }  // namespace
 
-DocumentoComandos::DocumentoComandos(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm,
+DocumentoComandos::DocumentoComandos(etiquetas::ListaEtiquetas& lista, plataforma::Ui& ui,
                                      etiquetas::Ocupado& ocupado, Carga& carga,
                                      ListasSeleccion& listas, Tabs tabs, QObject* padre)
     : QObject(padre),
       lista_(lista),
-      dm_(dm),
+      ui_(ui),
       ocupado_(ocupado),
       carga_(carga),
       listas_(listas),
@@ -83,7 +82,7 @@ void DocumentoComandos::btnCargarClick() {
     const auto& in = tabs_.inventario.ui;
     const QVariant concepto = ListasSeleccion::clave(in.dbConcepto);
     if (!concepto.isValid()) {
-        dm_.ui().mensaje(Icono::Informacion, QString(), kSeleccioneConcepto);
+        ui_.mensaje(Icono::Informacion, QString(), kSeleccioneConcepto);
         return;
     }
     cargarDocumento(TipoDocumento::Inventario, concepto.toString(), in.edFolio->text(),
@@ -124,7 +123,7 @@ void DocumentoComandos::cargarDocumento(TipoDocumento tipo, const QString& docum
                                         const QString& folio, bool lotes, bool sinComponentes,
                                         const Clase* clase) {
     if (folio.isEmpty()) {
-        dm_.ui().mensaje(Icono::Informacion, QString(), kEscribaFolio);
+        ui_.mensaje(Icono::Informacion, QString(), kEscribaFolio);
         return;
     }
     carga_.cargar([&]() -> std::optional<SentenciaCarga> {
@@ -136,7 +135,7 @@ void DocumentoComandos::cargarDocumento(TipoDocumento tipo, const QString& docum
         if (lotes) {
             if (clase && (documento.isEmpty() ||
                           !QString::fromLatin1(clase->codigosConLotes).contains(documento))) {
-                dm_.ui().mensaje(Icono::Advertencia, sesion::kTituloCorto, clase->rechazo);
+                ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, clase->rechazo);
                 return std::nullopt;
             }
             lista_.MostrarColumnasLotes(true);

@@ -13,8 +13,8 @@ namespace etiquetas {
 class ListaEtiquetas;
 class Ocupado;
 }  // namespace etiquetas
-namespace sesion {
-class TDM;
+namespace plataforma {
+class Ui;
 }
 
 namespace fuentes {
@@ -40,9 +40,9 @@ public:
         TabPuntoVenta& puntoVenta;
     };
 
-    DocumentoComandos(etiquetas::ListaEtiquetas& lista, sesion::TDM& dm,
-                      etiquetas::Ocupado& ocupado, Carga& carga, ListasSeleccion& listas,
-                      Tabs tabs, QObject* padre = nullptr);
+    DocumentoComandos(etiquetas::ListaEtiquetas& lista, plataforma::Ui& ui,
+                      etiquetas::Ocupado& ocupado, Carga& carga, ListasSeleccion& listas, Tabs tabs,
+                      QObject* padre = nullptr);
 
     void dInventarioShow();
     // ComprasShow, VentasShow, PuntoVentaShow: each source starts from an empty list.
@@ -54,8 +54,7 @@ public:
     void btnCargarPVClick();
 
     static inline const QString kSeleccioneConcepto = QStringLiteral("Seleccione el concepto.");
-    static inline const QString kEscribaFolio =
-        QStringLiteral("Escriba el folio del documento.");
+    static inline const QString kEscribaFolio = QStringLiteral("Escriba el folio del documento.");
     static inline const QString kSoloCompra = QStringLiteral(
         "Considerar Lotes/Números de serie solo es disponible con Recepción o Compra");
     static inline const QString kSoloVenta = QStringLiteral(
@@ -78,7 +77,7 @@ private:
                      bool sinComponentes);
 
     etiquetas::ListaEtiquetas& lista_;
-    sesion::TDM& dm_;
+    plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
     Carga& carga_;
     ListasSeleccion& listas_;

@@ -4,11 +4,13 @@
 
 #include "LotePersonalizadas.h"
 
-#include "imports/LibroExcel.h"
+#include "fb/DeshacerAlSalir.h"
+#include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/ModeloListado.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/LibroExcel.h"
 #include "platform/ErrorTexto.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
@@ -19,23 +21,6 @@ using plataforma::Boton;
 using plataforma::Icono;
 
 namespace {
-
-// The workbook let go and the progress footer hidden however the import ends.
-class Cierre {
-public:
-    Cierre(libro::LibroExcel& libro, etiquetas::VentanaSalida& ventana)
-        : libro_(libro), ventana_(ventana) {}
-    ~Cierre() {
-        libro_.cerrar();
-        ventana_.mostrarProgreso(false);
-    }
-    Cierre(const Cierre&) = delete;
-    Cierre& operator=(const Cierre&) = delete;
-
-private:
-    libro::LibroExcel& libro_;
-    etiquetas::VentanaSalida& ventana_;
-};
 
 // The three texts as the list's columns compare them: the engine compares texts as if padded
 // with spaces, so "A" and "A " are the same.
@@ -129,23 +114,25 @@ void ImportacionPersonalizada::vaciarLista() {
 
 void ImportacionPersonalizada::importar(const QString& ruta) {
     {
-        etiquetas::MarcaOcupado importando(ocupado_.importando);
-        libro::LibroExcel libro(configuracionRegional_);
-        Cierre cierre(libro, ventana_);
-        libro.abrir(ruta);
-        const int filas = libro.filas();
-        const QVector<FilaLibro> leidas = leer(libro, filas);
-        ventana_.setMaximoProgreso(filas);
-        ventana_.setPosicionProgreso(0);
-        ventana_.mostrarProgreso(true);
+        etiquetas::CorridaLarga corrida(ocupado_, ocupado_.importando, ventana_, ui_);
+        QVector<FilaLibro> leidas;
+        int filas = 0;
+        {
+            libro::LibroExcel libro(configuracionRegional_);
+            libro.abrir(ruta);
+            filas = libro.filas();
+            leidas = leer(libro, filas);
+        }
+        corrida.contar(filas, QStringLiteral("filas"));
+        fb::DeshacerAlSalir deshacer(lista_.fdTrans);
         try {
-            reemplazarLista(leidas);
+            reemplazarLista(leidas, corrida);
+            deshacer.soltar();
         } catch (...) {
             // The list as it was before the import, and the grid showing it. A lost connection
             // can be neither undone nor read: its own error is the one to show.
+            deshacer.deshacer();
             try {
-                if (lista_.fdTrans.active())
-                    lista_.fdTrans.rollback();
                 lista_.ActualizarListado();
             } catch (...) {
             }
@@ -157,7 +144,8 @@ void ImportacionPersonalizada::importar(const QString& ruta) {
                 ventana_.ventana());
 }
 
-void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas) {
+void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas,
+                                               etiquetas::CorridaLarga& corrida) {
     vaciarLista();
     // The list holds nothing but what this import writes: it was emptied above and every
     // other list command is refused until the import ends. So the repeated triples are
@@ -179,9 +167,7 @@ void ImportacionPersonalizada::reemplazarLista(const QVector<FilaLibro>& leidas)
                 vistas.insert(triple);
             }
         }
-        ventana_.setPosicionProgreso(f.fila);
-        ui_.procesarEventos();
-        if (ocupado_.atenderCancelacion()) {
+        if (!corrida.avanzar()) {
             ui_.mensaje(Icono::Advertencia, sesion::kTituloCorto, sesion::kCanceladoPorUsuario,
                         Boton::Ok, ventana_.ventana());
             break;

@@ -7,6 +7,7 @@
 #include "AltaPersonalizada.h"
 
 namespace etiquetas {
+class CorridaLarga;
 class ListaEtiquetas;
 class Ocupado;
 class VentanaSalida;
@@ -50,7 +51,7 @@ private:
     static QVector<FilaLibro> leer(const libro::LibroExcel& libro, int filas);
     static void validar(const FilaLibro& f);
     void vaciarLista();
-    void reemplazarLista(const QVector<FilaLibro>& leidas);
+    void reemplazarLista(const QVector<FilaLibro>& leidas, etiquetas::CorridaLarga& corrida);
 
     etiquetas::ListaEtiquetas& lista_;
     etiquetas::VentanaSalida& ventana_;

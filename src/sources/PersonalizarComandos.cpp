@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "TabPersonalizar.h"
-#include "imports/DialogoAbrir.h"
+#include "labels/ContextoComandos.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "platform/Ui.h"
 #include "session/Textos.h"
 #include "ui_TabPersonalizar.h"
@@ -18,22 +19,19 @@ namespace fuentes {
 using plataforma::Boton;
 using plataforma::Icono;
 
-PersonalizarComandos::PersonalizarComandos(etiquetas::ListaEtiquetas& lista,
-                                           etiquetas::VentanaSalida& ventana, plataforma::Ui& ui,
-                                           etiquetas::Ocupado& ocupado,
-                                           importaciones::DialogoAbrir& sAbrir,
+PersonalizarComandos::PersonalizarComandos(const etiquetas::ContextoComandos& contexto,
                                            TabPersonalizar& tab,
                                            std::function<void()> vaciarBitacoraAlta, QObject* padre)
     : QObject(padre),
-      lista_(lista),
-      ventana_(ventana),
-      ui_(ui),
-      ocupado_(ocupado),
-      sAbrir_(sAbrir),
+      lista_(contexto.lista),
+      ventana_(contexto.ventana),
+      ui_(contexto.ui),
+      ocupado_(contexto.ocupado),
+      sAbrir_(contexto.dialogo),
       tab_(tab),
       vaciarBitacoraAlta_(std::move(vaciarBitacoraAlta)),
-      alta_(lista),
-      importacion_(lista, ventana, ui, ocupado) {
+      alta_(contexto.lista),
+      importacion_(contexto.lista, contexto.ventana, contexto.ui, contexto.ocupado) {
     const Ui::TabPersonalizar& c = tab_.controles();
     connect(c.btnPersonalizarAdd, &QPushButton::clicked, this,
             &PersonalizarComandos::btnPersonalizarAddClick);

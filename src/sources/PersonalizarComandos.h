@@ -7,7 +7,10 @@
 #include "AltaPersonalizada.h"
 #include "ImportacionPersonalizada.h"
 
-namespace importaciones {
+namespace etiquetas {
+struct ContextoComandos;
+}
+namespace libro {
 class DialogoAbrir;
 }
 
@@ -23,9 +26,7 @@ class PersonalizarComandos : public QObject {
 public:
     // `vaciarBitacoraAlta` empties the log of "Alta de Artículos", which shares the open-file
     // dialog with "Importar": once a workbook is taken here, that log tells of nothing current.
-    PersonalizarComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
-                         plataforma::Ui& ui, etiquetas::Ocupado& ocupado,
-                         importaciones::DialogoAbrir& sAbrir, TabPersonalizar& tab,
+    PersonalizarComandos(const etiquetas::ContextoComandos& contexto, TabPersonalizar& tab,
                          std::function<void()> vaciarBitacoraAlta, QObject* padre = nullptr);
 
     void tPersonalizarShow();
@@ -48,7 +49,7 @@ private:
     etiquetas::VentanaSalida& ventana_;
     plataforma::Ui& ui_;
     etiquetas::Ocupado& ocupado_;
-    importaciones::DialogoAbrir& sAbrir_;
+    libro::DialogoAbrir& sAbrir_;
     TabPersonalizar& tab_;
     std::function<void()> vaciarBitacoraAlta_;
     AltaPersonalizada alta_;

@@ -59,7 +59,6 @@ private:
     void reiniciarCatalogo();
     // Runs the datos statement and shows its rows in "Dato", nothing chosen.
     void llenarDatos(const QStringList& lineas, const QVariant& vendedor = {});
-    void cargarVendedor(const QVariant& vendedor);
     void reiniciarLista();
     void insertarCliente(int clienteId);
 

@@ -5,7 +5,7 @@
 #include "ArticuloLocalizado.h"
 #include "Teclas.h"
 #include "platform/Ui.h"
-#include "session/DM.h"
+#include "session/ArchivoConfig.h"
 #include "session/MensajeError.h"
 #include "ui_TfrmBusqueda.h"
 
@@ -90,13 +90,15 @@ private:
     QVector<ArticuloLocalizado> filas_;
 };
 
-TfrmBusqueda::TfrmBusqueda(sesion::TDM& dm, ArticuloLocalizado& localizado, QWidget* parent)
+TfrmBusqueda::TfrmBusqueda(fb::Conexion& conexion, const sesion::ArchivoConfig& config,
+                           plataforma::Ui& ui, ArticuloLocalizado& localizado, QWidget* parent)
     : QDialog(parent),
-      dm_(dm),
+      config_(config),
+      plataforma_(ui),
       localizado_(localizado),
       ui_(std::make_unique<Ui::TfrmBusqueda>()),
-      fdTrans(dm.fdConexion),
-      fdQuery(dm.fdConexion, fdTrans) {
+      fdTrans(conexion),
+      fdQuery(conexion, fdTrans) {
     ui_->setupUi(this);
     modelo_ = new ModeloBusqueda(this);
     ui_->grdResultado->setModel(modelo_);
@@ -130,8 +132,9 @@ int TfrmBusqueda::cargar(Modo modo) {
     ui_->lblDato->setText(porClave ? QStringLiteral("Clave") : QStringLiteral("Nombre"));
     setWindowTitle(porClave ? QStringLiteral("Buscar por clave")
                             : QStringLiteral("Buscar por nombre del artículo"));
-    ui_->cheCualquierPosicion->setChecked(dm_.ConfigIni_bool("Buscar", "CualquierPosicion", false));
-    ui_->cheMayMin->setChecked(dm_.ConfigIni_bool("Buscar", "CoincidirMayMin", false));
+    ui_->cheCualquierPosicion->setChecked(
+        config_.leerBooleano("Buscar", "CualquierPosicion", false));
+    ui_->cheMayMin->setChecked(config_.leerBooleano("Buscar", "CoincidirMayMin", false));
     exec();
     return localizado_.id;
 }
@@ -201,7 +204,7 @@ void TfrmBusqueda::buscar(const QString& valor) {
         else
             BuscarNombre(valor);
     } catch (const std::exception& e) {
-        sesion::mostrarError(dm_.ui(), e, this);
+        sesion::mostrarError(plataforma_, e, this);
     }
 }
 
@@ -253,15 +256,16 @@ void TfrmBusqueda::done(int resultado) {
         try {
             fdTrans.commit();
         } catch (const std::exception& e) {
-            sesion::mostrarError(dm_.ui(), e, this);
+            sesion::mostrarError(plataforma_, e, this);
         }
     }
     // The dialog closes even when the options cannot be remembered.
     try {
-        dm_.ConfigIni_boolW("Buscar", "CualquierPosicion", ui_->cheCualquierPosicion->isChecked());
-        dm_.ConfigIni_boolW("Buscar", "CoincidirMayMin", ui_->cheMayMin->isChecked());
+        config_.escribirBooleano("Buscar", "CualquierPosicion",
+                                 ui_->cheCualquierPosicion->isChecked());
+        config_.escribirBooleano("Buscar", "CoincidirMayMin", ui_->cheMayMin->isChecked());
     } catch (const std::exception& e) {
-        sesion::mostrarError(dm_.ui(), e, this);
+        sesion::mostrarError(plataforma_, e, this);
     }
     QDialog::done(resultado);
 }

@@ -11,8 +11,11 @@ namespace Ui {
 class TfrmBusqueda;
 }
 
+namespace plataforma {
+class Ui;
+}
 namespace sesion {
-class TDM;
+class ArchivoConfig;
 }
 
 namespace fuentes {
@@ -29,7 +32,8 @@ class TfrmBusqueda : public QDialog {
 public:
     enum class Modo { Claves, Nombre };
 
-    TfrmBusqueda(sesion::TDM& dm, ArticuloLocalizado& localizado, QWidget* parent = nullptr);
+    TfrmBusqueda(fb::Conexion& conexion, const sesion::ArchivoConfig& config, plataforma::Ui& ui,
+                 ArticuloLocalizado& localizado, QWidget* parent = nullptr);
     ~TfrmBusqueda() override;
 
     // Open the dialog modally in one mode; the chosen article's id, zero when none.
@@ -67,7 +71,8 @@ private:
                    const QString& valor);
     void llenar();
 
-    sesion::TDM& dm_;
+    const sesion::ArchivoConfig& config_;
+    plataforma::Ui& plataforma_;
     ArticuloLocalizado& localizado_;
     std::unique_ptr<Ui::TfrmBusqueda> ui_;
     ModeloBusqueda* modelo_;

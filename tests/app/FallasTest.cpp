@@ -27,11 +27,11 @@
 #include "session/ArchivoPerfiles.h"
 #include "session/DM.h"
 #include "session/SalidaEtiquetas.h"
-#include "session/TfrmEmpresa.h"
 #include "session/TfrmLogear.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Menus.h"
 #include "support/Modales.h"
 #include "support/ServidorPropio.h"
@@ -82,22 +82,7 @@ protected:
 
     void iniciar(TfrmEtiquetado& w, const QString& perfil, const QString& usuario,
                  const QString& clave) {
-        modales.luego<sesion::TfrmLogear>([=](sesion::TfrmLogear* d) {
-            control<QLineEdit>(*d, "edUsuario")->setText(usuario);
-            control<QLineEdit>(*d, "edPass")->setText(clave);
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText(perfil));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            control<QListWidget>(*d, "LT")->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        w.show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&w] { return w.windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000))
-            << (ui.cajas.isEmpty() ? std::string() : ui.cajas.last().texto.toStdString());
-        ASSERT_FALSE(w.terminado());
+        ASSERT_TRUE(prueba::ingresar(w, modales, ui, {perfil, usuario, clave}));
     }
 
     // "Mas" by its shortcut, in the active window as a person presses it.
@@ -260,14 +245,8 @@ TEST_F(FallasTest, PerfilLocalConServidorEnElEquipoExigeLaContrasena) {
         control<QLineEdit>(*d, "edPass")->setText("caja123");
         QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
     });
-    modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-        control<QListWidget>(*d, "LT")->setCurrentRow(0);
-        QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-    });
-    p.w.show();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&p] { return p.w.windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000))
-        << ui.cajas.last().texto.toStdString();
+    prueba::responderEmpresa(modales);
+    ASSERT_TRUE(prueba::abrirVentana(p.w, ui));
     EXPECT_EQ(ui.cajas.size(), 1) << ui.cajas.last().texto.toStdString();
     EXPECT_EQ(p.dm.fdConexion.via(), fb::Conexion::Via::ServidorLocal);
     EXPECT_EQ(control<QLabel>(p.w, "estBarraPanel2")->text(),

@@ -51,6 +51,7 @@
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
 #include "support/ImpresionQt.h"
+#include "support/Ingreso.h"
 #include "support/Menus.h"
 #include "support/Modales.h"
 
@@ -86,17 +87,7 @@ protected:
 
     // Signs in and chooses EMPRESA_A, then runs the start-up sequence to its end.
     void iniciar(TfrmEtiquetado& w, const QString& usuario = "SYSDBA") {
-        modales.luego<sesion::TfrmLogear>([usuario](sesion::TfrmLogear* d) {
-            prueba::control<QLineEdit>(*d, "edUsuario")->setText(usuario);
-            auto* perfiles = prueba::control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText("Local"));
-            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            auto* lista = prueba::control<QListWidget>(*d, "LT");
-            lista->setCurrentRow(0);
-            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
+        prueba::responderIngreso(modales, {QStringLiteral("Local"), usuario, {}});
         w.FormShow();
     }
 

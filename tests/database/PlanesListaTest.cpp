@@ -34,7 +34,7 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
-#include "support/IngresoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 
 using plataforma::Boton;
@@ -106,11 +106,7 @@ protected:
 
         ui.impresorasFijas = QStringList{QStringLiteral("Prueba")};
         w.emplace(dm);
-        prueba::ingresarLocal(modales);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
-        ASSERT_FALSE(w->terminado());
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui));
         dm.fdConexion.setAlPreparar([this](const QString& sql) { preparadas << sql; });
     }
     void TearDown() override {

@@ -1,6 +1,6 @@
 // Any bytes as a workbook: open, count the rows, read cells. A refusal is an ErrorLibro; a
 // crash, a leak, a hang or an out-of-bounds read is a fault.
-#include "imports/LibroExcel.h"
+#include "libro/LibroExcel.h"
 
 #include <algorithm>
 #include <cstddef>

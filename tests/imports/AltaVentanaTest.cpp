@@ -20,11 +20,10 @@
 #include "platform/UiPrueba.h"
 #include "session/ArchivoPerfiles.h"
 #include "session/DM.h"
-#include "session/TfrmEmpresa.h"
-#include "session/TfrmLogear.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 #include "support/ServidorPropio.h"
 
@@ -64,21 +63,7 @@ protected:
     void TearDown() override { QDir::setCurrent(anterior); }
 
     void iniciar(TfrmEtiquetado& w, const QString& perfil, const QString& clave) {
-        modales.luego<sesion::TfrmLogear>([=](sesion::TfrmLogear* d) {
-            control<QLineEdit>(*d, "edUsuario")->setText("SYSDBA");
-            control<QLineEdit>(*d, "edPass")->setText(clave);
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText(perfil));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            control<QListWidget>(*d, "LT")->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        w.show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&w] { return w.windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
-        ASSERT_FALSE(w.terminado());
+        ASSERT_TRUE(prueba::ingresar(w, modales, ui, {perfil, QStringLiteral("SYSDBA"), clave}));
         auto* principal = control<QTabWidget>(w, "Principal");
         QWidget* alta = control<QWidget>(w, "tbAlta");
         ASSERT_TRUE(principal->isTabVisible(principal->indexOf(alta)));

@@ -1,5 +1,5 @@
 #include "CasosLibro.h"
-#include "imports/LibroExcel.h"
+#include "libro/LibroExcel.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -25,11 +25,10 @@
 #include "labels/Ocupado.h"
 #include "platform/UiPrueba.h"
 #include "session/DM.h"
-#include "session/TfrmEmpresa.h"
-#include "session/TfrmLogear.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 
 using plataforma::Icono;
@@ -53,19 +52,7 @@ protected:
             ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
         }
         w.emplace(dm);
-        modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText("Local"));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            control<QListWidget>(*d, "LT")->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
-        ASSERT_FALSE(w->terminado());
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui));
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*w));
         control<QTabWidget>(*w, "Principal")

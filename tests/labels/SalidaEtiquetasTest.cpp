@@ -28,6 +28,7 @@
 #include "database/EmpresaInstalada.h"
 #include "fb/Consulta.h"
 #include "fb/Transaccion.h"
+#include "labels/ContextoComandos.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -36,6 +37,7 @@
 #include "labels/SalidaFunciones.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
+#include "libro/DialogoAbrir.h"
 #include "platform/Sistema.h"
 #include "platform/UiPrueba.h"
 #include "report/ArchivoPlantilla.h"
@@ -234,7 +236,8 @@ protected:
         ventana.impresora = ui.impresorasFijas->first();
         lista = std::make_unique<ListaEtiquetas>(dm->fdConexion, ventana, ui, ocupado, kEquipo);
         lista->setGrid(&grid);
-        salida = std::make_unique<SalidaComandos>(*lista, ventana, *dm, ocupado);
+        salida = std::make_unique<SalidaComandos>(etiquetas::ContextoComandos{
+            *lista, ventana, ui, ocupado, dm->salida(), dm->config(), dialogo});
         ventana.salida = salida.get();
         QObject::connect(ventana.btnCancelar, &QPushButton::clicked, salida.get(),
                          &SalidaComandos::btnCancelarClick);
@@ -294,6 +297,7 @@ protected:
     std::unique_ptr<sesion::TDM> dm;
     Ocupado ocupado;
     VentanaPrueba ventana;
+    libro::DialogoAbrir dialogo{ui, nullptr};
     GridEtiquetas grid;
     std::unique_ptr<ListaEtiquetas> lista;
     std::unique_ptr<SalidaComandos> salida;
@@ -572,7 +576,8 @@ TEST_F(SalidaTest, SinImpresorasVistaPreviaYPdfFuncionan) {
     EXPECT_TRUE(ui.enlaces.isEmpty());
     ui.cajas.clear();
 
-    dm->Imprimir(1, lista->modelo().idFila(0), kEquipo, ventana.formato, ventana.impresora, "");
+    dm->salida().Imprimir(1, lista->modelo().idFila(0), kEquipo, ventana.formato, ventana.impresora,
+                          "");
     salida->fReportesClick();
     salida->ppVieweClick();
     const auto aviso =

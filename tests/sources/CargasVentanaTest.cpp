@@ -26,13 +26,12 @@
 #include "labels/ListaEtiquetas.h"
 #include "platform/UiPrueba.h"
 #include "session/DM.h"
-#include "session/TfrmEmpresa.h"
-#include "session/TfrmLogear.h"
 #include "sources/Carga.h"
 #include "sources/Cargas.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 
 using plataforma::Icono;
@@ -46,20 +45,9 @@ protected:
         anterior = prueba::prepararEquipo(dir.path(), carpeta);
         prueba::crearEmpresaInstalada(carpeta.rutaEmpresa("EMPRESA_A"));
         w.emplace(dm);
-        modales.luego<sesion::TfrmLogear>([](sesion::TfrmLogear* d) {
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText("Local"));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            control<QListWidget>(*d, "LT")->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
         // Room for every control of the tallest tab.
         w->resize(1280, 960);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui));
         ASSERT_FALSE(w->terminado());
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*w));

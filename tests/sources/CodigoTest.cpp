@@ -28,8 +28,6 @@
 #include "platform/UiPrueba.h"
 #include "session/DM.h"
 #include "session/SalidaEtiquetas.h"
-#include "session/TfrmEmpresa.h"
-#include "session/TfrmLogear.h"
 #include "session/ValoresSesion.h"
 #include "sources/ArticuloLocalizado.h"
 #include "sources/CodigoComandos.h"
@@ -37,7 +35,7 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
-#include "support/IngresoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 
 using fuentes::CodigoComandos;
@@ -87,12 +85,7 @@ protected:
         dm.salida().setCarpetaReportes(kReportes);
 
         w.emplace(dm);
-        prueba::ingresarLocal(modales);
-        // Shown as the program shows it, which runs the start-up sequence.
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
-        ASSERT_FALSE(w->terminado());
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui));
         // The first template (Etiqueta.rtm) and the only printer, as the first start leaves them.
         ASSERT_EQ(formatos()->currentItem()->text(), "Etiqueta.rtm");
         ASSERT_EQ(control<QComboBox>(*w, "cbImpresora")->currentIndex(), 0);

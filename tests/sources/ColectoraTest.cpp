@@ -33,12 +33,11 @@
 #include "session/ArchivoPerfiles.h"
 #include "session/DM.h"
 #include "session/SalidaEtiquetas.h"
-#include "session/TfrmEmpresa.h"
-#include "session/TfrmLogear.h"
 #include "sources/ColectoraComandos.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 #include "support/ServidorPropio.h"
 
@@ -121,22 +120,7 @@ protected:
         dm.emplace(ui);
         dm->salida().setCarpetaReportes(reportes);
         w.emplace(*dm);
-        modales.luego<sesion::TfrmLogear>([perfil, clave](sesion::TfrmLogear* d) {
-            control<QLineEdit>(*d, "edUsuario")->setText("SYSDBA");
-            control<QLineEdit>(*d, "edPass")->setText(clave);
-            auto* perfiles = control<QComboBox>(*d, "cboConexion");
-            perfiles->setCurrentIndex(perfiles->findText(perfil));
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        modales.luego<sesion::TfrmEmpresa>([](sesion::TfrmEmpresa* d) {
-            control<QListWidget>(*d, "LT")->setCurrentRow(0);
-            QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
-        });
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000))
-            << (ui.cajas.isEmpty() ? std::string() : ui.cajas.last().texto.toStdString());
-        ASSERT_FALSE(w->terminado());
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui, {perfil, QStringLiteral("SYSDBA"), clave}));
         formatos()->setCurrentRow(0);
         control<QComboBox>(*w, "cbImpresora")->setCurrentIndex(0);
     }

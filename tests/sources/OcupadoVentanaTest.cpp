@@ -37,7 +37,7 @@
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
-#include "support/IngresoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 
 using plataforma::Boton;
@@ -94,12 +94,8 @@ protected:
         f.close();
         dm.salida().setCarpetaReportes(reportes);
         w.emplace(dm);
-        prueba::ingresarLocal(modales);
         w->resize(1280, 960);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
-        ASSERT_FALSE(w->terminado());
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui));
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*w));
         control<QListWidget>(*w, "fReportes")->setCurrentRow(0);

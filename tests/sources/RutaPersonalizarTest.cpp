@@ -29,13 +29,11 @@
 #include "labels/Ocupado.h"
 #include "platform/UiPrueba.h"
 #include "session/DM.h"
-#include "session/TfrmEmpresa.h"
-#include "session/TfrmLogear.h"
 #include "support/BaseErp.h"
 #include "support/BaseTemporal.h"
 #include "support/EquipoLocal.h"
 #include "support/ImpresionQt.h"
-#include "support/IngresoLocal.h"
+#include "support/Ingreso.h"
 #include "support/Modales.h"
 
 using plataforma::Boton;
@@ -78,11 +76,7 @@ protected:
                   0);
         ui.impresorasFijas = QStringList{QStringLiteral("Prueba")};
         w.emplace(dm);
-        prueba::ingresarLocal(modales);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return w->windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000));
-        ASSERT_FALSE(w->terminado());
+        ASSERT_TRUE(prueba::ingresar(*w, modales, ui));
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*w));
     }

@@ -48,7 +48,7 @@ protected:
         dm.emplace(ui);
         erp::CarpetaErp erp(carpeta.path());
         dm->fdConexion.setParametros(prueba::parametrosLocales(erp.crearEmpresa("EMPRESA")));
-        dlg.emplace(*dm, localizado);
+        dlg.emplace(dm->fdConexion, dm->config(), dm->ui(), localizado);
     }
     void TearDown() override {
         EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.value(0).texto.toStdString();

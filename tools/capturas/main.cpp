@@ -4,8 +4,12 @@
 // working folder and the workbooks and runs it on Qt's offscreen platform.
 //
 //   capturas <image folder> <workbook folder>
+//   capturas --documentos <template folder> <image folder>
 //
 // The workbook folder holds alta.xlsx, precios.xlsx and personalizadas.xlsx for the imports.
+// The second form makes the pictures of docs/ instead (Documentos.h), best under a real
+// (virtual) X server, so fonts and styles are the desktop's: xvfb-run -a capturas --documentos
+// resources/Reportes docs.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Documentos.h"
 #include "Guion.h"
 #include "Recursos.h"
 #include "TfrmAyudaInfo.h"
@@ -454,8 +459,13 @@ void Recorrido::administracion() {
 
 int main(int argc, char* argv[]) {
     plataforma::Aplicacion app(argc, argv);
-    if (app.arguments().size() != 3) {
-        std::fprintf(stderr, "use: capturas <image folder> <workbook folder>\n");
+    const QStringList argumentos = app.arguments();
+    if (argumentos.size() == 4 && argumentos[1] == QStringLiteral("--documentos"))
+        return capturarDocumentos(argumentos[2], argumentos[3]) ? 0 : 1;
+    if (argumentos.size() != 3) {
+        std::fprintf(stderr,
+                     "use: capturas <image folder> <workbook folder>\n"
+                     "     capturas --documentos <template folder> <image folder>\n");
         return 2;
     }
     app.setApplicationName(QStringLiteral("Zelvan Etiquetado"));

@@ -80,13 +80,4 @@ void ConjuntoFilas::confirmar(int fila) {
     estados_[fila] = Estado::SinCambios;
 }
 
-void ConjuntoFilas::descartar(int fila) {
-    if (estados_[fila] == Estado::Nueva) {
-        quitar(fila);
-        return;
-    }
-    actuales_[fila] = originales_[fila];
-    estados_[fila] = Estado::SinCambios;
-}
-
 }  // namespace fb

@@ -41,8 +41,6 @@ public:
     bool hayCambios() const;
     // After a row's edit reached the database: what was written becomes what was read.
     void confirmar(int fila);
-    // Puts back what was read and drops the edit (a new row goes away).
-    void descartar(int fila);
 
 private:
     void quitar(int fila);

@@ -1,6 +1,5 @@
 #include "ScriptSql.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include "Conexion.h"
@@ -139,15 +138,6 @@ ScriptSql::Resultado ScriptSql::ejecutar(const QString& script, Transaccion& tra
         }
     }
     return r;
-}
-
-ScriptSql::Resultado ScriptSql::ejecutarArchivo(const QString& ruta, Transaccion& transaccion,
-                                                bool confirmarCadaSentencia) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw ErrorBD(
-            QStringLiteral("No se puede leer el script %1: %2").arg(ruta, archivo.errorString()));
-    return ejecutar(QString::fromUtf8(archivo.readAll()), transaccion, confirmarCadaSentencia);
 }
 
 }  // namespace fb

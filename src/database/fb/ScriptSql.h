@@ -36,8 +36,6 @@ public:
     // use what it created; without it the caller decides when to commit.
     static Resultado ejecutar(const QString& script, Transaccion& transaccion,
                               bool confirmarCadaSentencia = false);
-    static Resultado ejecutarArchivo(const QString& ruta, Transaccion& transaccion,
-                                     bool confirmarCadaSentencia = false);
 };
 
 }  // namespace fb

@@ -108,11 +108,6 @@ void EditorHoja::setEtiqueta(const QSizeF& etiqueta) {
     actualizar();
 }
 
-bool EditorHoja::valida() const {
-    const auto h = hoja();
-    return !h || problemaHoja(*h, etiqueta_).isEmpty();
-}
-
 void EditorHoja::actualizar() {
     const auto h = hoja();
     const QString problema = h ? problemaHoja(*h, etiqueta_) : QString();

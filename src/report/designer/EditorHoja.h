@@ -23,7 +23,6 @@ public:
     std::optional<Hoja> hoja() const;
     // The label's size, as the page fields of the dialog change it.
     void setEtiqueta(const QSizeF& etiqueta);
-    bool valida() const;
 
 signals:
     void validezCambiada(bool valida);

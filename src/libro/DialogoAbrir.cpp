@@ -2,7 +2,7 @@
 
 #include "platform/Ui.h"
 
-namespace importaciones {
+namespace libro {
 
 QString DialogoAbrir::Execute() {
     const QString elegido = ui_.abrirArchivo(kTitulo, ultimo_, kFiltro, padre_);
@@ -11,4 +11,4 @@ QString DialogoAbrir::Execute() {
     return ultimo_;
 }
 
-}  // namespace importaciones
+}  // namespace libro

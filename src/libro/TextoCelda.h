@@ -11,8 +11,8 @@ namespace libro {
 //  - numbers in general form, up to 15 significant digits, the locale's decimal separator and
 //    no grouping; scientific ("1E+20", "1,5E-07") from 10^15 up and below 0.00001; -0 is "0";
 //  - dates as the locale's short date with a four-digit year, plus " HH:mm:ss" when the value
-//    has a time of day; a time alone (below 1 in the 1900 system) as "HH:mm:ss"; a date beyond the year
-//    9999 or before the epoch as its number;
+//    has a time of day; a time alone (below 1 in the 1900 system) as "HH:mm:ss"; a date beyond the
+//    year 9999 or before the epoch as its number;
 //  - booleans as "VERDADERO" and "FALSO", as a Spanish spreadsheet shows them;
 //  - errors as their own text ("#N/A", "#DIV/0!");
 //  - a formula saved without its result as empty text.

@@ -20,19 +20,25 @@ constexpr qint64 kMaxArchivo = 512LL << 20;
 
 ErrorLibro errorDe(const FallaLibro& falla, const QString& nombre) {
     switch (falla.tipo()) {
-    case FallaLibro::Tipo::Ajeno:
-        return ErrorLibro(QStringLiteral("El archivo \"%1\" no es un libro de Excel (.xlsx o .xls). "
-                                         "Ábralo en Excel, guárdelo como libro de Excel y vuelva "
-                                         "a intentarlo.").arg(nombre));
-    case FallaLibro::Tipo::Protegido:
-        return ErrorLibro(QStringLiteral("El archivo \"%1\" está protegido con contraseña. Ábralo "
-                                         "en Excel, quite la contraseña, guárdelo y vuelva a "
-                                         "intentarlo.").arg(nombre));
-    case FallaLibro::Tipo::Grande:
-        return ErrorLibro(QStringLiteral("El archivo \"%1\" es demasiado grande para leerlo (%2). "
-                                         "Divídalo en libros más pequeños.")
-                              .arg(nombre, falla.detalle()));
-    case FallaLibro::Tipo::Danado: break;
+        case FallaLibro::Tipo::Ajeno:
+            return ErrorLibro(
+                QStringLiteral("El archivo \"%1\" no es un libro de Excel (.xlsx o .xls). "
+                               "Ábralo en Excel, guárdelo como libro de Excel y vuelva "
+                               "a intentarlo.")
+                    .arg(nombre));
+        case FallaLibro::Tipo::Protegido:
+            return ErrorLibro(
+                QStringLiteral("El archivo \"%1\" está protegido con contraseña. Ábralo "
+                               "en Excel, quite la contraseña, guárdelo y vuelva a "
+                               "intentarlo.")
+                    .arg(nombre));
+        case FallaLibro::Tipo::Grande:
+            return ErrorLibro(
+                QStringLiteral("El archivo \"%1\" es demasiado grande para leerlo (%2). "
+                               "Divídalo en libros más pequeños.")
+                    .arg(nombre, falla.detalle()));
+        case FallaLibro::Tipo::Danado:
+            break;
     }
     return ErrorLibro(QStringLiteral("El archivo \"%1\" está dañado o incompleto (%2). Ábralo en "
                                      "Excel, guárdelo de nuevo y vuelva a intentarlo.")
@@ -51,18 +57,22 @@ LibroExcel& LibroExcel::operator=(LibroExcel&&) noexcept = default;
 void LibroExcel::abrir(const QString& ruta) {
     cerrar();
     if (ruta.trimmed().isEmpty())
-        throw ErrorLibro(QStringLiteral("No se indicó el archivo de Excel que se va a leer. "
-                                        "Elíjalo con \"Examinar\"."));
+        throw ErrorLibro(
+            QStringLiteral("No se indicó el archivo de Excel que se va a leer. "
+                           "Elíjalo con \"Examinar\"."));
     const QString nombre = QDir::toNativeSeparators(ruta);
     QFile archivo(ruta);
     if (!QFileInfo(archivo).isFile())
-        throw ErrorLibro(QStringLiteral("No existe el archivo \"%1\". Revise la ruta.").arg(nombre));
+        throw ErrorLibro(
+            QStringLiteral("No existe el archivo \"%1\". Revise la ruta.").arg(nombre));
     if (!archivo.open(QIODevice::ReadOnly))
         throw ErrorLibro(QStringLiteral("No se puede abrir el archivo \"%1\": %2. Ciérrelo si otro "
                                         "programa lo tiene abierto y revise que tenga permiso de "
-                                        "lectura.").arg(nombre, archivo.errorString()));
+                                        "lectura.")
+                             .arg(nombre, archivo.errorString()));
     if (archivo.size() > kMaxArchivo)
-        throw errorDe(FallaLibro(FallaLibro::Tipo::Grande, QStringLiteral("más de 512 MB")), nombre);
+        throw errorDe(FallaLibro(FallaLibro::Tipo::Grande, QStringLiteral("más de 512 MB")),
+                      nombre);
     const QByteArray datos = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
         throw ErrorLibro(QStringLiteral("No se puede leer el archivo \"%1\": %2.")
@@ -92,18 +102,23 @@ const Hoja& LibroExcel::hoja() const {
     return *hoja_;
 }
 
-int LibroExcel::filas() const { return static_cast<int>(hoja().filasRegionA1()); }
+int LibroExcel::filas() const {
+    return static_cast<int>(hoja().filasRegionA1());
+}
 
 QString LibroExcel::texto(const QString& direccion) const {
     const Hoja& h = hoja();
     const auto posicion = leerDireccion(direccion);
     if (!posicion)
         throw ErrorLibro(QStringLiteral("\"%1\" no es una celda de Excel; se esperan letras de "
-                                        "columna y número de fila, como A1.").arg(direccion));
+                                        "columna y número de fila, como A1.")
+                             .arg(direccion));
     const Celda* celda = h.buscar(*posicion);
     return celda ? texto_->texto(h, *celda) : QString();
 }
 
-void LibroExcel::cerrar() { hoja_.reset(); }
+void LibroExcel::cerrar() {
+    hoja_.reset();
+}
 
 }  // namespace libro

@@ -8,7 +8,7 @@ namespace plataforma {
 class Ui;
 }
 
-namespace importaciones {
+namespace libro {
 
 // The main window's open-file dialog for workbooks, shared by every import. It remembers the
 // file taken last: a cancelled dialog gives that one again, as the dialog's current file name
@@ -31,4 +31,4 @@ private:
     QString ultimo_;
 };
 
-}  // namespace importaciones
+}  // namespace libro

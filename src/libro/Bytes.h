@@ -15,7 +15,9 @@ public:
     explicit Bytes(QByteArrayView datos) : d_(datos) {}
 
     qsizetype size() const { return d_.size(); }
-    bool cabe(qsizetype pos, qsizetype n) const { return pos >= 0 && n >= 0 && n <= d_.size() - pos; }
+    bool cabe(qsizetype pos, qsizetype n) const {
+        return pos >= 0 && n >= 0 && n <= d_.size() - pos;
+    }
     QByteArrayView tramo(qsizetype pos, qsizetype n) const {
         exigir(pos, n);
         return d_.sliced(pos, n);

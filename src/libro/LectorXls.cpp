@@ -84,8 +84,7 @@ public:
     void leer(Hoja& hoja) {
         const uint32_t unicas = u32At(4);
         pos_ = 8;
-        for (uint32_t i = 0; i < unicas && !agotado(); ++i)
-            hoja.agregarTexto(cadena());
+        for (uint32_t i = 0; i < unicas && !agotado(); ++i) hoja.agregarTexto(cadena());
     }
 
 private:
@@ -108,7 +107,8 @@ private:
         while (n > 0) {
             if (agotado())
                 throw FallaLibro::danado(QStringLiteral("tabla de textos incompleta"));
-            const auto paso = std::min<uint64_t>(n, static_cast<uint64_t>(partes_[i_].size() - pos_));
+            const auto paso =
+                std::min<uint64_t>(n, static_cast<uint64_t>(partes_[i_].size() - pos_));
             pos_ += static_cast<qsizetype>(paso);
             n -= paso;
         }
@@ -156,7 +156,8 @@ public:
             throw FallaLibro(FallaLibro::Tipo::Ajeno, QStringLiteral("sin registro BOF"));
         version_ = r.datos.u16(0);
         if (version_ != kBiff8 && version_ != kBiff5)
-            throw FallaLibro(FallaLibro::Tipo::Ajeno, QStringLiteral("versión de Excel anterior a 5.0"));
+            throw FallaLibro(FallaLibro::Tipo::Ajeno,
+                             QStringLiteral("versión de Excel anterior a 5.0"));
         globales();
         if (hojas_.empty())
             return;
@@ -175,19 +176,32 @@ private:
             }
             enSst = false;
             switch (r.tipo) {
-            case kFilepass:
-                throw FallaLibro(FallaLibro::Tipo::Protegido, QStringLiteral("FILEPASS"));
-            case kDatemode: hoja_.fecha1904 = r.datos.u16(0) == 1; break;
-            case kCodepage: paginaCodigos_ = r.datos.u16(0); break;
-            case kWindow1: activa_ = r.datos.u16(10); break;
-            case kBoundsheet: hojas_.push_back(r.datos.u32(0)); break;
-            case kFormat: formatos_.insert(r.datos.u16(0), textoFormato(r.datos)); break;
-            case kXf: xfs_.push_back(r.datos.u16(2)); break;
-            case kSst:
-                sst.push_back(r.datos.tramo(0, r.datos.size()));
-                enSst = true;
-                break;
-            default: break;
+                case kFilepass:
+                    throw FallaLibro(FallaLibro::Tipo::Protegido, QStringLiteral("FILEPASS"));
+                case kDatemode:
+                    hoja_.fecha1904 = r.datos.u16(0) == 1;
+                    break;
+                case kCodepage:
+                    paginaCodigos_ = r.datos.u16(0);
+                    break;
+                case kWindow1:
+                    activa_ = r.datos.u16(10);
+                    break;
+                case kBoundsheet:
+                    hojas_.push_back(r.datos.u32(0));
+                    break;
+                case kFormat:
+                    formatos_.insert(r.datos.u16(0), textoFormato(r.datos));
+                    break;
+                case kXf:
+                    xfs_.push_back(r.datos.u16(2));
+                    break;
+                case kSst:
+                    sst.push_back(r.datos.tramo(0, r.datos.size()));
+                    enSst = true;
+                    break;
+                default:
+                    break;
             }
         }
         if (!sst.empty())
@@ -201,7 +215,8 @@ private:
         registros_.ir(pos);
         Reg r{0, Bytes(QByteArrayView())};
         if (!registros_.siguiente(r) || r.tipo != kBof)
-            throw FallaLibro::danado(QStringLiteral("la hoja activa no empieza donde dice el libro"));
+            throw FallaLibro::danado(
+                QStringLiteral("la hoja activa no empieza donde dice el libro"));
         // Charts embedded in the sheet come as substreams of their own, BOF to EOF.
         int anidados = 0;
         bool formulaDeTexto = false;
@@ -220,54 +235,71 @@ private:
                 continue;
             const Bytes& d = r.datos;
             switch (r.tipo) {
-            case kNumber: numero(d, d.f64(6)); break;
-            case kRk: numero(d, rk(d.u32(6))); break;
-            case kMulrk: {
-                const qsizetype n = (d.size() - 6) / 6;
-                for (qsizetype i = 0; i < n; ++i)
-                    agregarNumero(d.u16(0), d.u16(2) + i, d.u16(4 + 6 * i), rk(d.u32(6 + 6 * i)));
-                break;
-            }
-            case kLabelSst: {
-                const uint32_t i = d.u32(6);
-                if (i >= hoja_.cantidadTextos())
-                    throw FallaLibro::danado(QStringLiteral("texto compartido inexistente"));
-                agregar(d, TipoCelda::Texto, 0, i);
-                break;
-            }
-            case kLabel:
-            case kRstring: agregar(d, TipoCelda::Texto, 0, hoja_.agregarTexto(cadenaCelda(d, 6))); break;
-            case kBoolErr:
-                if (d.u8(7) == 0)
-                    agregar(d, TipoCelda::Booleano, d.u8(6) != 0, 0);
-                else
-                    agregar(d, TipoCelda::Error, 0, hoja_.agregarTexto(textoError(d.u8(6))));
-                break;
-            case kFormula:
-                formulaDeTexto = false;
-                if (d.u16(12) != 0xFFFF) {
+                case kNumber:
                     numero(d, d.f64(6));
                     break;
-                }
-                switch (d.u8(6)) {
-                case 0:
-                    formulaDeTexto = true;
-                    formula = {d.u16(0) + 1u, static_cast<uint16_t>(d.u16(2) + 1)};
-                    agregar(d, TipoCelda::Formula, 0, 0);
+                case kRk:
+                    numero(d, rk(d.u32(6)));
                     break;
-                case 1: agregar(d, TipoCelda::Booleano, d.u8(8) != 0, 0); break;
-                case 2: agregar(d, TipoCelda::Error, 0, hoja_.agregarTexto(textoError(d.u8(8)))); break;
-                case 3: agregar(d, TipoCelda::Texto, 0, hoja_.agregarTexto({})); break;
-                default: agregar(d, TipoCelda::Formula, 0, 0); break;
+                case kMulrk: {
+                    const qsizetype n = (d.size() - 6) / 6;
+                    for (qsizetype i = 0; i < n; ++i)
+                        agregarNumero(d.u16(0), d.u16(2) + i, d.u16(4 + 6 * i),
+                                      rk(d.u32(6 + 6 * i)));
+                    break;
                 }
-                break;
-            case kString:
-                if (formulaDeTexto)
-                    hoja_.agregar({formula.fila, formula.columna, TipoCelda::Texto, 0,
-                                   hoja_.agregarTexto(cadenaCelda(d, 0))});
-                formulaDeTexto = false;
-                break;
-            default: break;
+                case kLabelSst: {
+                    const uint32_t i = d.u32(6);
+                    if (i >= hoja_.cantidadTextos())
+                        throw FallaLibro::danado(QStringLiteral("texto compartido inexistente"));
+                    agregar(d, TipoCelda::Texto, 0, i);
+                    break;
+                }
+                case kLabel:
+                case kRstring:
+                    agregar(d, TipoCelda::Texto, 0, hoja_.agregarTexto(cadenaCelda(d, 6)));
+                    break;
+                case kBoolErr:
+                    if (d.u8(7) == 0)
+                        agregar(d, TipoCelda::Booleano, d.u8(6) != 0, 0);
+                    else
+                        agregar(d, TipoCelda::Error, 0, hoja_.agregarTexto(textoError(d.u8(6))));
+                    break;
+                case kFormula:
+                    formulaDeTexto = false;
+                    if (d.u16(12) != 0xFFFF) {
+                        numero(d, d.f64(6));
+                        break;
+                    }
+                    switch (d.u8(6)) {
+                        case 0:
+                            formulaDeTexto = true;
+                            formula = {d.u16(0) + 1u, static_cast<uint16_t>(d.u16(2) + 1)};
+                            agregar(d, TipoCelda::Formula, 0, 0);
+                            break;
+                        case 1:
+                            agregar(d, TipoCelda::Booleano, d.u8(8) != 0, 0);
+                            break;
+                        case 2:
+                            agregar(d, TipoCelda::Error, 0,
+                                    hoja_.agregarTexto(textoError(d.u8(8))));
+                            break;
+                        case 3:
+                            agregar(d, TipoCelda::Texto, 0, hoja_.agregarTexto({}));
+                            break;
+                        default:
+                            agregar(d, TipoCelda::Formula, 0, 0);
+                            break;
+                    }
+                    break;
+                case kString:
+                    if (formulaDeTexto)
+                        hoja_.agregar({formula.fila, formula.columna, TipoCelda::Texto, 0,
+                                       hoja_.agregarTexto(cadenaCelda(d, 0))});
+                    formulaDeTexto = false;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -290,7 +322,9 @@ private:
         hoja_.agregar({fila + 1u, static_cast<uint16_t>(columna + 1),
                        fecha ? TipoCelda::Fecha : TipoCelda::Numero, valor, 0});
     }
-    void numero(const Bytes& d, double valor) { agregarNumero(d.u16(0), d.u16(2), d.u16(4), valor); }
+    void numero(const Bytes& d, double valor) {
+        agregarNumero(d.u16(0), d.u16(2), d.u16(4), valor);
+    }
     void agregar(const Bytes& d, TipoCelda tipo, double numero, uint32_t texto) {
         const uint16_t columna = d.u16(2);
         if (columna >= kMaxColumnas)
@@ -317,21 +351,30 @@ private:
     QString bytesPagina(QByteArrayView bytes) const {
         if (paginaCodigos_ == 1200)
             return desdeUtf16(bytes);
-        QStringDecoder decodificador(QByteArray("windows-" + QByteArray::number(paginaCodigos_)).constData());
+        QStringDecoder decodificador(
+            QByteArray("windows-" + QByteArray::number(paginaCodigos_)).constData());
         if (!decodificador.isValid())
             return QString::fromLatin1(bytes);
         return decodificador.decode(bytes);
     }
     static QString textoError(uint8_t codigo) {
         switch (codigo) {
-        case 0x00: return QStringLiteral("#NULL!");
-        case 0x07: return QStringLiteral("#DIV/0!");
-        case 0x0F: return QStringLiteral("#VALUE!");
-        case 0x17: return QStringLiteral("#REF!");
-        case 0x1D: return QStringLiteral("#NAME?");
-        case 0x24: return QStringLiteral("#NUM!");
-        case 0x2A: return QStringLiteral("#N/A");
-        default: return QStringLiteral("#N/A");
+            case 0x00:
+                return QStringLiteral("#NULL!");
+            case 0x07:
+                return QStringLiteral("#DIV/0!");
+            case 0x0F:
+                return QStringLiteral("#VALUE!");
+            case 0x17:
+                return QStringLiteral("#REF!");
+            case 0x1D:
+                return QStringLiteral("#NAME?");
+            case 0x24:
+                return QStringLiteral("#NUM!");
+            case 0x2A:
+                return QStringLiteral("#N/A");
+            default:
+                return QStringLiteral("#N/A");
         }
     }
 

@@ -34,13 +34,17 @@ TextoCelda::TextoCelda(const QLocale& configuracionRegional)
 
 QString TextoCelda::texto(const Hoja& hoja, const Celda& celda) const {
     switch (celda.tipo) {
-    case TipoCelda::Numero: return numero(celda.numero);
-    case TipoCelda::Fecha: return fecha(celda.numero, hoja.fecha1904);
-    case TipoCelda::Texto:
-    case TipoCelda::Error: return hoja.textoDe(celda);
-    case TipoCelda::Booleano:
-        return celda.numero != 0 ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
-    case TipoCelda::Formula: break;
+        case TipoCelda::Numero:
+            return numero(celda.numero);
+        case TipoCelda::Fecha:
+            return fecha(celda.numero, hoja.fecha1904);
+        case TipoCelda::Texto:
+        case TipoCelda::Error:
+            return hoja.textoDe(celda);
+        case TipoCelda::Booleano:
+            return celda.numero != 0 ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+        case TipoCelda::Formula:
+            break;
     }
     return {};
 }
@@ -52,15 +56,14 @@ QString TextoCelda::numero(double valor) const {
         return QStringLiteral("#NUM!");
     // d.dddddddddddddde±x: the 15 significant digits, then placed by hand.
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(valor),
-                                 std::chars_format::scientific, 14);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 14);
     const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
     const size_t posE = s.find('e');
     std::string digitos;
     digitos += s[0];
     digitos.append(s.substr(2, posE - 2));
-    while (digitos.size() > 1 && digitos.back() == '0')
-        digitos.pop_back();
+    while (digitos.size() > 1 && digitos.back() == '0') digitos.pop_back();
     int exponente = 0;
     std::from_chars(s.data() + posE + (s[posE + 1] == '+' ? 2 : 1), s.data() + s.size(), exponente);
 
@@ -121,7 +124,8 @@ QString TextoCelda::fecha(double serie, bool sistema1904) const {
     // Below 1 the 1900 system holds a time of day alone; the 1904 system's day 0 is a date.
     if (serie < 1 && !sistema1904)
         return hora;
-    const QString dia = configuracionRegional_.toString(QDate(1899, 12, 30).addDays(dias), formatoFecha_);
+    const QString dia =
+        configuracionRegional_.toString(QDate(1899, 12, 30).addDays(dias), formatoFecha_);
     return segundos == 0 ? dia : dia + QLatin1Char(' ') + hora;
 }
 

@@ -17,8 +17,7 @@ constexpr int kEntradasHeader = 109;
 std::vector<uint32_t> leerTabla(const Bytes& b, qsizetype pos, int n) {
     std::vector<uint32_t> v;
     v.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        v.push_back(b.u32(pos + 4 * i));
+    for (int i = 0; i < n; ++i) v.push_back(b.u32(pos + 4 * i));
     return v;
 }
 
@@ -85,8 +84,7 @@ ContenedorOle::ContenedorOle(const QByteArray& datos) : datos_(datos) {
     miniFlujo_ = leerCadena(raiz.inicio, raiz.tamano);
     const QByteArray mini = leerCadena(b.u32(60), UINT64_MAX);
     const Bytes m(mini);
-    for (qsizetype pos = 0; m.cabe(pos, 4); pos += 4)
-        miniFat_.push_back(m.u32(pos));
+    for (qsizetype pos = 0; m.cabe(pos, 4); pos += 4) miniFat_.push_back(m.u32(pos));
 }
 
 std::vector<uint32_t> ContenedorOle::cadena(const std::vector<uint32_t>& tabla,
@@ -113,7 +111,8 @@ QByteArray ContenedorOle::leerCadena(uint32_t inicio, uint64_t tamano) const {
         if (static_cast<uint64_t>(r.size()) >= tamano)
             break;
         const qsizetype pos = (qsizetype{s} + 1) * tamanoSector_;
-        r.append(b.tramo(pos, std::min<qsizetype>(tamanoSector_, std::max<qsizetype>(1, b.size() - pos))));
+        r.append(b.tramo(
+            pos, std::min<qsizetype>(tamanoSector_, std::max<qsizetype>(1, b.size() - pos))));
     }
     if (tamano != UINT64_MAX) {
         if (static_cast<uint64_t>(r.size()) < tamano)
@@ -130,7 +129,9 @@ const ContenedorOle::Entrada* ContenedorOle::buscar(const QString& nombre) const
     return nullptr;
 }
 
-bool ContenedorOle::tiene(const QString& nombre) const { return buscar(nombre) != nullptr; }
+bool ContenedorOle::tiene(const QString& nombre) const {
+    return buscar(nombre) != nullptr;
+}
 
 QByteArray ContenedorOle::flujo(const QString& nombre) const {
     const Entrada* e = buscar(nombre);

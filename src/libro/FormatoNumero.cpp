@@ -26,13 +26,30 @@ bool esFormatoFecha(int id, QStringView codigo) {
             continue;
         }
         switch (c) {
-        case u'"': enComillas = true; break;
-        case u'[': enCorchetes = true; break;
-        case u'\\': case u'_': case u'*': ++i; break;
-        case u'd': case u'D': case u'm': case u'M': case u'y': case u'Y':
-        case u'h': case u'H': case u's': case u'S':
-            return true;
-        default: break;
+            case u'"':
+                enComillas = true;
+                break;
+            case u'[':
+                enCorchetes = true;
+                break;
+            case u'\\':
+            case u'_':
+            case u'*':
+                ++i;
+                break;
+            case u'd':
+            case u'D':
+            case u'm':
+            case u'M':
+            case u'y':
+            case u'Y':
+            case u'h':
+            case u'H':
+            case u's':
+            case u'S':
+                return true;
+            default:
+                break;
         }
     }
     return false;
