@@ -6,10 +6,16 @@
 // Each row is different (keys, names, lots, prices), so nothing is served from a cache.
 //   Pdf       every label a page of one PDF file
 //   Imagenes  every label drawn into a reused 203-dpi image (a thermal printer's raster)
+//   Termica   every label drawn as a thermal printer's raster driver gets it: a 1-bit image of
+//             its dots at 203 dpi
 //   ...Memoria  the same with the rows given in memory: the engine alone, no query
+//   Referencia...  the same label drawn by a minimal QPainter + Zint loop (EtiquetaReferencia),
+//             from the rows in memory: the ceiling the figures above are read against
+//   Hojas     1,000 list rows on Letter sheets of 3 x 10 into one PDF, each row's label as many
+//             times as the run asks (1,000, 10,000, 100,000 labels)
 // Counters: labels per second of wall-clock time, the process's peak resident memory, and how
 // much the resident memory grew during the run (flat memory: the same peak for 1,000 and 4,000
-// labels).
+// labels). The sheets give their own peak (reset before the run), so the three runs compare.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,14 +23,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "BaseEtiquetas.h"
+#include "EtiquetaReferencia.h"
 #include "apoyo/Destino.h"
 #include "apoyo/Principal.h"
 #include "fb/Decimal.h"
 #include "platform/UiPrueba.h"
+#include "report/Hojas.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
 #include "session/ArchivoConfig.h"
@@ -36,6 +46,8 @@ constexpr int kEstacion = 77;
 constexpr int kMaximo = 4000;
 const QString kCarpeta = QStringLiteral(ETIQUETADO_REPORTES);
 const QString kPlantilla = QStringLiteral("Etiqueta.rtm");
+const QString kHoja = QStringLiteral("Hoja3x10Carta.rtm");
+constexpr int kFilasHoja = 1000;
 
 prueba::FilaEtiqueta fila(int i) {
     static const char* const kTipos[] = {"S", "L", ""};
@@ -77,6 +89,23 @@ double megasResidentes() {
     return campos.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The peak resident memory from here on: the sheets' runs compare their own peaks, not the
+// process's (whose earlier runs drew other things). False where the kernel does not allow it.
+bool reiniciarPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+double megasPicoDesdeReinicio() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // The labels' data in memory, in the columns the query returns.
 struct Memoria {
     QStringList columnas{"NOMBRE_ARTICULO", "CLAVE_BARRAS", "CLAVE_TEXTO",      "SERIE_LOTE",
@@ -96,11 +125,12 @@ enum class Datos { Base, Memoria };
 // Prepares row `i`'s label the way the data comes.
 class Etiquetas {
 public:
-    explicit Etiquetas(Datos datos)
+    explicit Etiquetas(Datos datos, QString plantilla = kPlantilla)
         : datos_(datos),
+          plantilla_(std::move(plantilla)),
           salida_(Base::una().base.conexion(), Base::una().base.transaccion(), ui_, config_) {
         salida_.setCarpetaReportes(kCarpeta);
-        reporte_.cargar(QDir(kCarpeta).filePath(kPlantilla));
+        reporte_.cargar(QDir(kCarpeta).filePath(plantilla_));
     }
     // The labels 1 to n are asked for next, in order, as a list's run asks for its rows.
     std::unique_ptr<reporte::Anticipacion> anticipar(int n) {
@@ -112,7 +142,7 @@ public:
     }
     reporte::Documento preparar(int i) {
         if (datos_ == Datos::Base)
-            return salida_.preparar(reporte_, i, kEstacion, kPlantilla, QString());
+            return salida_.preparar(reporte_, i, kEstacion, plantilla_, QString());
         static const Memoria m;
         reporte_.setFilas(m.columnas, {m.filas[i - 1]});
         return reporte_.preparar();
@@ -120,6 +150,7 @@ public:
 
 private:
     Datos datos_;
+    QString plantilla_;
     plataforma::UiPrueba ui_;       // preparing a label asks the desktop nothing
     sesion::ArchivoConfig config_;  // nor reads the settings: nothing is printed
     sesion::SalidaEtiquetas salida_;
@@ -176,6 +207,106 @@ void Imagenes(benchmark::State& state, Datos datos) {
     contadores(state, n, antes);
 }
 
+// Sheets of the Letter 3 x 10 template into one PDF: the list's rows prepared in order, each
+// row's label `copias` times, every sheet drawn as it fills.
+void Hojas(benchmark::State& state) {
+    const int etiquetasTotal = int(state.range(0));
+    const int copias = etiquetasTotal / kFilasHoja;
+    Etiquetas etiquetas(Datos::Base, kHoja);
+    QTemporaryDir dir;
+    for (int i = 1; i <= kCalentamiento; ++i) etiquetas.preparar(i);
+    if (!reiniciarPico())
+        state.SkipWithError("the kernel does not let the peak memory be reset (clear_refs)");
+    const double antes = megasResidentes();
+    for (auto _ : state) {
+        const auto anticipo = etiquetas.anticipar(kFilasHoja);
+        reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("hojas.pdf")));
+        reporte::ArmadoHojas armado;
+        for (int i = 1; i <= kFilasHoja; ++i) armado.agregar(etiquetas.preparar(i), copias);
+        pdf.agregar(armado.terminar());
+        pdf.terminar();
+        if (pdf.paginas() != (etiquetasTotal + 29) / 30)
+            state.SkipWithError("missing sheets");
+    }
+    contadores(state, etiquetasTotal, antes);
+    state.counters["MB_pico"] = megasPicoDesdeReinicio();
+}
+
+// The page as a raster-driver printer gets it (reporte::paginaImpresa).
+void Termica(benchmark::State& state, Datos datos) {
+    const int n = int(state.range(0));
+    Etiquetas etiquetas(datos);
+    reporte::OpcionesDibujo o;
+    o.resolucion = 203;
+    o.mapaDeBits = true;
+    for (int i = 1; i <= kCalentamiento; ++i) reporte::paginaImpresa(etiquetas.preparar(i), 0, o);
+    const double antes = megasResidentes();
+    for (auto _ : state) {
+        const auto anticipo = etiquetas.anticipar(n);
+        for (int i = 1; i <= n; ++i) {
+            const QImage puntos = reporte::paginaImpresa(etiquetas.preparar(i), 0, o);
+            benchmark::DoNotOptimize(puntos.constBits());
+        }
+    }
+    contadores(state, n, antes);
+}
+
+// --- The reference loop ----------------------------------------------------------------------
+
+const QVector<banco::FilaReferencia>& filasReferencia() {
+    static const QVector<banco::FilaReferencia> filas = [] {
+        QVector<banco::FilaReferencia> r;
+        for (int i = 1; i <= kMaximo; ++i) {
+            const prueba::FilaEtiqueta f = fila(i);
+            r.append({f.nombre, f.claveBarras, f.claveTexto, f.serieLote, f.tipo, f.caducidad,
+                      f.precio.toDouble()});
+        }
+        return r;
+    }();
+    return filas;
+}
+
+void ReferenciaImagenes(benchmark::State& state) {
+    const int n = int(state.range(0));
+    banco::EtiquetaReferencia etiqueta(QDir(kCarpeta).filePath(kPlantilla));
+    const auto& filas = filasReferencia();
+    QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
+    auto dibujar = [&](int i) {
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        etiqueta.dibujar(p, filas[i - 1]);
+    };
+    for (int i = 1; i <= kCalentamiento; ++i) dibujar(i);
+    const double antes = megasResidentes();
+    for (auto _ : state) {
+        for (int i = 1; i <= n; ++i) dibujar(i);
+        benchmark::DoNotOptimize(imagen.constBits());
+    }
+    contadores(state, n, antes);
+}
+
+void ReferenciaPdf(benchmark::State& state) {
+    const int n = int(state.range(0));
+    banco::EtiquetaReferencia etiqueta(QDir(kCarpeta).filePath(kPlantilla));
+    const auto& filas = filasReferencia();
+    QTemporaryDir dir;
+    auto escribir = [&](const QString& nombre, int cuantas) {
+        QPdfWriter pdf(dir.filePath(nombre));
+        pdf.setResolution(1200);
+        pdf.setPageLayout(reporte::distribucionPagina({53.5, 28}));
+        QPainter p(&pdf);
+        for (int i = 1; i <= cuantas; ++i) {
+            if (i > 1)
+                pdf.newPage();
+            etiqueta.dibujar(p, filas[i - 1]);
+        }
+    };
+    escribir(QStringLiteral("calentamiento.pdf"), kCalentamiento);
+    const double antes = megasResidentes();
+    for (auto _ : state) escribir(QStringLiteral("referencia.pdf"), n);
+    contadores(state, n, antes);
+}
+
 void Pdf_(benchmark::State& s) {
     Pdf(s, Datos::Base);
 }
@@ -187,6 +318,12 @@ void PdfMemoria(benchmark::State& s) {
 }
 void ImagenesMemoria(benchmark::State& s) {
     Imagenes(s, Datos::Memoria);
+}
+void Termica_(benchmark::State& s) {
+    Termica(s, Datos::Base);
+}
+void TermicaMemoria(benchmark::State& s) {
+    Termica(s, Datos::Memoria);
 }
 
 }  // namespace
@@ -209,6 +346,33 @@ BENCHMARK(PdfMemoria)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->
 BENCHMARK(ImagenesMemoria)
     ->Name("Imagenes203dpiMemoria")
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+BENCHMARK(Termica_)
+    ->Name("Termica203dpi")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(TermicaMemoria)
+    ->Name("Termica203dpiMemoria")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(ReferenciaPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ReferenciaImagenes)
+    ->Name("ReferenciaImagenes203dpi")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(Hojas)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
