@@ -221,9 +221,10 @@ void Hojas(benchmark::State& state) {
     for (auto _ : state) {
         const auto anticipo = etiquetas.anticipar(kFilasHoja);
         reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("hojas.pdf")));
-        reporte::ArmadoHojas armado;
+        reporte::ArmadoHojas armado(
+            0, [&pdf](const reporte::Documento& hoja, int) { return pdf.agregar(hoja); });
         for (int i = 1; i <= kFilasHoja; ++i) armado.agregar(etiquetas.preparar(i), copias);
-        pdf.agregar(armado.terminar());
+        armado.terminar();
         pdf.terminar();
         if (pdf.paginas() != (etiquetasTotal + 29) / 30)
             state.SkipWithError("missing sheets");
