@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ErrorReporte.h"
+#include "MapaDeBits.h"
 #include "VerificacionCodigos.h"
 #include "platform/ColaImpresion.h"
 
@@ -317,8 +318,7 @@ OpcionesDibujo opcionesImpresora(const QString& impresora, OpcionesDibujo o) {
 
 QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o) {
     // Grey only where the page has grey (pictures): bars and text are already black or white.
-    return imagenPagina(d, pagina, o.resolucion, o)
-        .convertToFormat(QImage::Format_Mono, Qt::DiffuseDither);
+    return aMapaDeBits(imagenPagina(d, pagina, o.resolucion, o));
 }
 
 int imprimir(const Documento& d, const QString& impresora, int copias, const QString& nombreTrabajo,
