@@ -13,15 +13,17 @@
 //             from the rows in memory: the ceiling the figures above are read against
 //   Hojas     1,000 list rows on Letter sheets of 3 x 10 into one PDF, each row's label as many
 //             times as the run asks (1,000, 10,000, 100,000 labels)
-// Counters: labels per second of wall-clock time, the process's peak resident memory, and how
-// much the resident memory grew during the run (flat memory: the same peak for 1,000 and 4,000
-// labels). The sheets give their own peak (reset before the run), so the three runs compare.
+// Counters: labels per second of wall-clock time, the process's peak resident memory, how
+// much the resident memory grew during the run, and for PDF the file's size per label (flat memory:
+// the same peak for 1,000 and 4,000 labels). The sheets give their own peak (reset before the run),
+// so the three runs compare.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -187,6 +189,8 @@ void Pdf(benchmark::State& state, Datos datos) {
             state.SkipWithError("missing pages");
     }
     contadores(state, n, antes);
+    state.counters["KB_por_etiqueta"] =
+        double(QFileInfo(dir.filePath(QStringLiteral("etiquetas.pdf"))).size()) / 1024.0 / n;
 }
 
 void Imagenes(benchmark::State& state, Datos datos) {
