@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <exception>
 
 #include "ErrorReporte.h"
 #include "MapaDeBits.h"
@@ -73,6 +74,11 @@ EscritorPdf::EscritorPdf(QString archivo, QString titulo)
     : archivo_(std::move(archivo)), titulo_(std::move(titulo)) {}
 
 EscritorPdf::~EscritorPdf() {
+    // A run an error interrupts leaves no file, as a cancelled one.
+    if (std::uncaught_exceptions() > 0) {
+        descartar();
+        return;
+    }
     try {
         terminar();
     } catch (const ErrorReporte&) {
@@ -217,6 +223,13 @@ TrabajoImpresion::TrabajoImpresion(const QString& impresora, int copias,
 }
 
 TrabajoImpresion::~TrabajoImpresion() {
+    // A run an error interrupts sends nothing: the user hears of the error, not of half a job.
+    if (std::uncaught_exceptions() > 0 && pintor_ && !terminado_) {
+        terminado_ = true;
+        impresora_.abort();
+        pintor_->end();
+        return;
+    }
     try {
         terminar();
     } catch (const ErrorReporte&) {

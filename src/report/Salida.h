@@ -25,7 +25,8 @@ using AvancePaginas = std::function<bool(int paginas)>;
 QPageLayout distribucionPagina(const QSizeF& tamanoMm);
 
 // Writes the pages of any number of documents into one PDF file, streaming: memory stays flat
-// however many pages go in. The file is complete once terminar() returns.
+// however many pages go in. The file is complete once terminar() returns; destroyed by an error
+// on its way, it leaves none.
 class EscritorPdf {
 public:
     explicit EscritorPdf(QString archivo, QString titulo = {});
@@ -80,7 +81,8 @@ QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o);
 
 // A print job that takes its pages as they come, so a long run (sheets) is drawn page by page
 // and never held whole. The printer is set up and the job begun at the first page; a job that
-// got no page sends nothing. Throws ErrorReporte as imprimir() does.
+// got no page sends nothing, nor one destroyed by an error on its way. Throws ErrorReporte as
+// imprimir() does.
 class TrabajoImpresion {
 public:
     // On a printer the caller set up (a print dialog's choice of printer and copies).

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "Herramientas.h"
+#include "report/ErrorReporte.h"
 #include "report/Hojas.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
@@ -206,4 +208,29 @@ TEST(Hojas, HojasNecesariasDesdeUnaPosicion) {
                           Caso{5, 26, 2}, Caso{40, 1, 1}})
         EXPECT_EQ(hojasNecesarias(h, c.inicio, c.etiquetas), c.hojas)
             << c.inicio << " + " << c.etiquetas;
+}
+
+// A run that an error stops half-way (a label that cannot be prepared) leaves no PDF: a file of
+// that name keeps what it had, as after a cancel.
+TEST(Hojas, UnErrorAMitadDeLasHojasDejaElArchivoComoEstaba) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hojas.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    Reporte r;
+    r.setPlantilla(marcas(carta3x10()));
+    EXPECT_THROW(
+        {
+            EscritorPdf escritor(pdf);
+            ArmadoHojas armado(0, [&](const Documento& h, int) { return escritor.agregar(h); });
+            armado.agregar(etiquetas(r, 1, 61));
+            throw ErrorReporte(QStringLiteral("la etiqueta 62 no se pudo preparar"));
+        },
+        ErrorReporte);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }
