@@ -14,9 +14,10 @@
 //   Hojas     1,000 list rows on Letter sheets of 3 x 10 into one PDF, each row's label as many
 //             times as the run asks (1,000, 10,000, 100,000 labels)
 // Counters: labels per second of wall-clock time, the process's peak resident memory, how
-// much the resident memory grew during the run, and for PDF the file's size per label (flat memory:
-// the same peak for 1,000 and 4,000 labels). The sheets give their own peak (reset before the run),
-// so the three runs compare.
+// much the resident memory grew during the run, and for PDF the file's size per label. The
+// output runs draw the reference loop's labels in turns with their own (see Turnos): their
+// labels per second are those of their own turns, and razon_bucle is their rate over the
+// loop's. The sheets give their own peak (reset before the run), so the three runs compare.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "BaseEtiquetas.h"
@@ -170,6 +172,107 @@ void contadores(benchmark::State& state, int etiquetas, double residentesAntes) 
 // they are drawn before the clock starts, so the rate is the one a running program sees.
 constexpr int kCalentamiento = 50;
 
+// --- The reference loop ----------------------------------------------------------------------
+
+const QVector<banco::FilaReferencia>& filasReferencia() {
+    static const QVector<banco::FilaReferencia> filas = [] {
+        QVector<banco::FilaReferencia> r;
+        for (int i = 1; i <= kMaximo; ++i) {
+            const prueba::FilaEtiqueta f = fila(i);
+            r.append({f.nombre, f.claveBarras, f.claveTexto, f.serieLote, f.tipo, f.caducidad,
+                      f.precio.toDouble()});
+        }
+        return r;
+    }();
+    return filas;
+}
+
+// The reference label drawn into a 203-dpi image or into a PDF file of its own, label by label.
+class Referencia {
+public:
+    enum Salida { Imagen, Pdf };
+    Referencia(Salida salida, const QString& archivoPdf)
+        : etiqueta_(QDir(kCarpeta).filePath(kPlantilla)),
+          imagen_(reporte::imagenVacia({53.5, 28}, 203)) {
+        if (salida == Pdf) {
+            pdf_ = std::make_unique<QPdfWriter>(archivoPdf);
+            pdf_->setResolution(1200);
+            pdf_->setPageLayout(reporte::distribucionPagina({53.5, 28}));
+            pintorPdf_ = std::make_unique<QPainter>(pdf_.get());
+        }
+    }
+    void dibujar(int i) {
+        const banco::FilaReferencia& f = filasReferencia()[(i - 1) % kMaximo];
+        if (pdf_) {
+            if (paginas_++ > 0)
+                pdf_->newPage();
+            etiqueta_.dibujar(*pintorPdf_, f);
+            return;
+        }
+        imagen_.fill(Qt::white);
+        QPainter p(&imagen_);
+        etiqueta_.dibujar(p, f);
+    }
+    void terminar() {
+        if (pintorPdf_)
+            pintorPdf_->end();
+        benchmark::DoNotOptimize(imagen_.constBits());
+    }
+
+private:
+    banco::EtiquetaReferencia etiqueta_;
+    QImage imagen_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<QPainter> pintorPdf_;
+    int paginas_ = 0;
+};
+
+// Runs the program's labels and the reference loop's in turns of kTramo labels and times each
+// side apart, so a busy machine slows both alike: their ratio holds where the rates swing.
+// The labels per second are those of the program's own turns.
+class Turnos {
+public:
+    static constexpr int kTramo = 50;
+
+    template <class Programa, class Bucle>
+    void correr(int n, Programa&& programa, Bucle&& bucle) {
+        for (int desde = 1; desde <= n; desde += kTramo) {
+            const int hasta = std::min(n, desde + kTramo - 1);
+            medir(programa_, [&] {
+                for (int i = desde; i <= hasta; ++i) programa(i);
+            });
+            medir(bucle_, [&] {
+                for (int i = desde; i <= hasta; ++i) bucle(i);
+            });
+        }
+        etiquetas_ += n;
+    }
+    template <class F>
+    void programa(F&& f) {
+        medir(programa_, f);
+    }
+    template <class F>
+    void bucle(F&& f) {
+        medir(bucle_, f);
+    }
+    void contadores(benchmark::State& state) const {
+        state.counters["etiquetas/s"] = etiquetas_ / programa_;
+        state.counters["bucle/s"] = etiquetas_ / bucle_;
+        state.counters["razon_bucle"] = bucle_ / programa_;
+    }
+
+private:
+    template <class F>
+    static void medir(double& segundos, F&& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double programa_ = 0;
+    double bucle_ = 0;
+    double etiquetas_ = 0;
+};
+
 void Pdf(benchmark::State& state, Datos datos) {
     const int n = int(state.range(0));
     Etiquetas etiquetas(datos);
@@ -180,35 +283,62 @@ void Pdf(benchmark::State& state, Datos datos) {
         pdf.terminar();
     }
     const double antes = megasResidentes();
+    Turnos turnos;
     for (auto _ : state) {
         const auto anticipo = etiquetas.anticipar(n);
         reporte::EscritorPdf pdf(dir.filePath(QStringLiteral("etiquetas.pdf")));
-        for (int i = 1; i <= n; ++i) pdf.agregar(etiquetas.preparar(i));
-        pdf.terminar();
+        Referencia referencia(Referencia::Pdf, dir.filePath(QStringLiteral("referencia.pdf")));
+        turnos.correr(
+            n, [&](int i) { pdf.agregar(etiquetas.preparar(i)); },
+            [&](int i) { referencia.dibujar(i); });
+        turnos.programa([&] { pdf.terminar(); });
+        turnos.bucle([&] { referencia.terminar(); });
         if (pdf.paginas() != n)
             state.SkipWithError("missing pages");
     }
     contadores(state, n, antes);
+    turnos.contadores(state);
     state.counters["KB_por_etiqueta"] =
         double(QFileInfo(dir.filePath(QStringLiteral("etiquetas.pdf"))).size()) / 1024.0 / n;
 }
 
-void Imagenes(benchmark::State& state, Datos datos) {
+// Each label drawn as `dibujar` draws it, in turns with the reference loop's 203-dpi images.
+template <class Dibujo>
+void Raster(benchmark::State& state, Datos datos, Dibujo&& dibujar) {
     const int n = int(state.range(0));
     Etiquetas etiquetas(datos);
-    QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
-    for (int i = 1; i <= kCalentamiento; ++i)
-        reporte::dibujarEnImagen(imagen, etiquetas.preparar(i), 0);
+    for (int i = 1; i <= kCalentamiento; ++i) dibujar(etiquetas.preparar(i));
     const double antes = megasResidentes();
+    Turnos turnos;
     for (auto _ : state) {
         const auto anticipo = etiquetas.anticipar(n);
-        for (int i = 1; i <= n; ++i) {
-            const reporte::Documento d = etiquetas.preparar(i);
-            reporte::dibujarEnImagen(imagen, d, 0);
-        }
-        benchmark::DoNotOptimize(imagen.constBits());
+        Referencia referencia(Referencia::Imagen, {});
+        turnos.correr(
+            n, [&](int i) { dibujar(etiquetas.preparar(i)); },
+            [&](int i) { referencia.dibujar(i); });
+        referencia.terminar();
     }
     contadores(state, n, antes);
+    turnos.contadores(state);
+}
+
+void Imagenes(benchmark::State& state, Datos datos) {
+    QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
+    Raster(state, datos, [&imagen](const reporte::Documento& d) {
+        reporte::dibujarEnImagen(imagen, d, 0);
+        benchmark::DoNotOptimize(imagen.constBits());
+    });
+}
+
+// The page as a raster-driver printer gets it (reporte::paginaImpresa).
+void Termica(benchmark::State& state, Datos datos) {
+    reporte::OpcionesDibujo o;
+    o.resolucion = 203;
+    o.mapaDeBits = true;
+    Raster(state, datos, [&o](const reporte::Documento& d) {
+        const QImage puntos = reporte::paginaImpresa(d, 0, o);
+        benchmark::DoNotOptimize(puntos.constBits());
+    });
 }
 
 // Sheets of the Letter 3 x 10 template into one PDF: the list's rows prepared in order, each
@@ -237,79 +367,29 @@ void Hojas(benchmark::State& state) {
     state.counters["MB_pico"] = megasPicoDesdeReinicio();
 }
 
-// The page as a raster-driver printer gets it (reporte::paginaImpresa).
-void Termica(benchmark::State& state, Datos datos) {
+// The reference loop alone.
+void Referencia_(benchmark::State& state, Referencia::Salida salida) {
     const int n = int(state.range(0));
-    Etiquetas etiquetas(datos);
-    reporte::OpcionesDibujo o;
-    o.resolucion = 203;
-    o.mapaDeBits = true;
-    for (int i = 1; i <= kCalentamiento; ++i) reporte::paginaImpresa(etiquetas.preparar(i), 0, o);
-    const double antes = megasResidentes();
-    for (auto _ : state) {
-        const auto anticipo = etiquetas.anticipar(n);
-        for (int i = 1; i <= n; ++i) {
-            const QImage puntos = reporte::paginaImpresa(etiquetas.preparar(i), 0, o);
-            benchmark::DoNotOptimize(puntos.constBits());
-        }
-    }
-    contadores(state, n, antes);
-}
-
-// --- The reference loop ----------------------------------------------------------------------
-
-const QVector<banco::FilaReferencia>& filasReferencia() {
-    static const QVector<banco::FilaReferencia> filas = [] {
-        QVector<banco::FilaReferencia> r;
-        for (int i = 1; i <= kMaximo; ++i) {
-            const prueba::FilaEtiqueta f = fila(i);
-            r.append({f.nombre, f.claveBarras, f.claveTexto, f.serieLote, f.tipo, f.caducidad,
-                      f.precio.toDouble()});
-        }
-        return r;
-    }();
-    return filas;
-}
-
-void ReferenciaImagenes(benchmark::State& state) {
-    const int n = int(state.range(0));
-    banco::EtiquetaReferencia etiqueta(QDir(kCarpeta).filePath(kPlantilla));
-    const auto& filas = filasReferencia();
-    QImage imagen = reporte::imagenVacia({53.5, 28}, 203);
-    auto dibujar = [&](int i) {
-        imagen.fill(Qt::white);
-        QPainter p(&imagen);
-        etiqueta.dibujar(p, filas[i - 1]);
-    };
-    for (int i = 1; i <= kCalentamiento; ++i) dibujar(i);
-    const double antes = megasResidentes();
-    for (auto _ : state) {
-        for (int i = 1; i <= n; ++i) dibujar(i);
-        benchmark::DoNotOptimize(imagen.constBits());
-    }
-    contadores(state, n, antes);
-}
-
-void ReferenciaPdf(benchmark::State& state) {
-    const int n = int(state.range(0));
-    banco::EtiquetaReferencia etiqueta(QDir(kCarpeta).filePath(kPlantilla));
-    const auto& filas = filasReferencia();
     QTemporaryDir dir;
-    auto escribir = [&](const QString& nombre, int cuantas) {
-        QPdfWriter pdf(dir.filePath(nombre));
-        pdf.setResolution(1200);
-        pdf.setPageLayout(reporte::distribucionPagina({53.5, 28}));
-        QPainter p(&pdf);
-        for (int i = 1; i <= cuantas; ++i) {
-            if (i > 1)
-                pdf.newPage();
-            etiqueta.dibujar(p, filas[i - 1]);
-        }
-    };
-    escribir(QStringLiteral("calentamiento.pdf"), kCalentamiento);
+    {
+        Referencia calentamiento(salida, dir.filePath(QStringLiteral("calentamiento.pdf")));
+        for (int i = 1; i <= kCalentamiento; ++i) calentamiento.dibujar(i);
+        calentamiento.terminar();
+    }
     const double antes = megasResidentes();
-    for (auto _ : state) escribir(QStringLiteral("referencia.pdf"), n);
+    for (auto _ : state) {
+        Referencia referencia(salida, dir.filePath(QStringLiteral("referencia.pdf")));
+        for (int i = 1; i <= n; ++i) referencia.dibujar(i);
+        referencia.terminar();
+    }
     contadores(state, n, antes);
+}
+
+void ReferenciaImagenes(benchmark::State& s) {
+    Referencia_(s, Referencia::Imagen);
+}
+void ReferenciaPdf(benchmark::State& s) {
+    Referencia_(s, Referencia::Pdf);
 }
 
 void Pdf_(benchmark::State& s) {
