@@ -223,13 +223,8 @@ TrabajoImpresion::TrabajoImpresion(const QString& impresora, int copias,
 }
 
 TrabajoImpresion::~TrabajoImpresion() {
-    // A run an error interrupts sends nothing: the user hears of the error, not of half a job.
-    if (std::uncaught_exceptions() > 0 && pintor_ && !terminado_) {
-        terminado_ = true;
-        impresora_.abort();
-        pintor_->end();
-        return;
-    }
+    // A run an error interrupts still sends the pages drawn before it: Qt's print engines on
+    // CUPS cannot take back a job once its painter began.
     try {
         terminar();
     } catch (const ErrorReporte&) {

@@ -81,8 +81,7 @@ QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o);
 
 // A print job that takes its pages as they come, so a long run (sheets) is drawn page by page
 // and never held whole. The printer is set up and the job begun at the first page; a job that
-// got no page sends nothing, nor one destroyed by an error on its way. Throws ErrorReporte as
-// imprimir() does.
+// got no page sends nothing. Throws ErrorReporte as imprimir() does.
 class TrabajoImpresion {
 public:
     // On a printer the caller set up (a print dialog's choice of printer and copies).
