@@ -162,21 +162,26 @@ QString SalidaComandos::imprimirFilas(const QString& formato, const QString& imp
     return {};
 }
 
-// The sheets are laid out first (counted in labels), then sent page by page (counted in
-// sheets); a cancel between pages sends the pages drawn so far and nothing more.
+// Each sheet goes to the printer as soon as it is full; a cancel between sheets sends the sheets
+// drawn until then and nothing more.
 QString SalidaComandos::imprimirHojas(const QString& formato, const QString& impresora,
                                       CorridaLarga& corrida) {
-    const auto hojas = armarHojas(formato, corrida);
-    if (!hojas)
-        return kImpresionCanceladaSinEnvio;
-    corrida.contar(hojas->cantidadPaginas(), kHojas);
-    const int enviadas =
-        salida_.Imprimir(*hojas, impresora, [&corrida](int) { return corrida.avanzar(); });
-    if (panelHoja_)
+    salida_.esHoja(formato);
+    const int total = reporte::hojasNecesarias(*salida_.reporte().plantilla().pagina.hoja,
+                                               primeraPosicion(), etiquetasDe(lista_.modelo()));
+    const auto trabajo = salida_.trabajo(impresora);
+    if (!trabajo)
+        return {};
+    armarHojas(corrida,
+               [&trabajo](const reporte::Documento& hoja) { trabajo->agregarPagina(hoja, 0); });
+    const int enviadas = trabajo->terminar();
+    if (enviadas > 0 && panelHoja_)
         panelHoja_->reiniciar();  // the part-used sheet is finished
     if (!corrida.cancelada())
         return {};
-    return kImpresionCancelada.arg(enviadas).arg(hojas->cantidadPaginas()).arg(kHojas);
+    if (enviadas == 0)
+        return kImpresionCanceladaSinEnvio;
+    return kImpresionCancelada.arg(enviadas).arg(total).arg(kHojas);
 }
 
 namespace {
@@ -216,24 +221,31 @@ bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QStr
     return salida_.confirmarCodigos(etiqueta, impresora);
 }
 
-std::optional<reporte::Documento> SalidaComandos::armarHojas(const QString& formato,
-                                                             CorridaLarga& corrida) {
+int SalidaComandos::primeraPosicion() const {
+    const reporte::Pagina& pagina = salida_.reporte().plantilla().pagina;
+    if (!panelHoja_ || !pagina.hoja)
+        return 0;
+    return reporte::posicionInicio(*pagina.hoja, panelHoja_->fila(), panelHoja_->columna());
+}
+
+bool SalidaComandos::armarHojas(CorridaLarga& corrida,
+                                const std::function<void(const reporte::Documento&)>& entrega) {
     const ModeloListado& m = lista_.modelo();
     corrida.contar(etiquetasDe(m), kEtiquetas);
-    // The template is loaded: esHoja() said so.
-    reporte::Reporte& r = salida_.reporte();
-    const reporte::Hoja hoja = *r.plantilla().pagina.hoja;
-    reporte::ArmadoHojas armado(
-        panelHoja_ ? reporte::posicionInicio(hoja, panelHoja_->fila(), panelHoja_->columna()) : 0);
-    const auto anticipo = salida_.anticipar(r, filasSalida(false), lista_.idEquipo());
-    for (int fila = 0; fila < m.rowCount(); ++fila) {
-        armado.agregar(
-            salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),
-            m.numEtiquetas(fila));
-        if (!corrida.avanzar(std::max(0, m.numEtiquetas(fila))))
-            return std::nullopt;
-    }
-    return armado.terminar();
+    const QString formato = ventana_.formatoSeleccionado();
+    reporte::ArmadoHojas armado(primeraPosicion(),
+                                [&](const reporte::Documento& hoja, int etiquetas) {
+                                    entrega(hoja);
+                                    return corrida.avanzar(etiquetas);
+                                });
+    const auto anticipo = salida_.anticipar(salida_.reporte(), filasSalida(false), lista_.idEquipo());
+    for (int fila = 0; fila < m.rowCount(); ++fila)
+        if (!armado.agregar(
+                salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),
+                m.numEtiquetas(fila)))
+            return false;
+    armado.terminar();
+    return !corrida.cancelada();
 }
 
 QVector<sesion::SalidaEtiquetas::FilaSalida> SalidaComandos::filasSalida(bool soloImpresas) const {
@@ -269,11 +281,21 @@ void SalidaComandos::btnVistaPreviaClick() {
         {
             CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
             salida_.reiniciarTransaccion();
-            if (!salida_.esHoja(formato))
+            if (!salida_.esHoja(formato)) {
                 documento = std::make_shared<const reporte::Documento>(
                     salida_.preparar(m.idFila(0), lista_.idEquipo(), formato, m.notaManual(0)));
-            else if (auto hojas = armarHojas(formato, corrida))
-                documento = std::make_shared<const reporte::Documento>(std::move(*hojas));
+            } else {
+                // The window shows the whole run: its sheets are kept as they fill.
+                reporte::Documento hojas;
+                const bool completa = armarHojas(corrida, [&hojas](const reporte::Documento& h) {
+                    QVector<reporte::PaginaDocumento> paginas = std::move(hojas.paginas);
+                    paginas += h.paginas;
+                    hojas = h;  // the template loads the run met so far
+                    hojas.paginas = std::move(paginas);
+                });
+                if (completa)
+                    documento = std::make_shared<const reporte::Documento>(std::move(hojas));
+            }
         }
         if (documento)
             salida_.VistaPrevia(std::move(documento), ventana_.textoImpresora());
@@ -292,16 +314,19 @@ void SalidaComandos::btnPDFClick() {
                 return;
             }
             salida_.reiniciarTransaccion();
-            if (const auto hojas = armarHojas(formato, corrida)) {
-                corrida.contar(0, {});  // while the save dialog asks
-                const int paginas = hojas->cantidadPaginas();
-                salida_.PDF(*hojas, [&corrida, paginas](int pagina) {
-                    if (pagina == 1)
-                        corrida.contar(paginas, kHojas);
-                    return corrida.avanzar();
-                });
+            corrida.contar(0, {});  // while the save dialog asks
+            const QString ruta = salida_.elegirPdf(formato);
+            if (ruta.isEmpty())
+                return;
+            // Each sheet into the file as it fills; a cancelled run leaves no file.
+            reporte::EscritorPdf pdf(ruta);
+            if (!armarHojas(corrida, [&pdf](const reporte::Documento& h) { pdf.agregar(h); })) {
+                pdf.descartar();
+                cancelado = true;
+            } else {
+                pdf.terminar();
+                salida_.pdfGuardado(ruta);
             }
-            cancelado = corrida.cancelada();
         }
         if (cancelado)
             ui_.mensaje(Icono::Informacion, sesion::kTituloPrograma, kPdfCancelado, Boton::Ok,

@@ -5,7 +5,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "ContextoComandos.h"
 #include "PanelHoja.h"
@@ -97,9 +96,12 @@ private:
     void advertir(const QString& titulo, const QString& texto);
 
     bool hayImpresoras() const;
-    // For a template with a sheet: every row's label as many times as its count, laid out from
-    // the panel's start position, counted in labels; none when cancelled.
-    std::optional<reporte::Documento> armarHojas(const QString& formato, CorridaLarga& corrida);
+    // For a template with a sheet (loaded): every row's label as many times as its count, laid
+    // out from the panel's start position; each sheet goes to `entrega` as soon as it is full,
+    // and the progress counts the labels on it. False when cancelled.
+    bool armarHojas(CorridaLarga& corrida,
+                    const std::function<void(const reporte::Documento&)>& entrega);
+    int primeraPosicion() const;
     // The print run, row by row (a job each) or as sheets; what a cancelled run sent, or empty
     // when it ran to its end.
     QString imprimirFilas(const QString& formato, const QString& impresora, CorridaLarga& corrida);

@@ -246,19 +246,31 @@ bool cajaEnPuntos(const QPainter& p, const QRectF& caja, double punto, QRectF* p
 }
 
 // Fills whole-dot rectangles (in output dots) in device units, without antialiasing, all in
-// one call: a fill per bar costs more than its pixels at label sizes.
+// one call: a fill per bar costs more than its pixels at label sizes. When a dot is a whole
+// number of device units (an image at the output's resolution) the rectangles go as integers:
+// the raster engine fills those as spans, where fractional ones go through its path filler
+// (half the time of a 203-dpi label).
 void pintarPuntos(QPainter& p, const QVarLengthArray<QRectF, 128>& rects, double punto,
                   const QColor& color) {
-    QVarLengthArray<QRectF, 128> enDispositivo;
-    for (const QRectF& r : rects)
-        enDispositivo.append(
-            QRectF(r.x() * punto, r.y() * punto, r.width() * punto, r.height() * punto));
     p.save();
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(color);
-    p.drawRects(enDispositivo.constData(), int(enDispositivo.size()));
+    if (punto == std::floor(punto)) {
+        const int n = int(punto);
+        QVarLengthArray<QRect, 128> enteros;
+        for (const QRectF& r : rects)
+            enteros.append(
+                QRect(int(r.x()) * n, int(r.y()) * n, int(r.width()) * n, int(r.height()) * n));
+        p.drawRects(enteros.constData(), int(enteros.size()));
+    } else {
+        QVarLengthArray<QRectF, 128> enDispositivo;
+        for (const QRectF& r : rects)
+            enDispositivo.append(
+                QRectF(r.x() * punto, r.y() * punto, r.width() * punto, r.height() * punto));
+        p.drawRects(enDispositivo.constData(), int(enDispositivo.size()));
+    }
     p.restore();
 }
 

@@ -4,9 +4,11 @@
 
 namespace reporte {
 
-void ArmadoHojas::agregar(const Documento& etiqueta, int copias) {
+bool ArmadoHojas::agregar(const Documento& etiqueta, int copias) {
+    if (detenida_)
+        return false;
     if (!etiqueta.recursos || copias <= 0 || etiqueta.paginas.isEmpty())
-        return;
+        return true;
     const Plantilla& p = etiqueta.plantilla();
     if (!doc_.recursos) {
         doc_.recursos = etiqueta.recursos;
@@ -17,14 +19,16 @@ void ArmadoHojas::agregar(const Documento& etiqueta, int copias) {
         hoja_ = p.pagina.hoja.value_or(h);
         doc_.tamanoHoja = QSizeF(hoja_->ancho, hoja_->alto);
         posicion_ = std::min(inicio_, hoja_->etiquetas() - 1);
-    } else if (etiqueta.recursos != doc_.recursos) {
+    } else if (etiqueta.recursos != doc_.recursos &&
+               std::find(doc_.otrosRecursos.begin(), doc_.otrosRecursos.end(), etiqueta.recursos) ==
+                   doc_.otrosRecursos.end()) {
         // The template was read again during the run: its objects are new ones.
         doc_.otrosRecursos.push_back(etiqueta.recursos);
     }
     for (int c = 0; c < copias; ++c) {
         for (const PaginaDocumento& pagina : etiqueta.paginas) {
             if (doc_.paginas.isEmpty() || posicion_ >= hoja_->etiquetas()) {
-                if (!doc_.paginas.isEmpty())
+                if (!doc_.paginas.isEmpty() || colocadas_ > 0)
                     posicion_ = 0;
                 doc_.paginas.append(PaginaDocumento{});
             }
@@ -35,17 +39,49 @@ void ArmadoHojas::agregar(const Documento& etiqueta, int copias) {
                 destino.append(std::move(e));
             }
             ++colocadas_;
+            ++enHoja_;
+            if (posicion_ >= hoja_->etiquetas() && !entregar())
+                return false;
         }
     }
+    return true;
+}
+
+// The sheet being filled, to the delivery; without one it stays in the document.
+bool ArmadoHojas::entregar() {
+    if (!entrega_) {
+        enHoja_ = 0;
+        return true;
+    }
+    const int etiquetas = enHoja_;
+    enHoja_ = 0;
+    ++entregadas_;
+    const bool seguir = entrega_(doc_, etiquetas);
+    doc_.paginas.clear();
+    detenida_ = !seguir;
+    return seguir;
 }
 
 Documento ArmadoHojas::terminar() {
+    if (!detenida_ && enHoja_ > 0)
+        entregar();
     Documento d = std::move(doc_);
     doc_ = Documento{};
     hoja_.reset();
     posicion_ = 0;
     colocadas_ = 0;
+    enHoja_ = 0;
+    entregadas_ = 0;
+    detenida_ = false;
     return d;
+}
+
+int hojasNecesarias(const Hoja& hoja, int inicio, int etiquetas) {
+    if (etiquetas <= 0)
+        return 0;
+    const int porHoja = std::max(1, hoja.etiquetas());
+    const int primera = std::clamp(inicio, 0, porHoja - 1);
+    return (primera + etiquetas + porHoja - 1) / porHoja;
 }
 
 int posicionInicio(const Hoja& hoja, int fila, int columna) {

@@ -8,8 +8,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <exception>
 
 #include "ErrorReporte.h"
+#include "MapaDeBits.h"
 #include "VerificacionCodigos.h"
 #include "platform/ColaImpresion.h"
 
@@ -21,28 +23,41 @@ QString milimetros(double v) {
     return QString::number(v, 'g', 6);
 }
 
-// Pages in order, each after `avance` allowed it. A printer that makes its own raster gets each
-// page as its own dots: one pixel of the image on one dot, from the sheet's corner (the image's
-// last row and column may reach past the sheet by less than a dot).
-int dibujarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Documento& d,
-                   const OpcionesDibujo& o, const AvancePaginas& avance) {
-    for (int i = 0; i < d.cantidadPaginas(); ++i) {
-        if (i > 0)
-            dispositivo.newPage();
-        p.save();
-        escalarAMilimetros(p);
-        if (o.mapaDeBits) {
-            const QImage puntos = paginaImpresa(d, i, o);
-            const double mm = 25.4 / o.resolucion;
-            p.drawImage(QRectF(0, 0, puntos.width() * mm, puntos.height() * mm), puntos);
-        } else {
-            dibujarPagina(p, d, i, o);
-        }
-        p.restore();
-        if (avance && !avance(i + 1))
-            return i + 1;
+// A printer that makes its own raster gets each page as its own dots: one pixel of the image on
+// one dot, from the sheet's corner (the image's last row and column may reach past the sheet by
+// less than a dot).
+void dibujarPaginaImpresa(QPainter& p, const Documento& d, int i, const OpcionesDibujo& o) {
+    p.save();
+    escalarAMilimetros(p);
+    if (o.mapaDeBits) {
+        const QImage puntos = paginaImpresa(d, i, o);
+        const double mm = 25.4 / o.resolucion;
+        p.drawImage(QRectF(0, 0, puntos.width() * mm, puntos.height() * mm), puntos);
+    } else {
+        dibujarPagina(p, d, i, o);
     }
-    return d.cantidadPaginas();
+    p.restore();
+}
+
+QString rechazoTamano(const QString& impresora, const Documento& d) {
+    return QStringLiteral(
+               "La impresora \"%1\" no acepta el tamaño de página de la plantilla "
+               "\"%2\" (%3 x %4 mm).")
+        .arg(impresora, d.plantilla().nombre, milimetros(d.tamano().width()),
+             milimetros(d.tamano().height()));
+}
+
+ErrorReporte rechazado(const QString& impresora, const QString& motivo) {
+    return ErrorReporte(
+        QStringLiteral("La impresora \"%1\" no aceptó el trabajo de impresión%2.")
+            .arg(impresora, motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
+}
+
+QPrinterInfo instalada(const QString& impresora) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
+    if (info.isNull())
+        throw ErrorReporte(QStringLiteral("La impresora \"%1\" no está instalada.").arg(impresora));
+    return info;
 }
 
 }  // namespace
@@ -59,6 +74,11 @@ EscritorPdf::EscritorPdf(QString archivo, QString titulo)
     : archivo_(std::move(archivo)), titulo_(std::move(titulo)) {}
 
 EscritorPdf::~EscritorPdf() {
+    // A run an error interrupts leaves no file, as a cancelled one.
+    if (std::uncaught_exceptions() > 0) {
+        descartar();
+        return;
+    }
     try {
         terminar();
     } catch (const ErrorReporte&) {
@@ -189,41 +209,105 @@ QImage imagenPagina(const Documento& d, int pagina, double dpi, const OpcionesDi
 
 // --- Printers --------------------------------------------------------------------------------
 
-int imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o,
-             const AvancePaginas& avance) {
-    if (d.cantidadPaginas() == 0)
-        return 0;
-    const QString nombre = impresora.printerName();
-    if (!impresora.setPageLayout(distribucionPagina(d.tamano())))
-        throw ErrorReporte(QStringLiteral("La impresora \"%1\" no acepta el tamaño de página de "
-                                          "la plantilla \"%2\" (%3 x %4 mm).")
-                               .arg(nombre, d.plantilla().nombre, milimetros(d.tamano().width()),
-                                    milimetros(d.tamano().height())));
+TrabajoImpresion::TrabajoImpresion(QPrinter& impresora, const OpcionesDibujo& o)
+    : impresora_(impresora), opciones_(o) {}
+
+TrabajoImpresion::TrabajoImpresion(const QString& impresora, int copias,
+                                   const QString& nombreTrabajo, const OpcionesDibujo& o)
+    : propia_(std::make_unique<QPrinter>(instalada(impresora), QPrinter::HighResolution)),
+      impresora_(*propia_),
+      opciones_(o) {
+    impresora_.setDocName(nombreTrabajo);
+    impresora_.setCreator(QCoreApplication::applicationName());
+    impresora_.setCopyCount(std::max(1, copias));
+}
+
+TrabajoImpresion::~TrabajoImpresion() {
+    // A run an error interrupts still sends the pages drawn before it: Qt's print engines on
+    // CUPS cannot take back a job once its painter began.
+    try {
+        terminar();
+    } catch (const ErrorReporte&) {
+        // Destruction cannot report; callers that care call terminar() themselves.
+    }
+}
+
+void TrabajoImpresion::empezar(const Documento& d) {
+    const QString nombre = impresora_.printerName();
+    if (impresora_.docName().isEmpty())
+        impresora_.setDocName(d.plantilla().nombreTrabajo);
+    if (!impresora_.setPageLayout(distribucionPagina(d.tamano())))
+        throw ErrorReporte(rechazoTamano(nombre, d));
     // setPageLayout() brings the printable-area margins back; the template places everything
     // from the sheet's corner.
-    impresora.setFullPage(true);
-    const bool enCola = impresora.outputFormat() == QPrinter::NativeFormat;
-    auto rechazado = [&](const QString& motivo) {
-        return ErrorReporte(
-            QStringLiteral("La impresora \"%1\" no aceptó el trabajo de impresión%2.")
-                .arg(nombre, motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
-    };
-    if (enCola)
+    impresora_.setFullPage(true);
+    tamano_ = d.tamano();
+    enCola_ = impresora_.outputFormat() == QPrinter::NativeFormat;
+    if (enCola_)
         if (const QString motivo = plataforma::antesDeEnviar(nombre); !motivo.isEmpty())
-            throw rechazado(motivo);
+            throw rechazado(nombre, motivo);
     // A print-to-file choice of the dialog is a PDF: it keeps the shapes.
-    const OpcionesDibujo salida = enCola ? opcionesImpresora(nombre, o) : o;
-    QPainter p;
-    if (!p.begin(&impresora))
+    if (enCola_)
+        opciones_ = opcionesImpresora(nombre, opciones_);
+    pintor_ = std::make_unique<QPainter>();
+    if (!pintor_->begin(&impresora_)) {
+        pintor_.reset();
         throw ErrorReporte(
             QStringLiteral("No se pudo empezar a imprimir en la impresora \"%1\".").arg(nombre));
-    const int enviadas = dibujarPaginas(p, impresora, d, salida, avance);
-    if (!p.end() || impresora.printerState() == QPrinter::Error)
-        throw rechazado({});
-    if (enCola)
+    }
+}
+
+void TrabajoImpresion::agregarPagina(const Documento& d, int pagina) {
+    if (terminado_)
+        throw ErrorReporte(QStringLiteral("El trabajo de impresión ya terminó."));
+    if (!pintor_) {
+        empezar(d);
+    } else {
+        if (d.tamano() != tamano_) {
+            if (!impresora_.setPageLayout(distribucionPagina(d.tamano())))
+                throw ErrorReporte(rechazoTamano(impresora_.printerName(), d));
+            tamano_ = d.tamano();
+        }
+        impresora_.newPage();
+    }
+    dibujarPaginaImpresa(*pintor_, d, pagina, opciones_);
+    ++paginas_;
+}
+
+int TrabajoImpresion::terminar() {
+    if (terminado_ || !pintor_) {
+        terminado_ = true;
+        return paginas_;
+    }
+    terminado_ = true;
+    const QString nombre = impresora_.printerName();
+    const bool terminado = pintor_->end();
+    pintor_.reset();
+    if (!terminado || impresora_.printerState() == QPrinter::Error)
+        throw rechazado(nombre, {});
+    if (enCola_)
         if (const QString motivo = plataforma::despuesDeEnviar(nombre); !motivo.isEmpty())
-            throw rechazado(motivo);
-    return enviadas;
+            throw rechazado(nombre, motivo);
+    return paginas_;
+}
+
+namespace {
+
+int imprimirEn(TrabajoImpresion& trabajo, const Documento& d, const AvancePaginas& avance) {
+    for (int i = 0; i < d.cantidadPaginas(); ++i) {
+        trabajo.agregarPagina(d, i);
+        if (avance && !avance(i + 1))
+            break;
+    }
+    return trabajo.terminar();
+}
+
+}  // namespace
+
+int imprimir(const Documento& d, QPrinter& impresora, const OpcionesDibujo& o,
+             const AvancePaginas& avance) {
+    TrabajoImpresion trabajo(impresora, o);
+    return imprimirEn(trabajo, d, avance);
 }
 
 double resolucionImpresora(const QString& impresora) {
@@ -242,22 +326,15 @@ OpcionesDibujo opcionesImpresora(const QString& impresora, OpcionesDibujo o) {
 
 QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o) {
     // Grey only where the page has grey (pictures): bars and text are already black or white.
-    return imagenPagina(d, pagina, o.resolucion, o)
-        .convertToFormat(QImage::Format_Mono, Qt::DiffuseDither);
+    return aMapaDeBits(imagenPagina(d, pagina, o.resolucion, o));
 }
 
 int imprimir(const Documento& d, const QString& impresora, int copias, const QString& nombreTrabajo,
              const OpcionesDibujo& o, const AvancePaginas& avance) {
     if (copias <= 0 || d.cantidadPaginas() == 0)
         return 0;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
-    if (info.isNull())
-        throw ErrorReporte(QStringLiteral("La impresora \"%1\" no está instalada.").arg(impresora));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(nombreTrabajo.isEmpty() ? d.plantilla().nombreTrabajo : nombreTrabajo);
-    printer.setCreator(QCoreApplication::applicationName());
-    printer.setCopyCount(copias);
-    return imprimir(d, printer, o, avance);
+    TrabajoImpresion trabajo(impresora, copias, nombreTrabajo, o);
+    return imprimirEn(trabajo, d, avance);
 }
 
 }  // namespace reporte

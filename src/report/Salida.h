@@ -25,7 +25,8 @@ using AvancePaginas = std::function<bool(int paginas)>;
 QPageLayout distribucionPagina(const QSizeF& tamanoMm);
 
 // Writes the pages of any number of documents into one PDF file, streaming: memory stays flat
-// however many pages go in. The file is complete once terminar() returns.
+// however many pages go in. The file is complete once terminar() returns; destroyed by an error
+// on its way, it leaves none.
 class EscritorPdf {
 public:
     explicit EscritorPdf(QString archivo, QString titulo = {});
@@ -77,6 +78,40 @@ double resolucionImpresora(const QString& impresora);
 OpcionesDibujo opcionesImpresora(const QString& impresora, OpcionesDibujo o);
 // A page as a printer that gets bitmaps receives it: one bit per dot at `o.resolucion`.
 QImage paginaImpresa(const Documento& d, int pagina, const OpcionesDibujo& o);
+
+// A print job that takes its pages as they come, so a long run (sheets) is drawn page by page
+// and never held whole. The printer is set up and the job begun at the first page; a job that
+// got no page sends nothing. Throws ErrorReporte as imprimir() does.
+class TrabajoImpresion {
+public:
+    // On a printer the caller set up (a print dialog's choice of printer and copies).
+    TrabajoImpresion(QPrinter& impresora, const OpcionesDibujo& o = {});
+    // On the printer named `impresora`, `copias` copies (at least 1), the job carrying
+    // `nombreTrabajo` (the first document's template's job name when empty). Throws when the
+    // printer is not installed.
+    TrabajoImpresion(const QString& impresora, int copias, const QString& nombreTrabajo = {},
+                     const OpcionesDibujo& o = {});
+    ~TrabajoImpresion();
+    TrabajoImpresion(const TrabajoImpresion&) = delete;
+    TrabajoImpresion& operator=(const TrabajoImpresion&) = delete;
+
+    void agregarPagina(const Documento& d, int pagina);
+    // Ends the job: the printer gets the pages added so far. Returns their number.
+    int terminar();
+    int paginas() const { return paginas_; }
+
+private:
+    void empezar(const Documento& d);
+
+    std::unique_ptr<QPrinter> propia_;
+    QPrinter& impresora_;
+    OpcionesDibujo opciones_;
+    std::unique_ptr<QPainter> pintor_;
+    bool enCola_ = false;
+    QSizeF tamano_;
+    int paginas_ = 0;
+    bool terminado_ = false;
+};
 
 // Prints every page of `d` as one job of `copias` copies on the printer named `impresora`,
 // without a dialog; the job carries `nombreTrabajo` (the template's job name when empty).

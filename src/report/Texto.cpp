@@ -41,7 +41,13 @@ QFont fuente(const Fuente& f, const QPaintDevice* dispositivo) {
 void dibujar(QPainter& p, const QRectF& caja, int banderas, const QString& t, const QFont& f) {
     p.save();
     p.scale(1 / kAumento, 1 / kAumento);
-    p.setFont(f);
+    if (p.testRenderHint(QPainter::TextAntialiasing) || f.styleStrategy() & QFont::NoAntialias) {
+        p.setFont(f);
+    } else {
+        QFont enPuntos = f;
+        enPuntos.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(enPuntos);
+    }
     p.drawText(QRectF(caja.topLeft() * kAumento, caja.size() * kAumento), banderas, t);
     p.restore();
 }

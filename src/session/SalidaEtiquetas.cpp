@@ -109,25 +109,13 @@ reporte::OpcionesDibujo SalidaEtiquetas::opcionesImpresion(const QString& Impres
         Impresora, CalibracionImpresoras::opciones(calibracion_.leer(Impresora)));
 }
 
-int SalidaEtiquetas::enviar(const reporte::Documento& d, const QString& Impresora, int copias,
-                            const reporte::AvancePaginas& avance) {
-    return reporte::imprimir(d, Impresora, copias, {}, opcionesImpresion(Impresora), avance);
-}
-
 void SalidaEtiquetas::Imprimir(int NumImpresiones, int EtiquetaDetID, int TransId,
                                const QString& NombreEtiqueta, const QString& Impresora,
                                const QString& Nota) {
     if (!hayImpresoras() || NumImpresiones <= 0)
         return;
-    enviar(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota), Impresora,
-           NumImpresiones);
-}
-
-int SalidaEtiquetas::Imprimir(const reporte::Documento& d, const QString& Impresora,
-                              const reporte::AvancePaginas& avance) {
-    if (!hayImpresoras())
-        return 0;
-    return enviar(d, Impresora, 1, avance);
+    reporte::imprimir(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota), Impresora,
+                      NumImpresiones, {}, opcionesImpresion(Impresora));
 }
 
 void SalidaEtiquetas::VistaPrevia(std::shared_ptr<const reporte::Documento> d,
@@ -151,28 +139,43 @@ void SalidaEtiquetas::PDF(int EtiquetaDetID, int TransId, const QString& NombreE
     PDF(preparar(reporte_, EtiquetaDetID, TransId, NombreEtiqueta, Nota));
 }
 
+std::unique_ptr<reporte::TrabajoImpresion> SalidaEtiquetas::trabajo(const QString& Impresora) {
+    if (!hayImpresoras())
+        return nullptr;
+    return std::make_unique<reporte::TrabajoImpresion>(Impresora, 1, QString(),
+                                                       opcionesImpresion(Impresora));
+}
+
 // Neither the preview window nor a PDF needs a printer: a workstation without one can still see
 // and save its labels.
-bool SalidaEtiquetas::PDF(const reporte::Documento& d, const reporte::AvancePaginas& avance) {
+void SalidaEtiquetas::PDF(const reporte::Documento& d) {
+    const QString ruta = elegirPdf(d.plantilla().nombre);
+    if (ruta.isEmpty())
+        return;
+    reporte::escribirPdf(d, ruta);
+    pdfGuardado(ruta);
+}
+
+QString SalidaEtiquetas::elegirPdf(const QString& NombreEtiqueta) {
     const QString carpeta =
         config_.leerTexto(kSeccionPdf, kCarpetaPdf, plataforma::carpetaDocumentos());
     const QString propuesto = QStringLiteral("%1 %2.pdf")
-                                  .arg(QFileInfo(d.plantilla().nombre).completeBaseName(),
+                                  .arg(QFileInfo(NombreEtiqueta).completeBaseName(),
                                        QDate::currentDate().toString(Qt::ISODate));
     const QString elegido = ui_.guardarArchivo(kTituloGuardarPdf, QDir(carpeta).filePath(propuesto),
                                                kFiltroPdf, padre_);
     if (elegido.isEmpty())
-        return true;
+        return {};
     const QString ruta = nombrePdf(elegido);
     config_.escribirTexto(kSeccionPdf, kCarpetaPdf, QFileInfo(ruta).absolutePath());
-    if (!reporte::escribirPdf(d, ruta, {}, avance))
-        return false;
-    // Where it went, and the way to it.
+    return ruta;
+}
+
+void SalidaEtiquetas::pdfGuardado(const QString& ruta) {
     if (ui_.mensaje(plataforma::Icono::Informacion, kTituloDialogo,
                     kPdfGuardado.arg(QDir::toNativeSeparators(ruta)),
                     plataforma::Boton::Si | plataforma::Boton::No, padre_) == plataforma::Boton::Si)
         ui_.abrirEnlace(QUrl::fromLocalFile(ruta));
-    return true;
 }
 
 QString SalidaEtiquetas::nombrePdf(const QString& elegido) {

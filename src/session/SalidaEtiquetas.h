@@ -66,14 +66,16 @@ public:
     [[nodiscard]] std::unique_ptr<reporte::Anticipacion> anticipar(reporte::Reporte& reporte,
                                                                    const QVector<FilaSalida>& filas,
                                                                    int TransId);
-    // A finished run (sheets of labels) to the printer, with the printer's calibration, as one
-    // job of one copy; to the preview window; to a PDF file the user names. `avance` hears of
-    // each page and may stop the run: Imprimir then sends the pages drawn so far and returns
-    // their number, and PDF leaves no file and returns false.
-    int Imprimir(const reporte::Documento& d, const QString& Impresora,
-                 const reporte::AvancePaginas& avance = {});
+    // A finished run (sheets of labels) to the preview window; a document to a PDF file the
+    // user names.
     void VistaPrevia(std::shared_ptr<const reporte::Documento> d, const QString& Impresora);
-    bool PDF(const reporte::Documento& d, const reporte::AvancePaginas& avance = {});
+    void PDF(const reporte::Documento& d);
+    // For a run that streams its pages (sheets): a print job of one copy with the printer's
+    // calibration, none without printers; the PDF file the user names for the template (empty
+    // when they cancel), and once it is written, where it went and the way to it.
+    std::unique_ptr<reporte::TrabajoImpresion> trabajo(const QString& Impresora);
+    QString elegirPdf(const QString& NombreEtiqueta);
+    void pdfGuardado(const QString& ruta);
     // A fresh report transaction, before a run for the preview window or a PDF file.
     void reiniciarTransaccion();
 
@@ -121,8 +123,6 @@ private:
     // The printer's calibration and what the print system says of its output: the same for the
     // check and for the job, so the check reads what the printer will print.
     reporte::OpcionesDibujo opcionesImpresion(const QString& Impresora) const;
-    int enviar(const reporte::Documento& d, const QString& Impresora, int copias,
-               const reporte::AvancePaginas& avance = {});
 
     fb::Conexion& conexion_;
     fb::Transaccion& transaccion_;

@@ -717,9 +717,9 @@ TEST_F(SalidaTest, CancelarDetieneLaImpresion) {
     EXPECT_EQ(otro.count(), 0);
 }
 
-// A sheet run is counted in labels while it is laid out and in sheets while they go out, and
-// "Cancelar" stops it between pages: the PDF is left unwritten, the printer gets the sheets drawn
-// until then and nothing more. A click that waits in the queue while the last page is drawn is
+// A sheet run is counted in labels, each sheet's as it fills and goes out, and "Cancelar" stops
+// it between sheets: the PDF is left unwritten, the printer gets the sheets drawn until then and
+// nothing more. A click that waits in the queue while the last page is drawn is
 // dropped too: it does not land on another control once the run is over.
 TEST_F(SalidaTest, HojasLargasSeCancelanEntrePaginas) {
     listar({{1001, 300, "", "", "", QDate(2025, 1, 10)}});  // ten sheets of 3 x 10
@@ -727,10 +727,10 @@ TEST_F(SalidaTest, HojasLargasSeCancelanEntrePaginas) {
     salida->fReportesClick();
     ventana.mostrar();
     QSignalSpy otro(ventana.otro, &QPushButton::clicked);
-    int hojas = 0;
+    int etiquetas = 0;
     // While the run is ending: the footer goes as the last sheet is done.
     ventana.alOcultar = [&] {
-        if (ventana.posicion == 10)
+        if (ventana.posicion == 300)
             clicEnCola(ventana.otro);
     };
     const QString completo = dir.filePath(QStringLiteral("completo.pdf"));
@@ -738,21 +738,21 @@ TEST_F(SalidaTest, HojasLargasSeCancelanEntrePaginas) {
     salida->btnPDFClick();
     QCoreApplication::processEvents();
     EXPECT_EQ(prueba::paginasPdf(completo), 10);
-    EXPECT_EQ(ventana.unidades, QStringList({"etiquetas", "hojas"}));
-    EXPECT_TRUE(ventana.pie.contains("max 300") && ventana.pie.contains("max 10"))
-        << ventana.pie.join(',').toStdString();
+    EXPECT_EQ(ventana.unidades, QStringList({"etiquetas"}));
+    EXPECT_TRUE(ventana.pie.contains("max 300")) << ventana.pie.join(',').toStdString();
     EXPECT_EQ(otro.count(), 0);
     ventana.alOcultar = {};
     ui.cajas.clear();  // where the PDF went
 
+    // Three sheets of 30.
     ventana.alAvanzar = [&](int posicion) {
-        if (ventana.unidades.last() == "hojas" && (hojas = posicion) == 3)
+        if ((etiquetas = posicion) == 90)
             QTest::mouseClick(ventana.btnCancelar, Qt::LeftButton);
     };
     const QString cancelado = dir.filePath(QStringLiteral("cancelado.pdf"));
     ui.archivos.enqueue(cancelado);
     salida->btnPDFClick();
-    EXPECT_EQ(hojas, 3);
+    EXPECT_EQ(etiquetas, 90);
     EXPECT_FALSE(QFile::exists(cancelado));
     EXPECT_EQ(ui.cajas,
               QVector<UiPrueba::Caja>({{Icono::Informacion, "Zelvan Etiquetado",
@@ -765,7 +765,7 @@ TEST_F(SalidaTest, HojasLargasSeCancelanEntrePaginas) {
     ui.cajas.clear();
     const int antes = ultimoTrabajo(cola);
     salida->btnImprimirClick();
-    EXPECT_EQ(hojas, 3);
+    EXPECT_EQ(etiquetas, 90);
     EXPECT_EQ(ui.cajas, QVector<UiPrueba::Caja>({{Icono::Informacion, "Zelvan Etiquetado",
                                                   "Impresión cancelada: se enviaron a la "
                                                   "impresora 3 de 10 hojas.",

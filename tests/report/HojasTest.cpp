@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "Herramientas.h"
+#include "report/ErrorReporte.h"
 #include "report/Hojas.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
@@ -143,11 +145,92 @@ TEST(Hojas, LasCopiasDeUnaFilaVanSeguidasYPasanALaHojaSiguiente) {
             if (e.objeto->nombre == QLatin1String("n"))
                 vistos.append({e.texto, i, e.caja.left() - 10});
     ASSERT_EQ(vistos.size(), 5);
-    const QVector<QPair<QString, int>> esperados = {{"1", 0}, {"1", 1}, {"1", 2}, {"2", 3},
-                                                    {"2", 4}};
+    const QVector<QPair<QString, int>> esperados = {
+        {"1", 0}, {"1", 1}, {"1", 2}, {"2", 3}, {"2", 4}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(vistos[i].texto, esperados[i].first) << i;
         EXPECT_EQ(vistos[i].pagina, esperados[i].second / 2) << i;
         EXPECT_NEAR(vistos[i].x, rollo.origen(esperados[i].second % 2).x(), 1e-9) << i;
     }
+}
+
+// A long run hands each sheet over as soon as it is full, with the labels on it, and keeps
+// none; the sheets are those the run would have built whole. A delivery that says stop ends the
+// run: nothing more is placed or delivered.
+TEST(Hojas, CadaHojaSeEntregaAlLlenarseYNoSeGuarda) {
+    const Hoja h = carta3x10();
+    Reporte r;
+    r.setPlantilla(marcas(h));
+    ArmadoHojas entero(2);
+    entero.agregar(etiquetas(r, 1, 61));
+    const Documento esperado = entero.terminar();
+
+    struct Entregada {
+        QVector<QRectF> cajas;
+        int etiquetas;
+    };
+    QVector<Entregada> entregadas;
+    ArmadoHojas armado(2, [&](const Documento& hoja, int n) {
+        EXPECT_EQ(hoja.cantidadPaginas(), 1);
+        EXPECT_EQ(hoja.tamano(), QSizeF(215.9, 279.4));
+        QVector<QRectF> cajas;
+        for (const Elemento& e : hoja.paginas.value(0).elementos) cajas.append(e.caja);
+        entregadas.append({cajas, n});
+        return true;
+    });
+    armado.agregar(etiquetas(r, 1, 61));
+    EXPECT_EQ(entregadas.size(), 2);  // 28 and 30: the third sheet is not full yet
+    EXPECT_EQ(armado.terminar().cantidadPaginas(), 0);
+    ASSERT_EQ(entregadas.size(), esperado.cantidadPaginas());
+    const QVector<int> porHoja = {28, 30, 3};
+    for (int i = 0; i < entregadas.size(); ++i) {
+        EXPECT_EQ(entregadas[i].etiquetas, porHoja[i]) << "sheet " << i;
+        QVector<QRectF> cajas;
+        for (const Elemento& e : esperado.paginas[i].elementos) cajas.append(e.caja);
+        EXPECT_EQ(entregadas[i].cajas, cajas) << "sheet " << i;
+    }
+    EXPECT_EQ(hojasNecesarias(h, 2, 61), 3);
+
+    int vistas = 0;
+    ArmadoHojas detenido(0, [&](const Documento&, int) { return ++vistas < 2; });
+    EXPECT_FALSE(detenido.agregar(etiquetas(r, 1, 75)));
+    EXPECT_FALSE(detenido.agregar(etiquetas(r, 1, 1)));
+    detenido.terminar();
+    EXPECT_EQ(vistas, 2);
+}
+
+TEST(Hojas, HojasNecesariasDesdeUnaPosicion) {
+    const Hoja h = carta3x10();
+    struct Caso {
+        int inicio, etiquetas, hojas;
+    };
+    for (const Caso& c : {Caso{0, 0, 0}, Caso{0, 30, 1}, Caso{0, 31, 2}, Caso{5, 25, 1},
+                          Caso{5, 26, 2}, Caso{40, 1, 1}})
+        EXPECT_EQ(hojasNecesarias(h, c.inicio, c.etiquetas), c.hojas)
+            << c.inicio << " + " << c.etiquetas;
+}
+
+// A run that an error stops half-way (a label that cannot be prepared) leaves no PDF: a file of
+// that name keeps what it had, as after a cancel.
+TEST(Hojas, UnErrorAMitadDeLasHojasDejaElArchivoComoEstaba) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hojas.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    Reporte r;
+    r.setPlantilla(marcas(carta3x10()));
+    EXPECT_THROW(
+        {
+            EscritorPdf escritor(pdf);
+            ArmadoHojas armado(0, [&](const Documento& h, int) { return escritor.agregar(h); });
+            armado.agregar(etiquetas(r, 1, 61));
+            throw ErrorReporte(QStringLiteral("la etiqueta 62 no se pudo preparar"));
+        },
+        ErrorReporte);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "Herramientas.h"
@@ -8,6 +10,7 @@
 #include "TrabajosCups.h"
 #include "fb/Decimal.h"
 #include "report/Hojas.h"
+#include "report/MapaDeBits.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
 
@@ -185,4 +188,90 @@ TEST(Termica, CadaEtiquetaSeLeeEnLaColaPdfA600Ppp) {
                 EXPECT_EQ(leerPorCaja(pagina, d, i, 600, lector), datosDe(d, i)) << "page " << i;
         }
     }
+}
+
+// The printer's bitmap is exactly what Qt's error diffusion makes of the whole page, whether the
+// page has greys (a picture anywhere, touching any edge, a flat grey of exactly half) or none:
+// the reference labels with their logos, and drawn pages.
+TEST(Termica, ElMapaDeBitsEsElDeLaDifusionDeTodaLaPagina) {
+    auto igual = [](const QImage& pagina, const char* caso) {
+        const QImage esperado = pagina.convertToFormat(QImage::Format_Mono, Qt::DiffuseDither);
+        const QImage bits = aMapaDeBits(pagina);
+        ASSERT_EQ(bits.size(), esperado.size()) << caso;
+        int distintos = 0;
+        for (int y = 0; y < bits.height(); ++y)
+            for (int x = 0; x < bits.width(); ++x)
+                distintos += bits.pixelIndex(x, y) != esperado.pixelIndex(x, y);
+        EXPECT_EQ(distintos, 0) << caso;
+        EXPECT_EQ(bits.color(1), esperado.color(1)) << caso;
+    };
+    for (const QString& nombre :
+         {QStringLiteral("Etiqueta.rtm"), QStringLiteral("Hoja2x7A4.rtm")}) {
+        Reporte r;
+        r.cargar(QDir(kReportes).filePath(nombre));
+        const Documento d = etiquetas(r).documento;
+        OpcionesDibujo o;
+        o.resolucion = 203;
+        o.mapaDeBits = true;
+        igual(imagenPagina(d, 0, 203, o), qPrintable(nombre));
+    }
+
+    struct Caso {
+        const char* nombre;
+        QRect picture;
+        int gris;  // 0: a gradient
+    };
+    for (const Caso& c :
+         {Caso{"corner", {0, 0, 63, 63}, 0}, Caso{"middle", {180, 70, 40, 50}, 0},
+          Caso{"right edge", {400, 10, 34, 30}, 0}, Caso{"bottom edge", {50, 190, 80, 34}, 0},
+          Caso{"whole page", {0, 0, 434, 224}, 0}, Caso{"flat half grey", {30, 30, 60, 60}, 128},
+          Caso{"one grey dot", {300, 100, 1, 1}, 200}, Caso{"no grey", {}, 0}}) {
+        QImage pagina = imagenVacia({53.5, 28}, 203);
+        pagina.fill(Qt::white);
+        QPainter p(&pagina);
+        for (int x = 20; x < 420; x += 7) p.fillRect(QRect(x, 120, 3, 60), Qt::black);
+        if (!c.picture.isEmpty()) {
+            QLinearGradient g(c.picture.topLeft(), c.picture.bottomRight());
+            g.setColorAt(0, QColor(250, 250, 250));
+            g.setColorAt(1, QColor(20, 20, 20));
+            p.fillRect(c.picture, c.gris ? QBrush(QColor(c.gris, c.gris, c.gris)) : QBrush(g));
+        }
+        p.end();
+        igual(pagina, c.nombre);
+    }
+}
+
+// A printer that gets its bitmap gets text in whole dots, as its own fonts print: the page drawn
+// for it has no grey where there is only text, while the same page for the screen is smoothed.
+TEST(Termica, ElTextoDeUnMapaDeBitsEsDePuntosEnteros) {
+    Plantilla p;
+    p.nombre = QStringLiteral("Texto.rtm");
+    p.pagina.ancho = 53.5;
+    p.pagina.alto = 28;
+    p.detalle.alto = 28;
+    Objeto t;
+    t.tipo = TipoObjeto::Texto;
+    t.nombre = QStringLiteral("lblTexto");
+    t.texto = QStringLiteral("Tornillo 1/4 x 2½ $1,234.50");
+    t.caja = QRectF(2, 2, 49, 8);
+    t.fuente.puntos = 9;
+    p.detalle.objetos = {t};
+    Reporte r;
+    r.setPlantilla(p);
+    const Documento d = r.preparar();
+    auto grises = [&](const OpcionesDibujo& o) {
+        const QImage img = imagenPagina(d, 0, 203, o);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y) & 0xFFFFFF;
+                n += c != 0 && c != 0xFFFFFF;
+            }
+        return n;
+    };
+    OpcionesDibujo impresora;
+    impresora.resolucion = 203;
+    impresora.mapaDeBits = true;
+    EXPECT_EQ(grises(impresora), 0);
+    EXPECT_GT(grises({}), 0);
 }
