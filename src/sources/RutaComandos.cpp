@@ -145,18 +145,20 @@ void RutaComandos::insertarCliente(int clienteId) {
     insertar_.execSql();
 }
 
-// In name order, a chunk of customers per execution on the server, each chunk committed before
-// its customers already listed are said, once each. The first chunk runs in the transaction the
-// clear of the list has just started; each later one starts its own.
+// In name order, a chunk of customers per execution on the server; the customers of a chunk
+// already listed are said once each as the chunk comes back. The load runs in the transaction
+// the clear of the list has just started and is committed once at its end: a commit per
+// customer costs the server a forced write each. Should a chunk fail, the ones before it wait in
+// the transaction for the next list command's commit, as a failed list statement leaves it.
 void RutaComandos::cargarClientes(const QVector<int>& clientes) {
     cargar_.setParam("ID_TRANSACCION", lista_.idEquipo());
     cargar_.setParam("n_unida", 1);
     etiquetas::LotesId::ejecutar(cargar_, QStringLiteral("N_CLIENTE_ID"), clientes, [this] {
-        lista_.fdTrans.commit();
         for (int i = 0; i < cargar_.recordCount(); ++i)
             ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kClientePrevio, Boton::Ok,
                         ventana_.ventana());
     });
+    lista_.fdTrans.commit();
 }
 
 void RutaComandos::btnRutaClick() {
