@@ -4,10 +4,10 @@
 // workstation does to its own list must cost the same however much the others keep.
 //
 // The figures are the list's own commands as the program runs them: a refresh, one add, a grid
-// edit saved, the collector's delete of 200 printed rows, the route load's duplicate check for
-// 300 customers, and the reads of a print run (64 labels read ahead and laid out, not drawn).
-// Through a server (--servidor) the round trips of four user actions are counted too, by a
-// relay of the tests' own put between this process and the server.
+// edit saved, the collector's delete of 200 printed rows, the route load of 300 customers (half
+// of them new, half found listed), and the reads of a print run (64 labels read ahead and laid out,
+// not drawn). Through a server (--servidor) the round trips of four user actions are counted too,
+// by a relay of the tests' own put between this process and the server.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +41,7 @@ constexpr int kFilasEquipo = 1000;
 constexpr int kOtras = 49000;  // 19 other workstations
 constexpr int kBorradas = 200;
 constexpr int kClientes = 300;
+constexpr int kPrimerCliente = 800000;  // the shop's customers: 800000 to 800149
 constexpr int kLecturas = 64;
 const QString kPlantilla = QStringLiteral("Etiqueta.rtm");
 
@@ -77,6 +78,24 @@ BEGIN
       IIF(MOD(:I, 10) = 0, 700000 + MOD(:I, 300), 900000 + MOD(:I * 7, 50000)), 1,
       'B' || :I, '750' || LPAD(:I, 10, '0'), 'Otra lista ' || :I,
       IIF(MOD(:I, 10) = 0, 'RUTA', 'PZA'), '', '', CURRENT_DATE, '');
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)";
+
+// Customers of a route, each with its number and one card.
+const char* kClientesRuta = R"(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < 150) DO BEGIN
+    INSERT INTO CLIENTES (CLIENTE_ID, NOMBRE, ESTATUS) VALUES (800000 + :I, 'Cliente ' || :I, 'A');
+    INSERT INTO CLAVES_CLIENTES (CLAVE_CLIENTE_ID, CLIENTE_ID, CLAVE_CLIENTE, ROL_CLAVE_CLI_ID)
+      VALUES (800000 + 2 * :I, 800000 + :I, 'C-' || :I, 3);
+    INSERT INTO CLAVES_CLIENTES (CLAVE_CLIENTE_ID, CLIENTE_ID, CLAVE_CLIENTE, ROL_CLAVE_CLI_ID)
+      VALUES (800001 + 2 * :I, 800000 + :I, 'CB' || :I, 2);
     I = I + 1;
   END
 END^
@@ -152,6 +171,7 @@ private:
         if (script.count(bucle) != 1)
             banco::fallar("script", erp::kArticulosMasivos + " has no loop of 10,000");
         ejecutar(script.replace(bucle, QStringLiteral("WHILE (I < 50000)")));
+        ejecutar(kClientesRuta);
     }
     int otras_ = 0;
 };
@@ -166,18 +186,15 @@ struct Equipo {
     fb::Transaccion fdTransReporte{cx};
     etiquetas::ListaEtiquetas lista;
     sesion::SalidaEtiquetas salida;
-    fb::Consulta clienteEnLista;
-    fb::Consulta borrarFila;
+    fb::Consulta cargaClientes;
 
     explicit Equipo(const QStringList& parametros)
         : cx(parametros),
           lista(cx, ventana, ui, ocupado, kEquipo),
           salida(cx, fdTransReporte, ui, config),
-          clienteEnLista(cx, lista.fdTrans),
-          borrarFila(cx, lista.fdTrans) {
+          cargaClientes(cx, lista.fdTrans) {
         salida.setCarpetaReportes(ETIQUETADO_REPORTES);
-        for (const QString& l : etiquetas::lineasClienteEnLista()) clienteEnLista.add(l);
-        for (const QString& l : etiquetas::lineasBorrarFila()) borrarFila.add(l);
+        cargaClientes.setSql(etiquetas::textoCargaClientes());
         lista.fdTrans.start();
         lista.fdTransCat.start();
         lista.ActualizarListado();
@@ -195,41 +212,39 @@ struct Equipo {
             banco::fallar("edit", QString::number(fila));
         lista.GuardarCambios();
     }
-    // The collector's end of cycle: its printed rows deleted one by one, then committed.
+    // The collector's end of cycle: its printed rows deleted, then committed (in the program by
+    // the refresh that follows, measured on its own).
     void borrar(const QVector<int>& ids) {
-        if (lista.fdTrans.active())
-            lista.fdTrans.commit();
-        lista.fdTrans.start();
-        borrarFila.setParam("N_ID_TRANSACCION", kEquipo);
-        for (int id : ids) {
-            borrarFila.setParam("N_ZELVAN_ETIQ_DET_ID", id);
-            borrarFila.execSql();
-        }
+        lista.BorrarFilas(ids);
         lista.fdTrans.commit();
         lista.fdTrans.start();
     }
-    int clientesEnLista(int desde) {
+    // The route load of kClientes customers as the tab runs it, a chunk per execution, then
+    // committed: the customers from `nuevos` on are inserted, those from `listados` on found in
+    // the list already. Returns how many were found.
+    int cargarClientes(int nuevos, int listados) {
+        QVector<int> clientes;
+        for (int i = 0; i < kClientes / 2; ++i) clientes << nuevos + i << listados + i;
         int hallados = 0;
-        clienteEnLista.setParam("ID_TRANSACCION", kEquipo);
-        for (int i = 0; i < kClientes; ++i) {
-            clienteEnLista.close();
-            clienteEnLista.setParam("N_CLIENTE_ID", desde + i);
-            clienteEnLista.open();
-            hallados += clienteEnLista.isEmpty() ? 0 : 1;
-        }
+        cargaClientes.setParam("ID_TRANSACCION", kEquipo);
+        cargaClientes.setParam("n_unida", 1);
+        etiquetas::LotesId::ejecutar(cargaClientes, "N_CLIENTE_ID", clientes,
+                                     [&] { hallados += cargaClientes.recordCount(); });
+        lista.fdTrans.commit();
+        lista.fdTrans.start();
         return hallados;
     }
-    // The label data of rows [desde, desde + n) of the list, read ahead and laid out as a run.
+    // The label data of rows [desde, desde + n) of the list, read ahead and laid out as a run
+    // of the module's report object, which the program keeps from run to run.
     void leerEtiquetas(int desde, int n) {
-        reporte::Reporte reporte;
         QVector<sesion::SalidaEtiquetas::FilaSalida> filas;
         const etiquetas::ModeloListado& m = lista.modelo();
         for (int i = desde; i < desde + n; ++i) filas.append({m.idFila(i), QString()});
         salida.reiniciarTransaccion();
-        const auto anticipo = salida.anticipar(reporte, filas, kEquipo);
+        const auto anticipo = salida.anticipar(salida.reporte(), filas, kEquipo);
         for (const auto& f : filas) {
             const reporte::Documento d =
-                salida.preparar(reporte, f.EtiquetaDetID, kEquipo, kPlantilla, f.Nota);
+                salida.preparar(f.EtiquetaDetID, kEquipo, kPlantilla, f.Nota);
             benchmark::DoNotOptimize(d);
         }
     }
@@ -296,15 +311,36 @@ void BM_BorrarPorId(benchmark::State& estado) {
 void BM_RutaDuplicados(benchmark::State& estado) {
     Base::una().preparar(otras(estado));
     Equipo e(Base::una().parametros);
-    // Half of the customers checked are in the list already.
     e.lista.fdTrans.commit();
     e.lista.fdTrans.start();
-    for (auto _ : estado) benchmark::DoNotOptimize(e.clientesEnLista(900000 - kClientes / 2));
+    // Half of the customers are new, half in the list already (rows of articles of the same
+    // ids); the rows the load adds go before the next run. The tab prepares its statement once
+    // a session: a first run, not timed, does.
+    const auto cargar = [&] {
+        if (e.cargarClientes(kPrimerCliente, 900000) != kClientes / 2)
+            banco::fallar("route", "duplicates not found");
+    };
+    const auto quitarRuta = [] {
+        Base::una().ejecutar(
+            "DELETE FROM ZELVAN_ETIQUETADO_DET WHERE ID_TRANSACCION = 77 AND UNIDAD_VENTA = "
+            "'RUTA';");
+    };
+    cargar();
+    quitarRuta();
+    for (auto _ : estado) {
+        cargar();
+        estado.PauseTiming();
+        quitarRuta();
+        estado.ResumeTiming();
+    }
 }
 
 void BM_LecturasImpresion(benchmark::State& estado) {
     Base::una().preparar(otras(estado));
     Equipo e(Base::una().parametros);
+    // A session's first run loads the template and prepares its statements; a run not timed
+    // does, as any earlier print of the session has.
+    e.leerEtiquetas(kFilasEquipo - kLecturas, kLecturas);
     int desde = 0;
     for (auto _ : estado) {
         e.leerEtiquetas(desde, kLecturas);
@@ -358,7 +394,7 @@ void BM_IdasYVueltas(benchmark::State& estado) {
                 const reporte::Documento d =
                     e.salida.preparar(ids[0], kEquipo, kPlantilla, QString());
                 benchmark::DoNotOptimize(d);
-                e.borrar(ids);
+                e.lista.BorrarFilas(ids);
                 e.lista.ActualizarListado();
                 break;
             }

@@ -3,6 +3,7 @@
 #include "GridEtiquetas.h"
 #include "Ocupado.h"
 #include "SentenciasAgregar.h"
+#include "SentenciasLista.h"
 #include "VentanaListado.h"
 #include "fb/ActualizadorCache.h"
 #include "platform/ErrorTexto.h"
@@ -20,11 +21,42 @@ void agregarLineas(fb::Consulta& q, const QStringList& lineas) {
     for (const QString& l : lineas) q.add(l);
 }
 
-QString leerClave(fb::Consulta& q, int articuloId) {
-    q.close();
-    q.setParam("v_articulo_id", articuloId);
-    q.open();
-    return q.fieldByName("CLAVE_ARTICULO").toString();
+// The add's steps in one execution on the server: the article, its two keys and the insert, as
+// the bulk loads run them, so an add by key costs one round trip for its data. A name, unit or key
+// the database lacks is stored as empty text. The new row's identifier comes back as the block's
+// one row (none when the article does not exist): a row fetched is read in the execution's round
+// trip, where an executed statement's count of changed rows would cost another.
+QString textoAgregar() {
+    const auto unidas = [](const QStringList& l) { return l.join('\n'); };
+    QString t = QStringLiteral(R"(EXECUTE BLOCK (ID_TRANSACCION INTEGER = :ID_TRANSACCION,
+  N_ARTICULO_ID INTEGER = :N_ARTICULO_ID,
+  NUM_ETIQUTA INTEGER = :NUM_ETIQUTA,
+  NOTA_MANUAL TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.NOTA_MANUAL = :NOTA_MANUAL,
+  SERIE_LOTE TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.SERIE_LOTE = :SERIE_LOTE,
+  CADUCIDAD DATE = :CADUCIDAD,
+  TIPO TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.TIPO = :TIPO)
+RETURNS (ZELVAN_ETIQ_DET_ID INTEGER)
+AS
+DECLARE ARTICULO_ID INTEGER;
+DECLARE V_ARTICULO_ID INTEGER;
+DECLARE CLAVE_TEXTO TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.CLAVE_TEXTO = '';
+DECLARE CLAVE_BARRAS TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.CLAVE_BARRAS = '';
+DECLARE NOMBRE_ARTICULO TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.NOMBRE_ARTICULO;
+DECLARE UNIDAD_VENTA TYPE OF COLUMN ZELVAN_ETIQUETADO_DET.UNIDAD_VENTA;
+BEGIN
+)");
+    t += unidas(lineasArticulo()) + "\nINTO :NOMBRE_ARTICULO, :UNIDAD_VENTA;\n";
+    t += QStringLiteral(R"(IF (ROW_COUNT = 0) THEN EXIT;
+NOMBRE_ARTICULO = COALESCE(NOMBRE_ARTICULO, '');
+UNIDAD_VENTA = COALESCE(UNIDAD_VENTA, '');
+ARTICULO_ID = N_ARTICULO_ID;
+V_ARTICULO_ID = N_ARTICULO_ID;
+)");
+    t += unidas(lineasClave("CLAVE_TEXTO")) + "\nINTO :CLAVE_TEXTO;\n";
+    t += unidas(lineasClave("CLAVE_BARRAS")) + "\nINTO :CLAVE_BARRAS;\n";
+    t += unidas(lineasInsertar()) +
+         "\nRETURNING ZELVAN_ETIQ_DET_ID INTO :ZELVAN_ETIQ_DET_ID;\nSUSPEND;\nEND";
+    return t;
 }
 
 // Empty arguments are stored as empty text, not NULL: templates print the columns as they are.
@@ -44,21 +76,16 @@ ListaEtiquetas::ListaEtiquetas(fb::Conexion& conexion, VentanaListado& ventana, 
       fdTransCat(conexion),
       fdVarios(conexion, fdTrans),
       fdListado(conexion, fdTrans),
-      fdArticulo_(conexion, fdTrans),
-      fdClaveTexto_(conexion, fdTrans),
-      fdClaveBarras_(conexion, fdTrans),
-      fdInsertar_(conexion, fdTrans),
+      fdAgregar_(conexion, fdTrans),
+      fdBorrarFilas_(conexion, fdTrans),
       modelo_(fdListado.filas()) {
     fdListado.add("select * from ZELVAN_ETIQUETADO_DET d");
     fdListado.add("where d.ID_TRANSACCION = :n_ID_TRANSACCION");
 
-    agregarLineas(fdArticulo_, lineasArticulo());
-    agregarLineas(fdClaveTexto_, lineasClave("CLAVE_TEXTO"));
-    agregarLineas(fdClaveBarras_, lineasClave("CLAVE_BARRAS"));
-    // RETURNING hands back the identifier the insert trigger gave the row, in the same round
-    // trip; the quick-code print needs it to print that row alone.
-    agregarLineas(fdInsertar_, lineasInsertar());
-    fdInsertar_.add("RETURNING ZELVAN_ETIQ_DET_ID;");
+    // The identifier the insert trigger gave the row comes back in the same round trip; the
+    // quick-code print needs it to print that row alone.
+    fdAgregar_.setSql(textoAgregar());
+    agregarLineas(fdBorrarFilas_, lineasBorrarFilas());
 }
 
 ListaEtiquetas::~ListaEtiquetas() {
@@ -103,32 +130,19 @@ int ListaEtiquetas::agregar(int articuloId, int numEtiq, const QString& nota,
                             const QString& serieLote, const QString& tipo, const QDate& caducidad) {
     reiniciarTransaccion();
 
-    fdArticulo_.close();
-    fdArticulo_.setParam("N_ARTICULO_ID", articuloId);
-    fdArticulo_.open();
-    if (fdArticulo_.isEmpty()) {
+    fdAgregar_.close();
+    fdAgregar_.setParam("ID_TRANSACCION", idEquipo_);
+    fdAgregar_.setParam("N_ARTICULO_ID", articuloId);
+    fdAgregar_.setParam("NUM_ETIQUTA", numEtiq);
+    fdAgregar_.setParam("NOTA_MANUAL", textoNoNulo(nota));
+    fdAgregar_.setParam("SERIE_LOTE", textoNoNulo(serieLote));
+    fdAgregar_.setParam("CADUCIDAD", caducidad.isValid() ? QVariant(caducidad) : QVariant());
+    fdAgregar_.setParam("TIPO", textoNoNulo(tipo));
+    fdAgregar_.execSql();
+    const int id = fdAgregar_.fieldByName("ZELVAN_ETIQ_DET_ID").toInt();
+    if (id == 0)
         ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kArticuloNoEncontrado);
-        return 0;
-    }
-    const QString nombre = fdArticulo_.fieldByName("NOMBRE").toString();
-    const QString unidad = fdArticulo_.fieldByName("UNIDAD_VENTA").toString();
-    const QString claveTexto = leerClave(fdClaveTexto_, articuloId);
-    const QString claveBarras = leerClave(fdClaveBarras_, articuloId);
-
-    fdInsertar_.close();
-    fdInsertar_.setParam("ID_TRANSACCION", idEquipo_);
-    fdInsertar_.setParam("ARTICULO_ID", articuloId);
-    fdInsertar_.setParam("NUM_ETIQUTA", numEtiq);
-    fdInsertar_.setParam("CLAVE_TEXTO", claveTexto);
-    fdInsertar_.setParam("CLAVE_BARRAS", claveBarras);
-    fdInsertar_.setParam("NOMBRE_ARTICULO", nombre);
-    fdInsertar_.setParam("UNIDAD_VENTA", unidad);
-    fdInsertar_.setParam("NOTA_MANUAL", textoNoNulo(nota));
-    fdInsertar_.setParam("SERIE_LOTE", textoNoNulo(serieLote));
-    fdInsertar_.setParam("CADUCIDAD", caducidad.isValid() ? QVariant(caducidad) : QVariant());
-    fdInsertar_.setParam("TIPO", textoNoNulo(tipo));
-    fdInsertar_.execSql();
-    return fdInsertar_.fieldByName("ZELVAN_ETIQ_DET_ID").toInt();
+    return id;
 }
 
 // Closes fdListado and, with `abrir`, reads the list again; the model is told around it so the
@@ -198,6 +212,15 @@ void ListaEtiquetas::LimpiarLista() {
     leerListado(false);
     MostrarColumnasLotes(false);
     emit listadoLimpiado();
+}
+
+void ListaEtiquetas::BorrarFilas(const QVector<int>& ids) {
+    if (ids.isEmpty())
+        return;
+    if (!fdTrans.active())
+        fdTrans.start();
+    fdBorrarFilas_.setParam("N_ID_TRANSACCION", idEquipo_);
+    LotesId::ejecutar(fdBorrarFilas_, QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), ids);
 }
 
 void ListaEtiquetas::btnEtiquetaTodosClick() {

@@ -57,6 +57,9 @@ public:
     void ActualizarListado();
     // Deletes the whole list. Only when idle.
     void LimpiarLista();
+    // Deletes these rows of the list, a hundred per statement, in the list transaction (started
+    // when it is not); the caller commits. Rows of other workstations are never touched.
+    void BorrarFilas(const QVector<int>& ids);
     // "Cambiar" beside "Num. Etiqueta" and beside "Observación". Only when idle and while the
     // list is open.
     void btnEtiquetaTodosClick();
@@ -123,11 +126,9 @@ private:
     void leerListado(bool abrir);
     void aplicarATodas(const QString& pregunta, const QString& campo, const QVariant& valor);
 
-    // The add's statements, prepared on their first run and re-executed for every row.
-    fb::Consulta fdArticulo_;
-    fb::Consulta fdClaveTexto_;
-    fb::Consulta fdClaveBarras_;
-    fb::Consulta fdInsertar_;
+    // The add, prepared on its first run and re-executed for every row.
+    fb::Consulta fdAgregar_;
+    fb::Consulta fdBorrarFilas_;
 
     ModeloListado modelo_;
     QPointer<GridEtiquetas> grid_;

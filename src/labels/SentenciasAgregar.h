@@ -5,10 +5,10 @@
 
 namespace etiquetas {
 
-// The statements of one list add. The row-by-row add runs them one by one; the bulk loads run
-// the same article and insert texts inside one server-side block, where ":N_ARTICULO_ID",
-// ":v_articulo_id" and the insert's ":ID_TRANSACCION"... name the block's variables, and the
-// keys as below, so both ways read and write alike.
+// The statements of one list add. The single add and the bulk loads run them inside a
+// server-side block, where ":N_ARTICULO_ID", ":v_articulo_id" and the insert's
+// ":ID_TRANSACCION"... name the block's variables, and the keys as below, so both ways read and
+// write alike.
 
 inline QStringList lineasArticulo() {
     return {QStringLiteral("SELECT NOMBRE, UNIDAD_VENTA FROM ARTICULOS "),
@@ -42,7 +42,7 @@ inline QStringList lineasClaveDeRol(const char* variableRol) {
             QStringLiteral("AND CL.rol_clave_art_id + 0 = :%1").arg(QLatin1String(variableRol))};
 }
 
-// Without the statement's end: the single add asks for the new row's identifier back.
+// Without the statement's end: the single add takes the new row's identifier back.
 inline QStringList lineasInsertar() {
     return {QStringLiteral("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, "),
             QStringLiteral("ID_TRANSACCION, ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, "),

@@ -38,14 +38,15 @@ bool igual(const QVariant& a, const QVariant& b) {
 
 LecturaLote::LecturaLote(fb::Conexion& conexion, fb::Transaccion& transaccion, const QString& sql,
                          const QStringList& nombres, std::function<bool(const QString&)> leerBlob,
-                         QVector<QVector<QVariant>> juegos)
+                         QVector<QVector<QVariant>> juegos, Consultas& consultas)
     : conexion_(conexion),
       transaccion_(transaccion),
       sql_(sql.trimmed()),
       nombres_(nombres),
       leerBlob_(std::move(leerBlob)),
       juegos_(std::move(juegos)),
-      posible_(esSelect(sql_) && juegos_.size() > 1) {}
+      posible_(esSelect(sql_) && juegos_.size() > 1),
+      consultas_(consultas) {}
 
 LecturaLote::~LecturaLote() = default;
 

@@ -33,11 +33,15 @@ namespace reporte {
 class LecturaLote {
 public:
     using Filas = QVector<QVector<QVariant>>;
+    // The statements of copies of one query on one transaction, by number of copies, prepared
+    // once: they outlive a run, since preparing a statement of many copies costs the server more
+    // than running it. Whoever keeps them drops them when the query or the transaction changes.
+    using Consultas = std::map<int, std::unique_ptr<fb::Consulta>>;
 
     // `nombres`: the query's parameters, upper-case, in the order of each set's values.
     LecturaLote(fb::Conexion& conexion, fb::Transaccion& transaccion, const QString& sql,
                 const QStringList& nombres, std::function<bool(const QString&)> leerBlob,
-                QVector<QVector<QVariant>> juegos);
+                QVector<QVector<QVariant>> juegos, Consultas& consultas);
     ~LecturaLote();
     LecturaLote(const LecturaLote&) = delete;
     LecturaLote& operator=(const LecturaLote&) = delete;
@@ -67,8 +71,7 @@ private:
     std::vector<std::vector<int>> indices_;
     int desde_ = 0;
     QStringList columnas_;
-    // One statement per number of copies, prepared once.
-    std::map<int, std::unique_ptr<fb::Consulta>> consultas_;
+    Consultas& consultas_;
 };
 
 }  // namespace reporte

@@ -272,6 +272,7 @@ void Reporte::cargarRecursos(std::shared_ptr<RecursosPlantilla> r) {
     script_.reset();
     consulta_.reset();
     lote_.reset();
+    consultasLote_.clear();
     simbolos_.clear();
     parametros_.clear();
 
@@ -316,6 +317,7 @@ void Reporte::setConexion(fb::Conexion* conexion, fb::Transaccion* transaccion) 
     if (conexion != conexion_ || transaccion != transaccion_) {
         consulta_.reset();
         lote_.reset();
+        consultasLote_.clear();
     }
     conexion_ = conexion;
     transaccion_ = transaccion;
@@ -365,7 +367,8 @@ std::optional<QVector<QVector<QVariant>>> Reporte::leerAnticipadas(const QString
         anticipados_ = {};
         lote_ = std::make_unique<LecturaLote>(
             *conexion_, *transaccion_, plantilla().datos.sql, nombres,
-            [this](const QString& columna) { return usaCampo(columna); }, std::move(juegos));
+            [this](const QString& columna) { return usaCampo(columna); }, std::move(juegos),
+            consultasLote_);
     }
     return lote_->tomar(valores, columnas);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<fb::Consulta> consulta_;
     QStringList nombresAnticipados_;  // upper-case
     QVector<QVector<QVariant>> anticipados_;
+    // The read-ahead statements of the query, kept from run to run (see LecturaLote::Consultas).
+    std::map<int, std::unique_ptr<fb::Consulta>> consultasLote_;
     std::unique_ptr<LecturaLote> lote_;  // built at the first run of the anticipated ones
 
     bool hayFilas_ = false;

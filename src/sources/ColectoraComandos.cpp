@@ -7,12 +7,10 @@
 #include <utility>
 
 #include "TabColectora.h"
-#include "fb/Consulta.h"
 #include "labels/ContextoComandos.h"
 #include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
-#include "labels/SentenciasLista.h"
 #include "labels/VentanaSalida.h"
 #include "platform/Ui.h"
 #include "session/ArchivoConfig.h"
@@ -48,9 +46,7 @@ ColectoraComandos::ColectoraComandos(const etiquetas::ContextoComandos& contexto
       config_(contexto.config),
       ocupado_(contexto.ocupado),
       tab_(tab),
-      habilitarSalida_(std::move(habilitarSalida)),
-      fdBorrar_(std::make_unique<fb::Consulta>(lista_.fdTrans.conexion(), lista_.fdTrans)) {
-    for (const QString& l : etiquetas::lineasBorrarFila()) fdBorrar_->add(l);
+      habilitarSalida_(std::move(habilitarSalida)) {
     tActualizar_.setObjectName(QStringLiteral("tActualizar"));
     tActualizar_.setInterval(1000);
     connect(&tActualizar_, &QTimer::timeout, this, &ColectoraComandos::tActualizarTimer);
@@ -138,10 +134,9 @@ QVector<ColectoraComandos::Fila> ColectoraComandos::filasDeLaLista() const {
 
 void ColectoraComandos::ciclo() {
     try {
-        if (!pendientes_.isEmpty())
-            borrarImpresas();
-        // The refresh starts a new list transaction: rows committed since the last look show.
-        lista_.ActualizarListado();
+        // The refresh commits the delete and starts a new list transaction: rows committed
+        // since the last look show.
+        borrarYRefrescar();
         const QVector<Fila> filas = filasDeLaLista();
         if (filas.isEmpty())
             return tActualizar_.start();
@@ -175,15 +170,17 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
         // The first error is the one to show; printed rows whose delete fails now are deleted
         // before the next look.
         try {
-            borrarImpresas();
+            lista_.BorrarFilas(pendientes_);
+            lista_.fdTrans.commit();
+            lista_.fdTrans.start();
+            pendientes_.clear();
         } catch (...) {
         }
         throw;
     }
     if (!completo)
         return cancelado(filas);
-    borrarImpresas();
-    lista_.ActualizarListado();
+    borrarYRefrescar();
     if (iniciado())
         tActualizar_.start();
 }
@@ -195,22 +192,16 @@ void ColectoraComandos::cancelado(const QVector<Fila>& leidas) {
     tActualizar_.stop();
     pendientes_.clear();
     for (const Fila& f : leidas) pendientes_.append(f.id);
-    borrarImpresas();
     ticks_ = 0;
-    lista_.ActualizarListado();
+    borrarYRefrescar();
 }
 
-void ColectoraComandos::borrarImpresas() {
-    if (lista_.fdTrans.active())
-        lista_.fdTrans.commit();
-    lista_.fdTrans.start();
-    fdBorrar_->setParam(QStringLiteral("N_ID_TRANSACCION"), lista_.idEquipo());
-    for (int id : std::as_const(pendientes_)) {
-        fdBorrar_->setParam(QStringLiteral("N_ZELVAN_ETIQ_DET_ID"), id);
-        fdBorrar_->execSql();
-    }
-    lista_.fdTrans.commit();
-    lista_.fdTrans.start();
+// The delete runs in the list transaction and the refresh's own commit ends it: the rows are
+// gone for good before the list is read again, and a commit and a start fewer cross the network.
+// Until that commit has happened the rows stay pending, to be deleted again.
+void ColectoraComandos::borrarYRefrescar() {
+    lista_.BorrarFilas(pendientes_);
+    lista_.ActualizarListado();
     pendientes_.clear();
 }
 

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
-#include <memory>
 
 namespace etiquetas {
 struct ContextoComandos;
@@ -21,10 +20,6 @@ namespace sesion {
 class ArchivoConfig;
 class SalidaEtiquetas;
 }  // namespace sesion
-
-namespace fb {
-class Consulta;
-}
 
 namespace fuentes {
 
@@ -82,8 +77,8 @@ private:
     void ciclo();
     void imprimir(const QVector<Fila>& filas);
     void cancelado(const QVector<Fila>& leidas);
-    // Deletes the printed rows still listed in `pendientes_` and commits the list.
-    void borrarImpresas();
+    // Deletes the printed rows still listed in `pendientes_`, then refreshes the list.
+    void borrarYRefrescar();
     QVector<Fila> filasDeLaLista() const;
 
     etiquetas::ListaEtiquetas& lista_;
@@ -96,7 +91,6 @@ private:
     HabilitarSalida habilitarSalida_;
     QTimer tActualizar_;
     int ticks_ = 0;
-    std::unique_ptr<fb::Consulta> fdBorrar_;
     // Rows printed and not yet deleted: this cycle's, or an earlier one's whose delete failed.
     QVector<int> pendientes_;
 };

@@ -51,26 +51,10 @@ RutaComandos::RutaComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaS
       ocupado_(ocupado),
       tab_(tab),
       fdDatosRuta(lista.fdTrans.conexion(), lista.fdTransCat),
-      existente_(lista.fdTrans.conexion(), lista.fdTrans),
+      cargar_(lista.fdTrans.conexion(), lista.fdTrans),
       insertar_(lista.fdTrans.conexion(), lista.fdTrans) {
-    for (const QString& l : etiquetas::lineasClienteEnLista()) existente_.add(l);
-
-    // The bar-code key is an outer join: a customer without one still gets its row, one with
-    // two gets two. -1 lets the insert trigger number the rows.
-    insertar_.add("INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ");
-    insertar_.add("ARTICULO_ID, NUM_ETIQUTA, CLAVE_TEXTO, CLAVE_BARRAS, ");
-    insertar_.add("NOMBRE_ARTICULO, UNIDAD_VENTA, NOTA_MANUAL) ");
-    insertar_.add("select -1, CAST(:ID_TRANSACCION AS INTEGER), C.cliente_id AS articulo_id, ");
-    insertar_.add("CAST(:n_unida AS INTEGER), ");
-    insertar_.add("(SELECT FIRST 1 CLA.clave_cliente FROM CLAVES_CLIENTES CLA ");
-    insertar_.add("WHERE CLA.cliente_id = C.cliente_id ");
-    insertar_.add("AND CLA.rol_clave_cli_id = 3) AS clave_texto, ");
-    insertar_.add("CL.clave_cliente AS clave_barras, C.nombre nombre_articulo, ");
-    insertar_.add("'RUTA' AS unidad_venta,'ZELVAN RUTA' AS nota_manual ");
-    insertar_.add("from CLIENTES C ");
-    insertar_.add("LEFT JOIN CLAVES_CLIENTES CL ON CL.cliente_id = C.cliente_id ");
-    insertar_.add("AND CL.rol_clave_cli_id = 2 ");
-    insertar_.add("where C.cliente_id = :N_CLIENTE_ID ");
+    cargar_.setSql(etiquetas::textoCargaClientes());
+    for (const QString& l : etiquetas::lineasInsertarCliente()) insertar_.add(l);
 
     const Ui::TabRuta& c = tab_.controles();
     // Clicks only: selecting "Vendedor" when the tab shows must not fill the list twice.
@@ -161,6 +145,22 @@ void RutaComandos::insertarCliente(int clienteId) {
     insertar_.execSql();
 }
 
+// In name order, a chunk of customers per execution on the server; the customers of a chunk
+// already listed are said once each as the chunk comes back. The load runs in the transaction
+// the clear of the list has just started and is committed once at its end: a commit per
+// customer costs the server a forced write each. Should a chunk fail, the ones before it wait in
+// the transaction for the next list command's commit, as a failed list statement leaves it.
+void RutaComandos::cargarClientes(const QVector<int>& clientes) {
+    cargar_.setParam("ID_TRANSACCION", lista_.idEquipo());
+    cargar_.setParam("n_unida", 1);
+    etiquetas::LotesId::ejecutar(cargar_, QStringLiteral("N_CLIENTE_ID"), clientes, [this] {
+        for (int i = 0; i < cargar_.recordCount(); ++i)
+            ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kClientePrevio, Boton::Ok,
+                        ventana_.ventana());
+    });
+    lista_.fdTrans.commit();
+}
+
 void RutaComandos::btnRutaClick() {
     if (!ocupado_.libre())
         return;
@@ -185,22 +185,11 @@ void RutaComandos::btnRutaClick() {
                             ventana_.ventana());
                 return;
             }
-            for (fdDatosRuta.first(); !fdDatosRuta.eof(); fdDatosRuta.next()) {
-                const int cliente = fdDatosRuta.fieldByName("ID").toInt();
-                reiniciarLista();
-                existente_.close();
-                existente_.setParam("N_CLIENTE_ID", cliente);
-                existente_.setParam("ID_TRANSACCION", lista_.idEquipo());
-                existente_.open();
-                const bool previo = !existente_.isEmpty();
-                existente_.close();
-                if (previo)
-                    ui_.mensaje(Icono::Advertencia, sesion::kTituloPrograma, kClientePrevio,
-                                Boton::Ok, ventana_.ventana());
-                else
-                    insertarCliente(cliente);
-                lista_.fdTrans.commit();
-            }
+            QVector<int> clientes;
+            clientes.reserve(fdDatosRuta.recordCount());
+            for (fdDatosRuta.first(); !fdDatosRuta.eof(); fdDatosRuta.next())
+                clientes.append(fdDatosRuta.fieldByName("ID").toInt());
+            cargarClientes(clientes);
         } else {
             reiniciarLista();
             insertarCliente(id.toInt());

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 #include "fb/Consulta.h"
 
@@ -21,7 +22,7 @@ class TabRuta;
 
 // The commands of the "Ruta" tab: route labels, one per customer and bar-code key, for every
 // active customer of a route salesman or for one customer. The rows are copied from the
-// customer inside the database, one statement each.
+// customer inside the database.
 class RutaComandos : public QObject {
     Q_OBJECT
 
@@ -61,6 +62,7 @@ private:
     void llenarDatos(const QStringList& lineas, const QVariant& vendedor = {});
     void reiniciarLista();
     void insertarCliente(int clienteId);
+    void cargarClientes(const QVector<int>& clientes);
 
     etiquetas::ListaEtiquetas& lista_;
     etiquetas::VentanaSalida& ventana_;
@@ -69,7 +71,7 @@ private:
     TabRuta& tab_;
     Datos datos_ = Datos::Vendedores;
     fb::Consulta fdDatosRuta;
-    fb::Consulta existente_;
+    fb::Consulta cargar_;
     fb::Consulta insertar_;
 };
 

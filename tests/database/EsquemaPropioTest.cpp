@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <optional>
@@ -204,8 +205,21 @@ protected:
     }
     // A database as the program of version 7 installed it: the current schema without the list
     // table's indexes, with two rows in the list.
+    // A database of version 7: without the list's indexes, and with the label data procedure as
+    // that version wrote it, reading an article's keys through the role's index. The body a
+    // new installation has is kept in cuerpoInstalado.
     QString version7() {
         instalada();
+        cuerpoInstalado = describir(ruta).cuerpo;
+        QFile metadatos(QStringLiteral(":/esquema/fdMetadatos.sql"));
+        EXPECT_TRUE(metadatos.open(QIODevice::ReadOnly));
+        const QString script = QString::fromUtf8(metadatos.readAll());
+        const qsizetype desde = script.indexOf("CREATE OR ALTER PROCEDURE ZELVAN_ETIQUETADO_INFO");
+        const qsizetype hasta = script.indexOf('^', desde);
+        EXPECT_TRUE(desde >= 0 && hasta > desde);
+        QString procedimiento = script.mid(desde, hasta - desde);
+        EXPECT_EQ(procedimiento.count("CL.ROL_CLAVE_ART_ID + 0"), 2);
+        ejecutar(ruta, procedimiento.replace("CL.ROL_CLAVE_ART_ID + 0", "CL.ROL_CLAVE_ART_ID"));
         ejecutar(ruta,
                  "execute block as begin "
                  "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_EQUIPO'; "
@@ -220,6 +234,7 @@ protected:
 
     QTemporaryDir dir;
     QString ruta = dir.filePath("EMPRESA.fdb");
+    QString cuerpoInstalado;
 };
 
 const QStringList kHastaV3{erp::kPropioV3};
@@ -683,8 +698,9 @@ TEST_F(EsquemaPropioTest, UnaInstalacionFallidaSeRepiteAlSiguienteInicio) {
 }
 
 // Version 7 already holds everything the program reads and writes: its users go on working
-// until SYSDBA starts the program, which adds the list table's indexes and nothing else. A
-// start after that, or the step repeated over indexes already there, changes nothing more.
+// until SYSDBA starts the program, which adds the list table's indexes and gives the label data
+// procedure the body a new installation has, and nothing else. A start after that, or the step
+// repeated over indexes already there, changes nothing more.
 TEST_F(EsquemaPropioTest, DesdeLaVersion7SysdbaAgregaLosIndicesYLosDemasSiguen) {
     version7();
     const QString kFilas =
@@ -709,7 +725,8 @@ TEST_F(EsquemaPropioTest, DesdeLaVersion7SysdbaAgregaLosIndicesYLosDemasSiguen) 
     EXPECT_EQ(despues.indices, kIndicesDet);
     despues.indices.clear();
     EXPECT_EQ(despues.columnasDet, antes.columnasDet) << "the column stays nullable, as it was";
-    EXPECT_EQ(despues.cuerpo, antes.cuerpo);
+    EXPECT_NE(antes.cuerpo, cuerpoInstalado);
+    EXPECT_EQ(despues.cuerpo, cuerpoInstalado);
     EXPECT_EQ(despues.llaves, antes.llaves);
     EXPECT_EQ(despues.permisos, antes.permisos);
     EXPECT_EQ(filas(ruta, kFilas), filasAntes);

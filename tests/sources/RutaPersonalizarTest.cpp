@@ -210,6 +210,52 @@ TEST_F(RutaPersonalizarTest, VendedorCargaSusClientesEnOrdenDeNombre) {
     EXPECT_EQ(tituloNombre(), "Artículo");
 }
 
+// A salesman with more customers than one execution carries: they are listed in name order
+// across the chunks. A customer the list already carries when its turn comes (written there by
+// someone else during the load) is said once, as the load reaches it, and not listed again.
+TEST_F(RutaPersonalizarTest, VendedorConMuchosClientesYUnoYaListado) {
+    iniciar(true, R"(
+SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN
+  WHILE (I < 150) DO BEGIN
+    INSERT INTO CLIENTES (CLIENTE_ID, NOMBRE, ESTATUS, VENDEDOR_ID)
+      VALUES (30000 + :I, 'Z-Cliente ' || LPAD(:I, 3, '0'), 'A', 61);
+    I = I + 1;
+  END
+END^
+CREATE TRIGGER PRUEBA_OTRA_ESCRITURA FOR ZELVAN_ETIQUETADO_DET AFTER INSERT AS
+BEGIN
+  IF (NEW.CLAVE_BARRAS = 'CB0001A') THEN
+    INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ARTICULO_ID,
+      NUM_ETIQUTA, NOMBRE_ARTICULO, UNIDAD_VENTA, NOTA_MANUAL)
+    VALUES (-1, NEW.ID_TRANSACCION, 30120, 1, 'Escrita aparte', 'PZA', '');
+END^
+SET TERM ; ^
+)");
+    mostrar("Ruta");
+    elegirDato("Juan Pérez");
+    clic("btnRuta");
+
+    ASSERT_EQ(ui.cajas.size(), 1) << textos().join('|').toStdString();
+    EXPECT_EQ(ui.cajas[0].texto, "El Cliente se agrego previamente.");
+    EXPECT_EQ(ui.cajas[0].icono, Icono::Advertencia);
+    EXPECT_EQ(ui.cajas[0].titulo, "Zelvan Etiquetado");
+    QStringList esperadas{"Abarrotes La Esperanza", "Abarrotes La Esperanza", "Ferretería El Clavo",
+                          "Materiales Zúñiga"};
+    for (int i = 0; i < 150; ++i)
+        if (i != 120)
+            esperadas << QStringLiteral("Z-Cliente %1").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList ruta;
+    const QStringList nombres = columna("NOMBRE_ARTICULO");
+    const QStringList unidades = columna("UNIDAD_VENTA");
+    for (int i = 0; i < filas(); ++i)
+        if (unidades[i] == "RUTA")
+            ruta << nombres[i];
+    EXPECT_EQ(ruta, esperadas);
+    EXPECT_EQ(filas(), esperadas.size() + 1);
+    EXPECT_TRUE(w->ocupado().Idle());
+}
+
 TEST_F(RutaPersonalizarTest, RutaSinDatoOSinClientesLoDice) {
     iniciar(true);
     mostrar("Ruta");

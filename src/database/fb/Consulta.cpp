@@ -139,6 +139,12 @@ QString Consulta::plan() {
     return sentencia_->plan();
 }
 
+qint64 Consulta::filasAfectadas() const {
+    if (afectadas_ < 0)
+        afectadas_ = sentencia_ ? sentencia_->filasAfectadas() : 0;
+    return afectadas_;
+}
+
 void Consulta::ejecutar() {
     const SqlParametros& a = preparada();
     QVector<QVariant> valores;

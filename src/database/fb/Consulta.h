@@ -55,8 +55,10 @@ public:
     // row) are fetched whole, so the cursor below never holds the transaction open.
     void open();
     void execSql();
-    // Rows an insert, update or delete changed; for a select, the rows fetched.
-    qint64 filasAfectadas() const { return afectadas_; }
+    // Rows an insert, update or delete changed; for a select, the rows fetched. The count of
+    // changed rows is asked of the engine at the first call after an execution, not by every
+    // execution: through a server it is a round trip of its own.
+    qint64 filasAfectadas() const;
 
     // The fetched rows, with a cursor over them in the manner of the ERP's tools.
     ConjuntoFilas& filas() { return filas_; }
@@ -92,7 +94,7 @@ private:
     std::unique_ptr<SentenciaPreparada> sentencia_;
     ConjuntoFilas filas_;
     int fila_ = 0;
-    qint64 afectadas_ = 0;
+    mutable qint64 afectadas_ = 0;  // -1: not asked yet
 };
 
 }  // namespace fb

@@ -533,8 +533,17 @@ void SentenciaPreparada::ejecutar(ITransaction* transaccion, const QVector<QVari
                             conSalida ? bufferSalida_.data() : nullptr);
         if (conSalida)
             destino.agregarFila(leerFila(st.get(), transaccion));
+        afectadas = -1;  // asked for only when wanted: see filasAfectadas()
+    });
+}
+
+qint64 SentenciaPreparada::filasAfectadas() const {
+    qint64 afectadas = 0;
+    api::llamar(sql_, [&] {
+        api::Estado st;
         afectadas = static_cast<qint64>(sentencia_->getAffectedRecords(&st));
     });
+    return afectadas;
 }
 
 }  // namespace fb

@@ -45,10 +45,14 @@ public:
     void setLeerBlob(const std::function<bool(const QString&)>& leer);
 
     // Runs with `valores` in the order of the "?" marks. Rows the statement returns (a
-    // select's, or an executable procedure's single output row) go to `destino`.
+    // select's, or an executable procedure's single output row) go to `destino`. `afectadas`
+    // gets a select's row count, and -1 for any other statement: ask filasAfectadas().
     // `nombres`, when given, names the values in messages (a text too long for its field).
     void ejecutar(Firebird::ITransaction* transaccion, const QVector<QVariant>& valores,
                   ConjuntoFilas& destino, qint64& afectadas, const QStringList& nombres = {});
+
+    // The rows the last execution changed. A round trip to a server: the engine is asked now.
+    qint64 filasAfectadas() const;
 
 private:
     // A message field's type, as the engine describes it.

@@ -42,18 +42,21 @@ BEGIN
     END
     ELSE
     BEGIN
-      /* Keys in the configured roles; without one, the key stored in the row stays. */
+      /* Keys in the configured roles; without one, the key stored in the row stays.
+         The role is joined as "+ 0": with the plain column the optimizer walks the role's
+         index, every key of that role in the shop, for each label; as an expression only the
+         article's own keys are read. Same rows either way. */
       SELECT FIRST 1 CL.CLAVE_ARTICULO
         FROM CLAVES_ARTICULOS CL
        INNER JOIN ZELVAN_ETIQUETADO_CONF C
-          ON C.VALOR_INT = CL.ROL_CLAVE_ART_ID
+          ON C.VALOR_INT = CL.ROL_CLAVE_ART_ID + 0
          AND C.CONFIGURACION = 'CLAVE_TEXTO'
        WHERE CL.ARTICULO_ID = :ARTICULO_ID
         INTO :CLAVE_TEXTO;
       SELECT FIRST 1 CL.CLAVE_ARTICULO
         FROM CLAVES_ARTICULOS CL
        INNER JOIN ZELVAN_ETIQUETADO_CONF C
-          ON C.VALOR_INT = CL.ROL_CLAVE_ART_ID
+          ON C.VALOR_INT = CL.ROL_CLAVE_ART_ID + 0
          AND C.CONFIGURACION = 'CLAVE_BARRAS'
        WHERE CL.ARTICULO_ID = :ARTICULO_ID
         INTO :CLAVE_BARRAS;
