@@ -6,6 +6,7 @@
 
 #include "admin/TfrmConfigModulo.h"
 #include "database/EsquemaPropio.h"
+#include "historial/ConsultaHistorial.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/SalidaComandos.h"
 #include "platform/Sistema.h"
@@ -60,6 +61,7 @@ void TfrmEtiquetado::FormShow() {
         if (!ingresar() || !validarVersionErp() || !confirmarVersionAnterior() ||
             !validarMetadatos())
             return terminar();
+        depurarHistorial();
         prepararSalida();
         asignarEquipo();
         restaurarVentana();
@@ -123,6 +125,12 @@ bool TfrmEtiquetado::validarMetadatos() {
         return true;
     dm_.ui().mensaje(Icono::Informacion, kTituloCorto, texto, Boton::Ok, this);
     return false;
+}
+
+// SYSDBA's start keeps the print history to the days the module settings say.
+void TfrmEtiquetado::depurarHistorial() {
+    if (dm_.sesion.esSysdba())
+        historial::depurar(dm_.fdConexion, QDate::currentDate());
 }
 
 // The printers, the list's transactions and the remembered printer and template.

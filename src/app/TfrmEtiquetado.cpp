@@ -17,6 +17,9 @@
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
 #include "fb/ErrorBD.h"
+#include "historial/ConsultaHistorial.h"
+#include "historial/EscritorHistorial.h"
+#include "historial/TfrmHistorial.h"
 #include "imports/AltaComandos.h"
 #include "imports/PreciosComandos.h"
 #include "imports/TabAlta.h"
@@ -86,6 +89,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     ui_->layoutListado->addWidget(wdgDatos_->pie());
     lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
     reconexion_ = std::make_unique<ReconexionServidor>(dm_, *lista_);
+    historial_ = std::make_unique<historial::EscritorHistorial>(dm_.fdConexion, dm_.sesion, *this,
+                                                                plataforma::nombreEquipo());
     cargas_ = std::make_unique<fuentes::Cargas>(
         *lista_, dm_, ocupado_,
         fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
@@ -112,7 +117,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     codigo_ = std::make_unique<fuentes::CodigoComandos>(
         *lista_, *this, dm_, ocupado_, localizado_, *tabListado, *tabCodigo,
         fuentes::CodigoComandos::Mostrados{[this] { return paginaMostrada(ui_->pCodigo); },
-                                           [this] { return paginaMostrada(ui_->CodigoFast); }});
+                                           [this] { return paginaMostrada(ui_->CodigoFast); }},
+        historial_.get());
     ruta_ = std::make_unique<fuentes::RutaComandos>(*lista_, *this, dm_.ui(), ocupado_, *tabRuta);
     personalizar_ = std::make_unique<fuentes::PersonalizarComandos>(
         *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPersonalizar,
@@ -132,10 +138,12 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
                                                           ocupado_, sAbrir_,
                                                           plataforma::carpetaBitacoras());
     colectora_ = std::make_unique<fuentes::ColectoraComandos>(
-        *lista_, *this, dm_, ocupado_, *tabColectora, [this](bool habilitar) {
+        *lista_, *this, dm_, ocupado_, *tabColectora,
+        [this](bool habilitar) {
             ui_->fReportes->setEnabled(habilitar);
             ui_->pImpresion->setEnabled(habilitar);
-        });
+        },
+        historial_.get());
     connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, colectora_.get(),
             [this, anterior = ui_->Paginas->currentWidget()](QWidget* pagina) mutable {
                 if (anterior == ui_->AppColectora)
@@ -144,7 +152,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
                 if (anterior == ui_->AppColectora)
                     colectora_->AppColectoraShow();
             });
-    salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_);
+    salida_ = std::make_unique<etiquetas::SalidaComandos>(*lista_, *this, dm_, ocupado_,
+                                                          historial_.get());
     precios_ = std::make_unique<importaciones::PreciosComandos>(
         *lista_, *this, dm_.ui(), ocupado_, sAbrir_, *tabPrecios, QLocale(),
         [] { return plataforma::carpetaBitacoras(); });
@@ -180,6 +189,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     connect(ui_->ConfiguracinPrecios1, &QAction::triggered, this,
             &TfrmEtiquetado::ConfiguracinPrecios1Click);
     connect(ui_->Usuarios1, &QAction::triggered, this, &TfrmEtiquetado::Usuarios1Click);
+    connect(ui_->Historial1, &QAction::triggered, this, &TfrmEtiquetado::Historial1Click);
     connect(ui_->Salir1, &QAction::triggered, this, &TfrmEtiquetado::Salir1Click);
     connect(ui_->Acercade1, &QAction::triggered, this, &TfrmEtiquetado::Acercade1Click);
     connect(ui_->Mas1, &QAction::triggered, this, &TfrmEtiquetado::Mas1Click);
@@ -382,6 +392,21 @@ void TfrmEtiquetado::Usuarios1Click() {
     admin::TfrmCP permisos(
         permisos_->fdTrans, dm_.ui(), [this] { return dm_.GenerarID("ID_CATALOGOS"); }, this);
     permisos.exec();
+}
+
+void TfrmEtiquetado::Historial1Click() {
+    if (!ocupado_.libre())
+        return;
+    if (!permisos_ || !permisos_->GetPermiso("Historial de impresión"))
+        return;
+    historial::ConsultaHistorial consulta(dm_.fdConexion);
+    if (!consulta.disponible()) {
+        dm_.ui().mensaje(plataforma::Icono::Advertencia, sesion::kTituloPrograma,
+                         historial::ConsultaHistorial::kSinTablas, plataforma::Boton::Ok, this);
+        return;
+    }
+    historial::TfrmHistorial dialogo(dm_.fdConexion, dm_.ui(), *lista_, QDate::currentDate(), this);
+    dialogo.exec();
 }
 
 void TfrmEtiquetado::Salir1Click() {

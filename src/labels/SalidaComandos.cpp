@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "AnotacionCorrida.h"
 #include "CorridaLarga.h"
 #include "GridEtiquetas.h"
 #include "ListaEtiquetas.h"
@@ -43,13 +44,14 @@ int etiquetasDe(const ModeloListado& m) {
 }  // namespace
 
 SalidaComandos::SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, sesion::TDM& dm,
-                               Ocupado& ocupado, QObject* padre)
+                               Ocupado& ocupado, RegistroImpresion* registro, QObject* padre)
     : QObject(padre),
       lista_(lista),
       ventana_(ventana),
       dm_(dm),
       ui_(dm.ui()),
       ocupado_(ocupado),
+      registro_(registro),
       reporte_(new reporte::Reporte) {
     QWidget* contenedor = ventana_.contenedorVistaPrevia();
     ppViewe_ = new reporte::VistaPrevia(contenedor);
@@ -122,9 +124,14 @@ void SalidaComandos::btnImprimirClick() {
             return;
         QString enviado;
         {
+            AnotacionCorrida anotacion(registro_, CorridaImpresa::Origen::Listado, formato,
+                                       impresora);
             CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
-            enviado = dm_.salida().esHoja(formato) ? imprimirHojas(formato, impresora, corrida)
-                                                   : imprimirFilas(formato, impresora, corrida);
+            enviado = anotacion.vigilar([&] {
+                return dm_.salida().esHoja(formato)
+                           ? imprimirHojas(formato, impresora, corrida, anotacion)
+                           : imprimirFilas(formato, impresora, corrida, anotacion);
+            });
         }
         // Said once the footer is gone and the window takes input again.
         if (!enviado.isEmpty())
@@ -136,9 +143,10 @@ void SalidaComandos::btnImprimirClick() {
 }
 
 QString SalidaComandos::imprimirFilas(const QString& formato, const QString& impresora,
-                                      CorridaLarga& corrida) {
+                                      CorridaLarga& corrida, AnotacionCorrida& anotacion) {
     const ModeloListado& m = lista_.modelo();
     corrida.contar(etiquetasDe(m), kEtiquetas);
+    anotacion.planear(corrida.total());
     const auto anticipo =
         dm_.salida().anticipar(dm_.salida().reporte(), filasSalida(true), lista_.idEquipo());
     // The row count is read each turn: a refresh may run while window messages do.
@@ -156,8 +164,11 @@ QString SalidaComandos::imprimirFilas(const QString& formato, const QString& imp
                                             .arg(fila + 1)
                                             .arg(clave, e.mensaje()));
         }
-        if (!corrida.avanzar(std::max(0, copias)))
+        anotacion.enviada(filaImpresa(m, fila));
+        if (!corrida.avanzar(std::max(0, copias))) {
+            anotacion.cancelada();
             return kImpresionCancelada.arg(corrida.hechas()).arg(corrida.total()).arg(kEtiquetas);
+        }
     }
     return {};
 }
@@ -165,17 +176,26 @@ QString SalidaComandos::imprimirFilas(const QString& formato, const QString& imp
 // The sheets are laid out first (counted in labels), then sent page by page (counted in
 // sheets); a cancel between pages sends the pages drawn so far and nothing more.
 QString SalidaComandos::imprimirHojas(const QString& formato, const QString& impresora,
-                                      CorridaLarga& corrida) {
+                                      CorridaLarga& corrida, AnotacionCorrida& anotacion) {
     const auto hojas = armarHojas(formato, corrida);
-    if (!hojas)
+    anotacion.planear(corrida.total());
+    if (!hojas) {
+        anotacion.cancelada();
         return kImpresionCanceladaSinEnvio;
+    }
+    // The labels on the sheets sent: the first sheet's from the start position on.
+    const reporte::Hoja hoja = *dm_.salida().reporte().plantilla().pagina.hoja;
+    const int inicio =
+        panelHoja_ ? reporte::posicionInicio(hoja, panelHoja_->fila(), panelHoja_->columna()) : 0;
     corrida.contar(hojas->cantidadPaginas(), kHojas);
     const int enviadas =
         dm_.salida().Imprimir(*hojas, impresora, [&corrida](int) { return corrida.avanzar(); });
     if (panelHoja_)
         panelHoja_->reiniciar();  // the part-used sheet is finished
+    anotacion.hojasEnviadas(filasImpresas(), enviadas * hoja.etiquetas() - inicio, enviadas);
     if (!corrida.cancelada())
         return {};
+    anotacion.cancelada();
     return kImpresionCancelada.arg(enviadas).arg(hojas->cantidadPaginas()).arg(kHojas);
 }
 
@@ -226,6 +246,14 @@ QVector<sesion::SalidaEtiquetas::FilaSalida> SalidaComandos::filasSalida(bool so
     for (int fila = 0; fila < m.rowCount(); ++fila)
         if (!soloImpresas || m.numEtiquetas(fila) > 0)
             filas.append({m.idFila(fila), m.notaManual(fila)});
+    return filas;
+}
+
+QVector<FilaImpresa> SalidaComandos::filasImpresas() const {
+    const ModeloListado& m = lista_.modelo();
+    QVector<FilaImpresa> filas;
+    filas.reserve(m.rowCount());
+    for (int fila = 0; fila < m.rowCount(); ++fila) filas.append(filaImpresa(m, fila));
     return filas;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "PanelHoja.h"
+#include "RegistroImpresion.h"
 #include "report/VistaPrevia.h"
 #include "session/SalidaEtiquetas.h"
 
@@ -27,12 +28,14 @@ struct Calibracion;
 
 namespace etiquetas {
 
+class AnotacionCorrida;
 class CorridaLarga;
 class ListaEtiquetas;
 class ModeloListado;
 class Ocupado;
 
 class VentanaSalida;
+class RegistroImpresion;
 
 // The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
 // template, on "Formato" or "Preliminar", on the preview pane or its "+" and "-", the printer
@@ -42,12 +45,13 @@ class VentanaSalida;
 //
 // Every command that produces output first saves the grid edits and commits the list, since
 // the template's query sees committed rows only. An engine error ends the command with the busy
-// flags cleared and the progress footer hidden, and is shown as an error box.
+// flags cleared and the progress footer hidden, and is shown as an error box. Each print run,
+// however it ends, is handed to the print history when there is one.
 class SalidaComandos : public QObject {
     Q_OBJECT
 public:
     SalidaComandos(ListaEtiquetas& lista, VentanaSalida& ventana, sesion::TDM& dm, Ocupado& ocupado,
-                   QObject* padre = nullptr);
+                   RegistroImpresion* registro = nullptr, QObject* padre = nullptr);
     ~SalidaComandos() override;
 
     void btnImprimirClick();
@@ -102,11 +106,15 @@ private:
     std::optional<reporte::Documento> armarHojas(const QString& formato, CorridaLarga& corrida);
     // The print run, row by row (a job each) or as sheets; what a cancelled run sent, or empty
     // when it ran to its end.
-    QString imprimirFilas(const QString& formato, const QString& impresora, CorridaLarga& corrida);
-    QString imprimirHojas(const QString& formato, const QString& impresora, CorridaLarga& corrida);
+    QString imprimirFilas(const QString& formato, const QString& impresora, CorridaLarga& corrida,
+                          AnotacionCorrida& anotacion);
+    QString imprimirHojas(const QString& formato, const QString& impresora, CorridaLarga& corrida,
+                          AnotacionCorrida& anotacion);
     // The list's rows as a run reads them ahead; with `soloImpresas`, those whose count prints
     // a label.
     QVector<sesion::SalidaEtiquetas::FilaSalida> filasSalida(bool soloImpresas) const;
+    // The list's rows, in order, as the history keeps them.
+    QVector<FilaImpresa> filasImpresas() const;
     // The scan check of the first label that will print; false when the user stops the run.
     bool confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora);
     void imprimirPaginaPrueba(const QString& impresora, const QString& formato,
@@ -117,6 +125,7 @@ private:
     sesion::TDM& dm_;
     plataforma::Ui& ui_;
     Ocupado& ocupado_;
+    RegistroImpresion* registro_;
     QPointer<reporte::VistaPrevia> ppViewe_;
     QPointer<PanelHoja> panelHoja_;
     std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the data module's

@@ -10,6 +10,7 @@
 #include "TabListadoCodigo.h"
 #include "TfrmBusqueda.h"
 #include "fb/ErrorBD.h"
+#include "labels/AnotacionCorrida.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaSalida.h"
@@ -44,12 +45,14 @@ const QStringList kPorNombre = {
 CodigoComandos::CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
                                sesion::TDM& dm, etiquetas::Ocupado& ocupado,
                                ArticuloLocalizado& localizado, TabListadoCodigo& listado,
-                               TabCodigo& codigo, Mostrados mostrados, QObject* padre)
+                               TabCodigo& codigo, Mostrados mostrados,
+                               etiquetas::RegistroImpresion* registro, QObject* padre)
     : QObject(padre),
       lista_(lista),
       ventana_(ventana),
       dm_(dm),
       ocupado_(ocupado),
+      registro_(registro),
       localizado_(localizado),
       listado_(listado),
       codigo_(codigo),
@@ -188,8 +191,20 @@ void CodigoComandos::imprimir(int etiqDetId) {
                          Boton::Ok, ventana_.ventana());
         return;
     }
-    dm_.Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                 ventana_.textoImpresora(), QString());
+    const QString formato = ventana_.formatoSeleccionado();
+    const QString impresora = ventana_.textoImpresora();
+    etiquetas::AnotacionCorrida anotacion(registro_, etiquetas::CorridaImpresa::Origen::Codigo,
+                                          formato, impresora);
+    anotacion.planear(1);
+    anotacion.vigilar(
+        [&] { dm_.Imprimir(1, etiqDetId, lista_.idEquipo(), formato, impresora, QString()); });
+    const etiquetas::ModeloListado& m = lista_.modelo();
+    for (int fila = 0; fila < m.rowCount(); ++fila)
+        if (m.idFila(fila) == etiqDetId) {
+            etiquetas::FilaImpresa impresa = etiquetas::filaImpresa(m, fila);
+            impresa.etiquetas = 1;
+            anotacion.enviada(impresa);
+        }
 }
 
 void CodigoComandos::BuscarNombre(const QString& Nombre) {

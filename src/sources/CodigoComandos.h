@@ -10,6 +10,7 @@ class QLineEdit;
 namespace etiquetas {
 class ListaEtiquetas;
 class Ocupado;
+class RegistroImpresion;
 class VentanaSalida;
 }  // namespace etiquetas
 
@@ -26,7 +27,8 @@ class TfrmBusqueda;
 
 // The commands of the two key tabs: the exact lookups by key and by name, "Agregar", the
 // search dialog behind F4, and the quick codes of "Código", where each key read adds its
-// article and, with "Imprimir automáticamente." ticked, prints its label and empties the list.
+// article and, with "Imprimir automáticamente." ticked, prints its label and empties the list;
+// each such label is a print run of its own in the print history.
 //
 // Everything runs to its end without letting window messages through (no event loop turns
 // between reading a key and selecting it again for the next one), so the keys a scanner sends
@@ -45,7 +47,7 @@ public:
     CodigoComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
                    sesion::TDM& dm, etiquetas::Ocupado& ocupado, ArticuloLocalizado& localizado,
                    TabListadoCodigo& listado, TabCodigo& codigo, Mostrados mostrados,
-                   QObject* padre = nullptr);
+                   etiquetas::RegistroImpresion* registro = nullptr, QObject* padre = nullptr);
     ~CodigoComandos() override;
 
     void BuscarClave(const QString& Clave);
@@ -88,6 +90,7 @@ private:
     etiquetas::VentanaSalida& ventana_;
     sesion::TDM& dm_;
     etiquetas::Ocupado& ocupado_;
+    etiquetas::RegistroImpresion* registro_;
     ArticuloLocalizado& localizado_;
     TabListadoCodigo& listado_;
     TabCodigo& codigo_;

@@ -8,6 +8,7 @@
 
 #include "TabColectora.h"
 #include "fb/Consulta.h"
+#include "labels/AnotacionCorrida.h"
 #include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -39,7 +40,8 @@ bool esPeriodo(const QString& texto) {
 ColectoraComandos::ColectoraComandos(etiquetas::ListaEtiquetas& lista,
                                      etiquetas::VentanaSalida& ventana, sesion::TDM& dm,
                                      etiquetas::Ocupado& ocupado, TabColectora& tab,
-                                     HabilitarSalida habilitarSalida, QObject* padre)
+                                     HabilitarSalida habilitarSalida,
+                                     etiquetas::RegistroImpresion* registro, QObject* padre)
     : QObject(padre),
       lista_(lista),
       ventana_(ventana),
@@ -47,6 +49,7 @@ ColectoraComandos::ColectoraComandos(etiquetas::ListaEtiquetas& lista,
       ocupado_(ocupado),
       tab_(tab),
       habilitarSalida_(std::move(habilitarSalida)),
+      registro_(registro),
       fdBorrar_(std::make_unique<fb::Consulta>(lista.fdTrans.conexion(), lista.fdTrans)) {
     for (const QString& l : etiquetas::lineasBorrarFila()) fdBorrar_->add(l);
     tActualizar_.setObjectName(QStringLiteral("tActualizar"));
@@ -130,7 +133,8 @@ QVector<ColectoraComandos::Fila> ColectoraComandos::filasDeLaLista() const {
     QVector<Fila> filas;
     filas.reserve(m.rowCount());
     for (int i = 0; i < m.rowCount(); ++i)
-        filas.append({m.idFila(i), m.numEtiquetas(i), m.notaManual(i)});
+        filas.append(
+            {m.idFila(i), m.numEtiquetas(i), m.notaManual(i), etiquetas::filaImpresa(m, i)});
     return filas;
 }
 
@@ -156,20 +160,25 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
     const QString formato = ventana_.formatoSeleccionado();
     const QString impresora = ventana_.textoImpresora();
     bool completo = true;
+    etiquetas::AnotacionCorrida anotacion(registro_, etiquetas::CorridaImpresa::Origen::Colectora,
+                                          formato, impresora);
     try {
         etiquetas::CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, dm_.ui());
         int etiquetas = 0;
         for (const Fila& f : filas) etiquetas += std::max(0, f.copias);
         corrida.contar(etiquetas, QStringLiteral("etiquetas"));
+        anotacion.planear(etiquetas);
         for (const Fila& f : filas) {
             // Counts of 0 or less print nothing; the row goes with the others all the same.
             dm_.Imprimir(f.copias, f.id, lista_.idEquipo(), formato, impresora, f.nota);
+            anotacion.enviada(f.impresa);
             pendientes_.append(f.id);
             completo = corrida.avanzar(std::max(0, f.copias));
             if (!completo)
                 break;
         }
     } catch (...) {
+        anotacion.fallida(std::current_exception());
         // The first error is the one to show; printed rows whose delete fails now are deleted
         // before the next look.
         try {
@@ -178,8 +187,10 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
         }
         throw;
     }
-    if (!completo)
+    if (!completo) {
+        anotacion.cancelada();
         return cancelado(filas);
+    }
     borrarImpresas();
     lista_.ActualizarListado();
     if (iniciado())

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "labels/RegistroImpresion.h"
+
 namespace etiquetas {
 class ListaEtiquetas;
 class Ocupado;
@@ -46,7 +48,8 @@ public:
 
     ColectoraComandos(etiquetas::ListaEtiquetas& lista, etiquetas::VentanaSalida& ventana,
                       sesion::TDM& dm, etiquetas::Ocupado& ocupado, TabColectora& tab,
-                      HabilitarSalida habilitarSalida, QObject* padre = nullptr);
+                      HabilitarSalida habilitarSalida,
+                      etiquetas::RegistroImpresion* registro = nullptr, QObject* padre = nullptr);
     ~ColectoraComandos() override;
 
     void AppColectoraShow();
@@ -70,6 +73,7 @@ private:
         int id;
         int copias;
         QString nota;
+        etiquetas::FilaImpresa impresa;  // as the print history keeps it
     };
 
     // "Iniciar" on the button, the timer off, the period box and the output enabled.
@@ -88,6 +92,7 @@ private:
     etiquetas::Ocupado& ocupado_;
     TabColectora& tab_;
     HabilitarSalida habilitarSalida_;
+    etiquetas::RegistroImpresion* registro_;
     QTimer tActualizar_;
     int ticks_ = 0;
     std::unique_ptr<fb::Consulta> fdBorrar_;
