@@ -49,6 +49,10 @@ public:
     // version or later serves every user (older programs too, which ask for no more than 7),
     // and the step that raises it waits for a start by SYSDBA.
     static constexpr int kVersionCompatible = 7;
+    // The module setting that says how many days the print history keeps its runs, and what
+    // a missing or unusable value means.
+    static inline const QString kDiasHistorial = QStringLiteral("DIAS_HISTORIAL");
+    static constexpr int kDiasHistorialPredeterminados = 365;
 
     // True when the highest ERP database version recorded lies in the supported range; an
     // empty VERSIONES_DB reads as 0. Database errors reach the caller.

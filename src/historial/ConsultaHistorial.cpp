@@ -26,8 +26,6 @@ const QString kFilas = QStringLiteral(
     "NOTA_MANUAL, SERIE_LOTE, TIPO, CADUCIDAD from ZELVAN_ETIQUETADO_HIST_DET "
     "where ID_CORRIDA = :N_ID_CORRIDA order by POSICION");
 
-constexpr int kDiasPredeterminados = 365;
-
 QChar letra(const QVariant& v) {
     const QString t = v.toString();
     return t.isEmpty() ? QChar() : t[0];
@@ -120,11 +118,12 @@ int depurar(fb::Conexion& conexion, const QDate& hoy) {
     fb::Consulta q(conexion, t);
     q.setSql(
         QStringLiteral("select VALOR_INT from ZELVAN_ETIQUETADO_CONF "
-                       "where CONFIGURACION = 'DIAS_HISTORIAL'"));
+                       "where CONFIGURACION = :C_CONFIGURACION"));
+    q.setParam(QStringLiteral("C_CONFIGURACION"), bd::EsquemaPropio::kDiasHistorial);
     q.open();
     int dias = q.fieldByName(QStringLiteral("VALOR_INT")).toInt();
     if (dias <= 0)
-        dias = kDiasPredeterminados;
+        dias = bd::EsquemaPropio::kDiasHistorialPredeterminados;
     q.close();
     q.setSql(QStringLiteral("delete from ZELVAN_ETIQUETADO_HIST where FECHA < :T_LIMITE"));
     q.setParam(QStringLiteral("T_LIMITE"), hoy.addDays(-dias).startOfDay());

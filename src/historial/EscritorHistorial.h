@@ -20,7 +20,7 @@ namespace historial {
 //
 // A run it cannot write is lost, never the print: the status bar's notice panel says so, once
 // per run. A database whose schema predates the history (a step SYSDBA has not run yet) is told
-// there once and nothing is written during the session.
+// there at each run; its tables are looked for once a session.
 class EscritorHistorial : public etiquetas::RegistroImpresion {
 public:
     EscritorHistorial(fb::Conexion& conexion, const sesion::ValoresSesion& sesion,

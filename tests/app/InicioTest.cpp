@@ -199,14 +199,14 @@ TEST_F(InicioTest, EsquemaAnteriorPreguntaAntesDeActualizar) {
         EXPECT_TRUE(w.terminado());
         EXPECT_EQ(textos().last(), "Actualización de Metadatos cargado...");
     }
-    // At 7 the templates are current: the step to 8 asks nothing.
-    {
+    // At 7 the templates are current: the steps to 8 and to 9 ask nothing.
+    for (int paso = 8; paso <= 9; ++paso) {
         ui.cajas.clear();
         Programa p(ui);
         TfrmEtiquetado& w = p.w;
         iniciar(w);
         EXPECT_TRUE(w.terminado());
-        EXPECT_EQ(textos(), QStringList{"Actualización de Metadatos cargado..."});
+        EXPECT_EQ(textos(), QStringList{"Actualización de Metadatos cargado..."}) << paso;
     }
     ui.cajas.clear();
     Programa p(ui);
