@@ -125,10 +125,24 @@ int depurar(fb::Conexion& conexion, const QDate& hoy) {
     if (dias <= 0)
         dias = bd::EsquemaPropio::kDiasHistorialPredeterminados;
     q.close();
-    q.setSql(QStringLiteral("delete from ZELVAN_ETIQUETADO_HIST where FECHA < :T_LIMITE"));
+    // Each run with its rows, by their key.
+    q.setSql(QStringLiteral(
+        "EXECUTE BLOCK (LIMITE TIMESTAMP = :T_LIMITE) RETURNS (BORRADAS INTEGER) AS\n"
+        "DECLARE ID INTEGER;\n"
+        "BEGIN\n"
+        "  BORRADAS = 0;\n"
+        "  FOR SELECT ID_CORRIDA FROM ZELVAN_ETIQUETADO_HIST WHERE FECHA < :LIMITE\n"
+        "    INTO :ID AS CURSOR VIEJAS DO BEGIN\n"
+        "    DELETE FROM ZELVAN_ETIQUETADO_HIST_DET WHERE ID_CORRIDA = :ID;\n"
+        "    DELETE FROM ZELVAN_ETIQUETADO_HIST WHERE CURRENT OF VIEJAS;\n"
+        "    BORRADAS = BORRADAS + 1;\n"
+        "  END\n"
+        "  SUSPEND;\n"
+        "END"));
     q.setParam(QStringLiteral("T_LIMITE"), hoy.addDays(-dias).startOfDay());
-    q.execSql();
-    const int borradas = int(q.filasAfectadas());
+    q.open();
+    const int borradas = q.fieldByName(QStringLiteral("BORRADAS")).toInt();
+    q.close();
     t.commit();
     return borradas;
 }

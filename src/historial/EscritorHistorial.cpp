@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include "fb/Conexion.h"
+#include "fb/Consulta.h"
+#include "fb/Transaccion.h"
+
 #include "ConsultaHistorial.h"
 #include "database/EsquemaPropio.h"
 #include "platform/ErrorTexto.h"
@@ -97,60 +101,130 @@ QVariant texto(const QString& t, int largo) {
 
 }  // namespace
 
+// The worker's own attachment to the company database and the statement it writes with.
+struct EscritorHistorial::Enlace {
+    explicit Enlace(const Pendiente& p) : cx(p.parametros), trans(cx), bloque(cx, trans) {
+        cx.setServidorLocal(p.servidorLocal);
+        bloque.setSql(sentenciaBloque());
+        hayTablas = bd::existeTabla(trans, QStringLiteral("ZELVAN_ETIQUETADO_HIST"));
+    }
+    fb::Conexion cx;
+    fb::Transaccion trans;
+    fb::Consulta bloque;
+    bool hayTablas;
+};
+
 EscritorHistorial::EscritorHistorial(fb::Conexion& conexion, const sesion::ValoresSesion& sesion,
                                      sesion::BarraEstado& barra, QString nombreEquipo)
-    : sesion_(sesion),
-      barra_(barra),
-      nombreEquipo_(std::move(nombreEquipo)),
-      trans_(conexion),
-      bloque_(conexion, trans_) {
-    bloque_.setSql(sentenciaBloque());
+    : conexion_(conexion), sesion_(sesion), barra_(barra), nombreEquipo_(std::move(nombreEquipo)) {}
+
+EscritorHistorial::~EscritorHistorial() {
+    {
+        std::lock_guard<std::mutex> candado(mutex_);
+        fin_ = true;
+    }
+    hay_.notify_all();
+    if (hilo_.joinable())
+        hilo_.join();
 }
 
 void EscritorHistorial::registrar(const CorridaImpresa& corrida) noexcept {
     try {
-        if (!hayTablas_)
-            hayTablas_ = bd::existeTabla(trans_, QStringLiteral("ZELVAN_ETIQUETADO_HIST"));
-        if (!*hayTablas_)
-            return barra_.textoPanel(kPanel, ConsultaHistorial::kSinTablas);
-        escribir(corrida);
-    } catch (const std::exception& e) {
-        try {
-            if (trans_.active())
-                trans_.rollback();
-        } catch (...) {
-            // The connection is gone with the write: nothing is left to undo.
+        Pendiente p{corrida, conexion_.parametros(), conexion_.servidorLocal(),
+                    sesion_.usuario.toUpper(), sesion_.idEquipo};
+        {
+            std::lock_guard<std::mutex> candado(mutex_);
+            cola_.push_back(std::move(p));
+            if (!hilo_.joinable())
+                hilo_ = std::thread([this] { trabajar(); });
         }
+        hay_.notify_all();
+    } catch (const std::exception& e) {
         barra_.textoPanel(kPanel, kNoGuardado.arg(plataforma::textoError(e)));
-    } catch (...) {
-        barra_.textoPanel(kPanel, kNoGuardado.arg(QString()));
     }
 }
 
-void EscritorHistorial::escribir(const CorridaImpresa& c) {
-    if (!trans_.active())
-        trans_.start();
-    bloque_.setParam(QStringLiteral("FECHA"), c.inicio);
-    bloque_.setParam(QStringLiteral("EQUIPO"), sesion_.idEquipo);
-    bloque_.setParam(QStringLiteral("NOMBRE_EQUIPO"), texto(nombreEquipo_, 60));
-    bloque_.setParam(QStringLiteral("USUARIO"), texto(sesion_.usuario.toUpper(), 31));
-    bloque_.setParam(QStringLiteral("ORIGEN"), QString(QChar::fromLatin1(char(c.origen))));
-    bloque_.setParam(QStringLiteral("FORMATO"), texto(c.formato, 200));
-    bloque_.setParam(QStringLiteral("IMPRESORA"), texto(c.impresora, 200));
-    bloque_.setParam(QStringLiteral("ETIQUETAS"), c.etiquetas());
-    bloque_.setParam(QStringLiteral("TOTAL_ETIQUETAS"), c.totalEtiquetas);
-    bloque_.setParam(QStringLiteral("PAGINAS"), c.paginas);
-    bloque_.setParam(QStringLiteral("ESTADO"), QString(QChar::fromLatin1(char(c.fin))));
-    bloque_.setParam(QStringLiteral("MOTIVO"), texto(c.motivo, 1000));
+void EscritorHistorial::esperar() {
+    std::unique_lock<std::mutex> candado(mutex_);
+    hecho_.wait(candado, [this] { return cola_.empty() && !escribiendo_; });
+}
+
+void EscritorHistorial::trabajar() {
+    std::unique_ptr<Enlace> enlace;
+    for (;;) {
+        Pendiente p;
+        {
+            std::unique_lock<std::mutex> candado(mutex_);
+            hay_.wait(candado, [this] { return fin_ || !cola_.empty(); });
+            if (cola_.empty())
+                return;
+            p = std::move(cola_.front());
+            cola_.pop_front();
+            escribiendo_ = true;
+        }
+        const QString aviso = escribir(enlace, p);
+        if (!aviso.isEmpty())
+            avisar(aviso);
+        {
+            std::lock_guard<std::mutex> candado(mutex_);
+            escribiendo_ = false;
+        }
+        hecho_.notify_all();
+    }
+}
+
+// Told in the window's thread, while this object lives: a notice still on its way when it is
+// gone is dropped with its context.
+void EscritorHistorial::avisar(const QString& texto) {
+    QMetaObject::invokeMethod(
+        &contexto_, [this, texto] { barra_.textoPanel(kPanel, texto); }, Qt::QueuedConnection);
+}
+
+QString EscritorHistorial::escribir(std::unique_ptr<Enlace>& enlace, const Pendiente& p) {
+    try {
+        if (!enlace || enlace->cx.parametros() != p.parametros)
+            enlace = std::make_unique<Enlace>(p);
+        if (!enlace->hayTablas)
+            return ConsultaHistorial::kSinTablas;
+        escribir(*enlace, p);
+        return {};
+    } catch (const std::exception& e) {
+        // Attached anew for the next run: this one may have lost its server, or hold a
+        // statement a change of the schema has outdated.
+        enlace.reset();
+        return kNoGuardado.arg(plataforma::textoError(e));
+    } catch (...) {
+        enlace.reset();
+        return kNoGuardado.arg(QString());
+    }
+}
+
+void EscritorHistorial::escribir(Enlace& enlace, const Pendiente& p) {
+    const CorridaImpresa& c = p.corrida;
+    fb::Consulta& bloque = enlace.bloque;
+    if (!enlace.trans.active())
+        enlace.trans.start();
+    bloque.setParam(QStringLiteral("FECHA"), c.inicio);
+    bloque.setParam(QStringLiteral("EQUIPO"), p.equipo);
+    bloque.setParam(QStringLiteral("NOMBRE_EQUIPO"), texto(nombreEquipo_, 60));
+    bloque.setParam(QStringLiteral("USUARIO"), texto(p.usuario, 31));
+    bloque.setParam(QStringLiteral("ORIGEN"), QString(QChar::fromLatin1(char(c.origen))));
+    bloque.setParam(QStringLiteral("FORMATO"), texto(c.formato, 200));
+    bloque.setParam(QStringLiteral("IMPRESORA"), texto(c.impresora, 200));
+    bloque.setParam(QStringLiteral("ETIQUETAS"), c.etiquetas());
+    bloque.setParam(QStringLiteral("TOTAL_ETIQUETAS"), c.totalEtiquetas);
+    bloque.setParam(QStringLiteral("PAGINAS"), c.paginas);
+    bloque.setParam(QStringLiteral("ESTADO"), QString(QChar::fromLatin1(char(c.fin))));
+    bloque.setParam(QStringLiteral("MOTIVO"), texto(c.motivo, 1000));
     static const FilaImpresa kNinguna;
     QVariant id;  // none yet: the first block writes the run
     int posicion = 0;
     do {
-        bloque_.setParam(QStringLiteral("ID_CORRIDA"), id);
+        bloque.setParam(QStringLiteral("ID_CORRIDA"), id);
         for (int i = 0; i < kFilasPorBloque; ++i, ++posicion) {
             const QString n = u'_' + QString::number(i);
             const auto param = [&](const char* nombre, const QVariant& valor) {
-                bloque_.setParam(QString::fromLatin1(nombre) + n, valor);
+                bloque.setParam(QString::fromLatin1(nombre) + n, valor);
             };
             const bool hay = posicion < c.filas.size();
             const FilaImpresa& f = hay ? c.filas[posicion] : kNinguna;
@@ -166,11 +240,11 @@ void EscritorHistorial::escribir(const CorridaImpresa& c) {
             param("CADUCIDAD", f.caducidad.isValid() ? QVariant(f.caducidad) : QVariant());
             param("TIPO", f.tipo.isEmpty() ? QVariant() : QVariant(f.tipo));
         }
-        bloque_.open();
-        id = bloque_.fieldByName(QStringLiteral("ID"));
-        bloque_.close();
+        bloque.open();
+        id = bloque.fieldByName(QStringLiteral("ID"));
+        bloque.close();
     } while (posicion < c.filas.size());
-    trans_.commit();
+    enlace.trans.commit();
 }
 
 }  // namespace historial

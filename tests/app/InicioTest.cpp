@@ -806,6 +806,8 @@ void escribirCorrida(const QString& ruta, const QDateTime& inicio,
     c.totalEtiquetas = c.etiquetas();
     c.paginas = c.etiquetas();
     escritor.registrar(c);
+    escritor.esperar();
+    QCoreApplication::processEvents();  // a notice would fail the test
 }
 
 const QVector<etiquetas::FilaImpresa> kTresFilas{

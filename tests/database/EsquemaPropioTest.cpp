@@ -130,7 +130,7 @@ const QStringList kLlaves{"PK_ZELVAN_ETIQUETADO_HIST|ZELVAN_ETIQUETADO_HIST|ID_C
                           "PK_ZELVAN_ETIQUETADO_USER|ZELVAN_ETIQUETADO_USER|USUARIO_ID"};
 
 // The history's tables as the system tables describe them: columns with their types, then
-// the indexes (name, descending, columns) with the foreign key's rule.
+// the indexes (name, descending, columns).
 QStringList historial(fb::Conexion& cx) {
     QStringList r = conTipos(filas(cx,
                                    "select trim(R.RDB$RELATION_NAME) || '.' || "
@@ -148,9 +148,6 @@ QStringList historial(fb::Conexion& cx) {
                "where I.RDB$RELATION_NAME starting with 'ZELVAN_ETIQUETADO_HIST' "
                "and I.RDB$INDEX_NAME not starting with 'RDB$' "
                "order by 1, S.RDB$FIELD_POSITION) group by 1, 2 order by 1");
-    r += filas(cx,
-               "select RDB$CONSTRAINT_NAME, RDB$DELETE_RULE from RDB$REF_CONSTRAINTS "
-               "where RDB$CONSTRAINT_NAME starting with 'FK_ZELVAN_ETIQUETADO_HIST'");
     return r;
 }
 const QStringList kHistorial{"ZELVAN_ETIQUETADO_HIST.EQUIPO INTEGER",
@@ -178,11 +175,9 @@ const QStringList kHistorial{"ZELVAN_ETIQUETADO_HIST.EQUIPO INTEGER",
                              "ZELVAN_ETIQUETADO_HIST_DET.SERIE_LOTE VARCHAR(20)",
                              "ZELVAN_ETIQUETADO_HIST_DET.TIPO CHAR(1)",
                              "ZELVAN_ETIQUETADO_HIST_DET.UNIDAD_VENTA VARCHAR(20)",
-                             "FK_ZELVAN_ETIQUETADO_HIST_DET|0|ID_CORRIDA",
                              "IDX_ZELVAN_ETIQ_HIST_FECHA|1|FECHA,ID_CORRIDA",
                              "PK_ZELVAN_ETIQUETADO_HIST|0|ID_CORRIDA",
-                             "PK_ZELVAN_ETIQUETADO_HIST_DET|0|ID_CORRIDA,POSICION",
-                             "FK_ZELVAN_ETIQUETADO_HIST_DET|CASCADE"};
+                             "PK_ZELVAN_ETIQUETADO_HIST_DET|0|ID_CORRIDA,POSICION"};
 const QString kPermisoYDias = QStringLiteral(
     "select REFERENCIA || '|' || ID_PADRE from ZELVAN_ETIQUETADO_IDPERMISOS where ID_PERMISO = 21 "
     "union all select VALOR_INT from ZELVAN_ETIQUETADO_CONF "

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -45,8 +46,12 @@ protected:
         sesion.usuario = QStringLiteral("CAJERO");
         sesion.idEquipo = 12;
     }
-    std::unique_ptr<EscritorHistorial> escritor(fb::Conexion& cx, const QString& equipo) {
-        return std::make_unique<EscritorHistorial>(cx, sesion, barra, equipo);
+    // The runs handed to a writer of workstation `equipo`, written, their notices delivered.
+    void escribir(fb::Conexion& cx, const QString& equipo, const QVector<CorridaImpresa>& corridas) {
+        EscritorHistorial escritor(cx, sesion, barra, equipo);
+        for (const CorridaImpresa& c : corridas) escritor.registrar(c);
+        escritor.esperar();
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir dir;
@@ -63,7 +68,7 @@ TEST_F(HistorialTest, UnaCorridaDeMuchasFilasSeLeeEnSuOrden) {
     fb::Conexion cx(prueba::parametrosLocales(ruta));
     const CorridaImpresa c = corrida(QDateTime(QDate(2026, 3, 2), QTime(9, 30)), "Etiqueta.rtm",
                                      2 * EscritorHistorial::kFilasPorBloque + 5);
-    escritor(cx, "MOSTRADOR")->registrar(c);
+    escribir(cx, "MOSTRADOR", {c});
     EXPECT_TRUE(barra.textos.isEmpty());
 
     ConsultaHistorial consulta(cx);
@@ -83,15 +88,16 @@ TEST_F(HistorialTest, UnaCorridaDeMuchasFilasSeLeeEnSuOrden) {
 // case, and the dates take both ends whole.
 TEST_F(HistorialTest, PaginasSeguidasYFiltros) {
     fb::Conexion cx(prueba::parametrosLocales(ruta));
-    auto mostrador = escritor(cx, "MOSTRADOR");
     const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
     constexpr int kCorridas = 2 * ConsultaHistorial::kPorPagina + 50;
+    QVector<CorridaImpresa> corridas;
     for (int i = 0; i < kCorridas; ++i)
-        mostrador->registrar(
+        corridas.append(
             corrida(base.addSecs(60 * (i / 3)), i % 2 ? "Anaquel.rtm" : "Etiqueta.rtm", 1));
+    escribir(cx, "MOSTRADOR", corridas);
     sesion.usuario = QStringLiteral("GERENTE");
     sesion.idEquipo = 40;
-    escritor(cx, "BODEGA")->registrar(corrida(base.addDays(1), "Hoja3x10Carta.rtm", 2));
+    escribir(cx, "BODEGA", {corrida(base.addDays(1), "Hoja3x10Carta.rtm", 2)});
     ASSERT_TRUE(barra.textos.isEmpty());
 
     ConsultaHistorial consulta(cx);
@@ -150,10 +156,29 @@ TEST_F(HistorialTest, SinLasTablasDelHistorialSoloSeAvisa) {
         ASSERT_TRUE(r.exito()) << r.resumen().toStdString();
     }
     fb::Conexion cx(prueba::parametrosLocales(ruta));
-    auto e = escritor(cx, "MOSTRADOR");
-    for (int i = 0; i < 2; ++i) e->registrar(corrida(QDateTime::currentDateTime(), "a.rtm", 1));
+    const CorridaImpresa c = corrida(QDateTime::currentDateTime(), "a.rtm", 1);
+    escribir(cx, "MOSTRADOR", {c, c});
     ASSERT_EQ(barra.textos.size(), 2);
     EXPECT_EQ(barra.textos[0], qMakePair(EscritorHistorial::kPanel, ConsultaHistorial::kSinTablas));
     EXPECT_FALSE(ConsultaHistorial(cx).disponible());
     EXPECT_EQ(historial::depurar(cx, QDate::currentDate()), 0);
+}
+
+// The retention deletes the runs before the kept days with their rows, and nothing else.
+TEST_F(HistorialTest, LaRetencionBorraLasCorridasViejasConSusFilas) {
+    fb::Conexion cx(prueba::parametrosLocales(ruta));
+    const QDate hoy(2026, 6, 30);
+    escribir(cx, "MOSTRADOR",
+             {corrida(QDateTime(hoy.addDays(-366), QTime(23, 59)), "a.rtm", 3),
+              corrida(QDateTime(hoy.addDays(-365), QTime(0, 0)), "b.rtm", 2)});
+    EXPECT_EQ(historial::depurar(cx, hoy), 1);
+    ConsultaHistorial consulta(cx);
+    const auto quedan = consulta.pagina({hoy.addYears(-2), hoy, {}, {}, {}});
+    ASSERT_EQ(quedan.size(), 1);
+    EXPECT_EQ(quedan[0].formato, "b.rtm");
+    fb::Transaccion t(cx);
+    fb::Consulta q(cx, t);
+    q.setSql("select count(*) as N from ZELVAN_ETIQUETADO_HIST_DET");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").toInt(), 2);
 }

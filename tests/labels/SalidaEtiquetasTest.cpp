@@ -311,7 +311,10 @@ protected:
 
     // The runs the history holds, oldest first: "template|printer|user|workstation|origin|state|
     // labels of total|pages|reason", then their rows "article x labels, key, note, lot, expiry".
+    // The writer's work awaited, and its notices delivered to the status bar.
     QStringList historia() {
+        escritor->esperar();
+        QCoreApplication::processEvents();
         fb::Transaccion t(dm->fdConexion);
         fb::Consulta q(dm->fdConexion, t);
         q.setSql(
@@ -1005,11 +1008,11 @@ TEST_F(SalidaTest, UnHistorialQueNoSeEscribeNoDetieneLaImpresion) {
     EXPECT_EQ(copiasDe(nuevos[0].id), 2);
     EXPECT_TRUE(ui.cajas.isEmpty());
     EXPECT_TRUE(ocupado.Idle());
+    EXPECT_TRUE(historia().isEmpty());
     const QString aviso = ventana.paneles.value(historial::EscritorHistorial::kPanel);
     EXPECT_TRUE(aviso.startsWith("El historial de impresión no se guardó: "))
         << aviso.toStdString();
     EXPECT_TRUE(aviso.contains("historial en mantenimiento")) << aviso.toStdString();
-    EXPECT_TRUE(historia().isEmpty());
 
     ejecutar("drop trigger NO_HISTORIAL");
     ventana.paneles.clear();

@@ -1,5 +1,7 @@
 /* Print history: one row per print run, newest read first through the date
-   index, and the list rows it printed, which go with their run. */
+   index, and the list rows it printed, found by their run's key. No foreign
+   key: its index and its check would double what each printed row costs to
+   write; the retention deletes a run's rows with it. */
 CREATE GENERATOR ZELVAN_ETIQUETADO_HIST_ID;
 
 CREATE TABLE ZELVAN_ETIQUETADO_HIST (
@@ -32,9 +34,7 @@ CREATE TABLE ZELVAN_ETIQUETADO_HIST_DET (
     SERIE_LOTE VARCHAR(20),
     CADUCIDAD DATE,
     TIPO CHAR(1),
-    CONSTRAINT PK_ZELVAN_ETIQUETADO_HIST_DET PRIMARY KEY (ID_CORRIDA, POSICION),
-    CONSTRAINT FK_ZELVAN_ETIQUETADO_HIST_DET FOREIGN KEY (ID_CORRIDA)
-        REFERENCES ZELVAN_ETIQUETADO_HIST (ID_CORRIDA) ON DELETE CASCADE
+    CONSTRAINT PK_ZELVAN_ETIQUETADO_HIST_DET PRIMARY KEY (ID_CORRIDA, POSICION)
 );
 
 CREATE DESCENDING INDEX IDX_ZELVAN_ETIQ_HIST_FECHA ON ZELVAN_ETIQUETADO_HIST (FECHA, ID_CORRIDA);
