@@ -92,7 +92,7 @@ END^
 SET TERM ; ^
 )";
 
-// Until the queue holds no job, for a minute at most.
+// Until the queue holds no job and its filters are done, for a minute at most.
 void esperarCola() {
     QElapsedTimer espera;
     espera.start();
@@ -101,8 +101,10 @@ void esperarCola() {
         lpstat.start(QStringLiteral("lpstat"),
                      {QStringLiteral("-o"), qEnvironmentVariable("ETIQUETADO_CUPS_COLA")});
         lpstat.waitForFinished();
-        if (lpstat.readAllStandardOutput().trimmed().isEmpty())
+        if (lpstat.readAllStandardOutput().trimmed().isEmpty()) {
+            QThread::msleep(500);  // the queue's last filter ends after the job does
             return;
+        }
         QThread::msleep(100);
     }
 }
@@ -219,7 +221,10 @@ void BM_Imprimir1000(benchmark::State& state) {
         state.SkipWithError("no print queue (ETIQUETADO_CUPS_COLA): scripts/bench starts one");
         return;
     }
-    e.imprimir(*e.conHistorial);  // the template, the statements and the queue warmed up
+    // The template, the statements and the queue warmed up, for both.
+    e.imprimir(*e.sinHistorial);
+    e.imprimir(*e.conHistorial);
+    e.escritor->esperar();
     double sin = 1e300, con = 1e300;
     bool primeroSin = true;
     for (auto _ : state) {
