@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "database/EsquemaPropio.h"
 #include "fb/Conexion.h"
 #include "fb/ErrorBD.h"
 #include "platform/Ui.h"
@@ -129,6 +130,11 @@ void TfrmConfigModulo::FormShow() {
             a.valorAbierto = fdVarios.fieldByName(QStringLiteral("VALOR_INT")).toInt();
             a.lookup->setCurrentIndex(a.lookup->findData(a.valorAbierto));
         }
+        fdVarios.setParam(QStringLiteral("c_CONFIGURACION"), bd::EsquemaPropio::kDiasHistorial);
+        fdVarios.open();
+        const int dias = fdVarios.fieldByName(QStringLiteral("VALOR_INT")).toInt();
+        ui->edDiasHistorial->setValue(dias > 0 ? dias
+                                               : bd::EsquemaPropio::kDiasHistorialPredeterminados);
     } catch (const std::exception& e) {
         sesion::mostrarError(plataforma_, e, this);
     }
@@ -149,6 +155,9 @@ void TfrmConfigModulo::btnGuardarClick() {
             fdVarios.setParam(QStringLiteral("N_VALOR"), valorElegido(ajuste(clave)));
             fdVarios.execSql();
         }
+        fdVarios.setParam(QStringLiteral("c_CONFIGURACION"), bd::EsquemaPropio::kDiasHistorial);
+        fdVarios.setParam(QStringLiteral("N_VALOR"), ui->edDiasHistorial->value());
+        fdVarios.execSql();
         fdTrans.commit();
         accept();
     } catch (const std::exception& e) {

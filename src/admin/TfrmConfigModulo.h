@@ -24,9 +24,9 @@ class Ui;
 namespace admin {
 
 // The company-wide module settings: which key roles a label prints as text and as bar code,
-// the five price lists and the walk-in customer whose discount it shows. Every opening reads
-// the lists and the stored values again; "Guardar" writes all eight and closes; the close box
-// writes nothing.
+// the five price lists and the walk-in customer whose discount it shows, and how many days the
+// print history keeps its runs. Every opening reads the lists and the stored values again;
+// "Guardar" writes them all and closes; the close box writes nothing.
 class TfrmConfigModulo : public QDialog {
     Q_OBJECT
 

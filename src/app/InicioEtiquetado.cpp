@@ -6,8 +6,11 @@
 
 #include "admin/TfrmConfigModulo.h"
 #include "database/EsquemaPropio.h"
+#include "historial/ConsultaHistorial.h"
+#include "historial/EscritorHistorial.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/SalidaComandos.h"
+#include "platform/ErrorTexto.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
 #include "session/DM.h"
@@ -60,6 +63,7 @@ void TfrmEtiquetado::FormShow() {
         if (!ingresar() || !validarVersionErp() || !confirmarVersionAnterior() ||
             !validarMetadatos())
             return terminar();
+        depurarHistorial();
         prepararSalida();
         asignarEquipo();
         restaurarVentana();
@@ -123,6 +127,20 @@ bool TfrmEtiquetado::validarMetadatos() {
         return true;
     dm_.ui().mensaje(Icono::Informacion, kTituloCorto, texto, Boton::Ok, this);
     return false;
+}
+
+// SYSDBA's start keeps the print history to the days the module settings say. Old runs left
+// in place harm nothing: a failure is said in the status bar and the start goes on.
+void TfrmEtiquetado::depurarHistorial() {
+    if (!dm_.sesion.esSysdba())
+        return;
+    try {
+        historial::depurar(dm_.fdConexion, QDate::currentDate());
+    } catch (const std::exception& e) {
+        textoPanel(historial::EscritorHistorial::kPanel,
+                   QStringLiteral("No se borraron las impresiones viejas del historial: ") +
+                       plataforma::textoError(e));
+    }
 }
 
 // The printers, the list's transactions and the remembered printer and template.

@@ -18,6 +18,9 @@
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
 #include "fb/ErrorBD.h"
+#include "historial/ConsultaHistorial.h"
+#include "historial/EscritorHistorial.h"
+#include "historial/TfrmHistorial.h"
 #include "imports/AltaComandos.h"
 #include "imports/PreciosComandos.h"
 #include "imports/TabAlta.h"
@@ -88,9 +91,12 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     ui_->layoutListado->addWidget(wdgDatos_->pie());
     lista_ = std::make_unique<etiquetas::ListaEtiquetas>(dm_.fdConexion, *this, dm_.ui(), ocupado_);
     reconexion_ = std::make_unique<ReconexionServidor>(dm_, *lista_);
+    historial_ = std::make_unique<historial::EscritorHistorial>(dm_.fdConexion, dm_.sesion, *this,
+                                                                plataforma::nombreEquipo());
     // What every command gets, instead of the whole data module.
     const etiquetas::ContextoComandos contexto{*lista_,      *this,        dm_.ui(), ocupado_,
-                                               dm_.salida(), dm_.config(), sAbrir_};
+                                               dm_.salida(), dm_.config(), sAbrir_,
+                                               historial_.get()};
     cargas_ = std::make_unique<fuentes::Cargas>(
         contexto,
         fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
@@ -184,6 +190,7 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     connect(ui_->ConfiguracinPrecios1, &QAction::triggered, this,
             &TfrmEtiquetado::ConfiguracinPrecios1Click);
     connect(ui_->Usuarios1, &QAction::triggered, this, &TfrmEtiquetado::Usuarios1Click);
+    connect(ui_->Historial1, &QAction::triggered, this, &TfrmEtiquetado::Historial1Click);
     connect(ui_->Salir1, &QAction::triggered, this, &TfrmEtiquetado::Salir1Click);
     connect(ui_->Acercade1, &QAction::triggered, this, &TfrmEtiquetado::Acercade1Click);
     connect(ui_->Mas1, &QAction::triggered, this, &TfrmEtiquetado::Mas1Click);
@@ -382,6 +389,21 @@ void TfrmEtiquetado::Usuarios1Click() {
     admin::TfrmCP permisos(
         permisos_->fdTrans, dm_.ui(), [this] { return dm_.GenerarID("ID_CATALOGOS"); }, this);
     permisos.exec();
+}
+
+void TfrmEtiquetado::Historial1Click() {
+    if (!ocupado_.libre())
+        return;
+    if (!permisos_ || !permisos_->GetPermiso("Historial de impresión"))
+        return;
+    historial::ConsultaHistorial consulta(dm_.fdConexion);
+    if (!consulta.disponible()) {
+        dm_.ui().mensaje(plataforma::Icono::Advertencia, sesion::kTituloPrograma,
+                         historial::ConsultaHistorial::kSinTablas, plataforma::Boton::Ok, this);
+        return;
+    }
+    historial::TfrmHistorial dialogo(dm_.fdConexion, dm_.ui(), *lista_, QDate::currentDate(), this);
+    dialogo.exec();
 }
 
 void TfrmEtiquetado::Salir1Click() {

@@ -43,6 +43,10 @@ class TfrmEmpresa;
 class Permisos;
 }  // namespace sesion
 
+namespace historial {
+class EscritorHistorial;
+}
+
 class QLabel;
 class TfrmReportes;
 class ReconexionServidor;
@@ -72,6 +76,7 @@ public:
     void Configuracin1Click();
     void ConfiguracinPrecios1Click();
     void Usuarios1Click();
+    void Historial1Click();
     void Salir1Click();
     void Acercade1Click();
     void Mas1Click();
@@ -136,6 +141,7 @@ private:
     void asignarEquipo();
     void restaurarVentana();
     bool aplicarPermisosDeUsuario();
+    void depurarHistorial();
 
     // The tab gates, built with the window; they open tabs once the user is known.
     void crearPuertas();
@@ -158,6 +164,8 @@ private:
     etiquetas::GridEtiquetas* wdgDatos_ = nullptr;
     std::unique_ptr<etiquetas::ListaEtiquetas> lista_;
     std::unique_ptr<ReconexionServidor> reconexion_;
+    // Every print run of the window's commands is written down here.
+    std::unique_ptr<historial::EscritorHistorial> historial_;
     std::unique_ptr<etiquetas::SalidaComandos> salida_;
     std::unique_ptr<fuentes::CodigoComandos> codigo_;
     std::unique_ptr<importaciones::PreciosComandos> precios_;

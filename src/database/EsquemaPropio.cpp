@@ -79,6 +79,8 @@ EsquemaPropio::Paso EsquemaPropio::pasoPendiente(fb::Transaccion& transaccion) {
         return Paso::Version7;
     if (version == 7)
         return Paso::Version8;
+    if (version == 8)
+        return Paso::Version9;
     return Paso::Ninguno;
 }
 
@@ -91,7 +93,7 @@ QString EsquemaPropio::validarMetadatos(fb::Transaccion& transaccion, const QStr
         if (paso == Paso::Ninguno)
             return {};
         if (usuario.toUpper() != QStringLiteral("SYSDBA"))
-            return paso == Paso::Version8 ? QString() : kSoloSysdba;
+            return paso == Paso::Version8 || paso == Paso::Version9 ? QString() : kSoloSysdba;
         return ejecutarPaso(paso, transaccion, mostrarConfiguracion);
     } catch (const fb::ErrorBD& e) {
         return kError + u'\r' + e.mensaje();
@@ -151,6 +153,10 @@ QString EsquemaPropio::ejecutarPaso(Paso paso, fb::Transaccion& t,
             return kActualizado;
         case Paso::Version8:
             if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion2_8"), t))
+                return textoFalla();
+            return kActualizado;
+        case Paso::Version9:
+            if (!ejecutarYConfirmar(QStringLiteral("fdActualizacion2_9"), t))
                 return textoFalla();
             return kActualizado;
         case Paso::Ninguno:

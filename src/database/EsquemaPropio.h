@@ -23,7 +23,16 @@ bool existeTabla(fb::Transaccion& transaccion, const QString& nombre);
 // start goes on, so a database at version 3 needs five starts to reach 8.
 class EsquemaPropio {
 public:
-    enum class Paso { Ninguno, Instalacion, Version4, Version5, Version6, Version7, Version8 };
+    enum class Paso {
+        Ninguno,
+        Instalacion,
+        Version4,
+        Version5,
+        Version6,
+        Version7,
+        Version8,
+        Version9
+    };
 
     static inline const QString kSoloSysdba =
         QStringLiteral("ES NECESARIO CARGAR METADATOS, ACCEDA CON EL USUARIO SYSDBA.");
@@ -34,12 +43,16 @@ public:
 
     static constexpr int kVersionErpMinima = 1235;
     static constexpr int kVersionErpMaxima = 1242;
-    static constexpr int kVersionActual = 8;
+    static constexpr int kVersionActual = 9;
     // From this version on the rows, the procedure and what the templates read are those of the
     // current program; later steps only make the same statements faster. A database at this
     // version or later serves every user (older programs too, which ask for no more than 7),
     // and the step that raises it waits for a start by SYSDBA.
     static constexpr int kVersionCompatible = 7;
+    // The module setting that says how many days the print history keeps its runs, and what
+    // a missing or unusable value means.
+    static inline const QString kDiasHistorial = QStringLiteral("DIAS_HISTORIAL");
+    static constexpr int kDiasHistorialPredeterminados = 365;
 
     // True when the highest ERP database version recorded lies in the supported range; an
     // empty VERSIONES_DB reads as 0. Database errors reach the caller.
@@ -75,7 +88,7 @@ public:
 
     // The text of one of the scripts (fdMetadatos, fdPermisos, fdActualizacion,
     // fdActualizacion2, fdActualizacion2_5, fdActualizacion2_6, fdActualizacion2_7,
-    // fdActualizacion2_8).
+    // fdActualizacion2_8, fdActualizacion2_9).
     static QString script(const QString& nombre);
 
 private:

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "AnotacionCorrida.h"
 #include "CorridaLarga.h"
 #include "GridEtiquetas.h"
 #include "ListaEtiquetas.h"
@@ -50,6 +51,7 @@ SalidaComandos::SalidaComandos(const ContextoComandos& contexto, QObject* padre)
       config_(contexto.config),
       ui_(contexto.ui),
       ocupado_(contexto.ocupado),
+      registro_(contexto.registro),
       reporte_(new reporte::Reporte) {
     QWidget* contenedor = ventana_.contenedorVistaPrevia();
     ppViewe_ = new reporte::VistaPrevia(contenedor);
@@ -122,9 +124,14 @@ void SalidaComandos::btnImprimirClick() {
             return;
         QString enviado;
         {
+            AnotacionCorrida anotacion(registro_, CorridaImpresa::Origen::Listado, formato,
+                                       impresora);
             CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
-            enviado = salida_.esHoja(formato) ? imprimirHojas(formato, impresora, corrida)
-                                              : imprimirFilas(formato, impresora, corrida);
+            enviado = anotacion.vigilar([&] {
+                return salida_.esHoja(formato)
+                           ? imprimirHojas(formato, impresora, corrida, anotacion)
+                           : imprimirFilas(formato, impresora, corrida, anotacion);
+            });
         }
         // Said once the footer is gone and the window takes input again.
         if (!enviado.isEmpty())
@@ -136,9 +143,10 @@ void SalidaComandos::btnImprimirClick() {
 }
 
 QString SalidaComandos::imprimirFilas(const QString& formato, const QString& impresora,
-                                      CorridaLarga& corrida) {
+                                      CorridaLarga& corrida, AnotacionCorrida& anotacion) {
     const ModeloListado& m = lista_.modelo();
     corrida.contar(etiquetasDe(m), kEtiquetas);
+    anotacion.planear(corrida.total());
     const auto anticipo =
         salida_.anticipar(salida_.reporte(), filasSalida(true), lista_.idEquipo());
     // The row count is read each turn: a refresh may run while window messages do.
@@ -156,8 +164,11 @@ QString SalidaComandos::imprimirFilas(const QString& formato, const QString& imp
                                             .arg(fila + 1)
                                             .arg(clave, e.mensaje()));
         }
-        if (!corrida.avanzar(std::max(0, copias)))
+        anotacion.enviada(filaImpresa(m, fila));
+        if (!corrida.avanzar(std::max(0, copias))) {
+            anotacion.cancelada();
             return kImpresionCancelada.arg(corrida.hechas()).arg(corrida.total()).arg(kEtiquetas);
+        }
     }
     return {};
 }
@@ -165,20 +176,24 @@ QString SalidaComandos::imprimirFilas(const QString& formato, const QString& imp
 // Each sheet goes to the printer as soon as it is full; a cancel between sheets sends the sheets
 // drawn until then and nothing more.
 QString SalidaComandos::imprimirHojas(const QString& formato, const QString& impresora,
-                                      CorridaLarga& corrida) {
+                                      CorridaLarga& corrida, AnotacionCorrida& anotacion) {
     salida_.esHoja(formato);
-    const int total = reporte::hojasNecesarias(*salida_.reporte().plantilla().pagina.hoja,
-                                               primeraPosicion(), etiquetasDe(lista_.modelo()));
+    const reporte::Hoja& hoja = *salida_.reporte().plantilla().pagina.hoja;
+    const int inicio = primeraPosicion();
+    const int total = reporte::hojasNecesarias(hoja, inicio, etiquetasDe(lista_.modelo()));
     const auto trabajo = salida_.trabajo(impresora);
     if (!trabajo)
         return {};
     armarHojas(corrida,
-               [&trabajo](const reporte::Documento& hoja) { trabajo->agregarPagina(hoja, 0); });
+               [&trabajo](const reporte::Documento& h) { trabajo->agregarPagina(h, 0); });
+    anotacion.planear(corrida.total());
     const int enviadas = trabajo->terminar();
     if (enviadas > 0 && panelHoja_)
         panelHoja_->reiniciar();  // the part-used sheet is finished
+    anotacion.hojasEnviadas(filasImpresas(), enviadas * hoja.etiquetas() - inicio, enviadas);
     if (!corrida.cancelada())
         return {};
+    anotacion.cancelada();
     if (enviadas == 0)
         return kImpresionCanceladaSinEnvio;
     return kImpresionCancelada.arg(enviadas).arg(total).arg(kHojas);
@@ -255,6 +270,14 @@ QVector<sesion::SalidaEtiquetas::FilaSalida> SalidaComandos::filasSalida(bool so
     for (int fila = 0; fila < m.rowCount(); ++fila)
         if (!soloImpresas || m.numEtiquetas(fila) > 0)
             filas.append({m.idFila(fila), m.notaManual(fila)});
+    return filas;
+}
+
+QVector<FilaImpresa> SalidaComandos::filasImpresas() const {
+    const ModeloListado& m = lista_.modelo();
+    QVector<FilaImpresa> filas;
+    filas.reserve(m.rowCount());
+    for (int fila = 0; fila < m.rowCount(); ++fila) filas.append(filaImpresa(m, fila));
     return filas;
 }
 

@@ -8,6 +8,7 @@
 
 #include "ContextoComandos.h"
 #include "PanelHoja.h"
+#include "RegistroImpresion.h"
 #include "report/VistaPrevia.h"
 #include "session/SalidaEtiquetas.h"
 
@@ -27,12 +28,14 @@ struct Calibracion;
 
 namespace etiquetas {
 
+class AnotacionCorrida;
 class CorridaLarga;
 class ListaEtiquetas;
 class ModeloListado;
 class Ocupado;
 
 class VentanaSalida;
+class RegistroImpresion;
 
 // The output commands of the main window: "Imprimir", "Vista previa", "PDF", a click on a
 // template, on "Formato" or "Preliminar", on the preview pane or its "+" and "-", the printer
@@ -42,7 +45,8 @@ class VentanaSalida;
 //
 // Every command that produces output first saves the grid edits and commits the list, since
 // the template's query sees committed rows only. An engine error ends the command with the busy
-// flags cleared and the progress footer hidden, and is shown as an error box.
+// flags cleared and the progress footer hidden, and is shown as an error box. Each print run,
+// however it ends, is handed to the print history when there is one.
 class SalidaComandos : public QObject {
     Q_OBJECT
 public:
@@ -104,11 +108,15 @@ private:
     int primeraPosicion() const;
     // The print run, row by row (a job each) or as sheets; what a cancelled run sent, or empty
     // when it ran to its end.
-    QString imprimirFilas(const QString& formato, const QString& impresora, CorridaLarga& corrida);
-    QString imprimirHojas(const QString& formato, const QString& impresora, CorridaLarga& corrida);
+    QString imprimirFilas(const QString& formato, const QString& impresora, CorridaLarga& corrida,
+                          AnotacionCorrida& anotacion);
+    QString imprimirHojas(const QString& formato, const QString& impresora, CorridaLarga& corrida,
+                          AnotacionCorrida& anotacion);
     // The list's rows as a run reads them ahead; with `soloImpresas`, those whose count prints
     // a label.
     QVector<sesion::SalidaEtiquetas::FilaSalida> filasSalida(bool soloImpresas) const;
+    // The list's rows, in order, as the history keeps them.
+    QVector<FilaImpresa> filasImpresas() const;
     // The scan check of the first label that will print, or of one whose article lacks a key;
     // false when the user stops the run.
     bool confirmarPrimeraEtiqueta(const QString& formato, const QString& impresora);
@@ -121,6 +129,7 @@ private:
     sesion::ArchivoConfig& config_;
     plataforma::Ui& ui_;
     Ocupado& ocupado_;
+    RegistroImpresion* registro_;
     QPointer<reporte::VistaPrevia> ppViewe_;
     QPointer<PanelHoja> panelHoja_;
     std::unique_ptr<reporte::Reporte> reporte_;  // the pane's, apart from the label output's

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include "VersionPrograma.h"
@@ -100,6 +101,10 @@ void usarConsolaDelPadre() {
         freopen_s(&f, "CONOUT$", "w", stderr);
     }
 #endif
+}
+
+QString nombreEquipo() {
+    return QSysInfo::machineHostName();
 }
 
 }  // namespace plataforma

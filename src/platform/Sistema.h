@@ -30,6 +30,9 @@ QString carpetaReportes(const QString& carpetaPrograma);
 QString carpetaBitacoras();
 QString carpetaBitacoras(const QString& carpetaPrograma);
 
+// The workstation's name on the network, as the print history shows who printed where.
+QString nombreEquipo();
+
 // The user's documents folder, where files the user saves are first offered.
 QString carpetaDocumentos();
 

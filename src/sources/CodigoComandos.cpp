@@ -10,7 +10,7 @@
 #include "TabListadoCodigo.h"
 #include "TfrmBusqueda.h"
 #include "fb/ErrorBD.h"
-#include "fb/Transaccion.h"
+#include "labels/AnotacionCorrida.h"
 #include "labels/ContextoComandos.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -53,6 +53,7 @@ CodigoComandos::CodigoComandos(const etiquetas::ContextoComandos& contexto,
       salida_(contexto.salida),
       config_(contexto.config),
       ocupado_(contexto.ocupado),
+      registro_(contexto.registro),
       localizado_(localizado),
       listado_(listado),
       codigo_(codigo),
@@ -192,8 +193,20 @@ void CodigoComandos::imprimir(int etiqDetId) {
                     Boton::Ok, ventana_.ventana());
         return;
     }
-    salida_.Imprimir(1, etiqDetId, lista_.idEquipo(), ventana_.formatoSeleccionado(),
-                     ventana_.textoImpresora(), QString());
+    const QString formato = ventana_.formatoSeleccionado();
+    const QString impresora = ventana_.textoImpresora();
+    etiquetas::AnotacionCorrida anotacion(registro_, etiquetas::CorridaImpresa::Origen::Codigo,
+                                          formato, impresora);
+    anotacion.planear(1);
+    anotacion.vigilar(
+        [&] { salida_.Imprimir(1, etiqDetId, lista_.idEquipo(), formato, impresora, QString()); });
+    const etiquetas::ModeloListado& m = lista_.modelo();
+    for (int fila = 0; fila < m.rowCount(); ++fila)
+        if (m.idFila(fila) == etiqDetId) {
+            etiquetas::FilaImpresa impresa = etiquetas::filaImpresa(m, fila);
+            impresa.etiquetas = 1;
+            anotacion.enviada(impresa);
+        }
 }
 
 void CodigoComandos::BuscarNombre(const QString& Nombre) {

@@ -11,6 +11,7 @@ namespace etiquetas {
 struct ContextoComandos;
 class ListaEtiquetas;
 class Ocupado;
+class RegistroImpresion;
 class VentanaSalida;
 }  // namespace etiquetas
 
@@ -31,7 +32,8 @@ class TfrmBusqueda;
 
 // The commands of the two key tabs: the exact lookups by key and by name, "Agregar", the
 // search dialog behind F4, and the quick codes of "Código", where each key read adds its
-// article and, with "Imprimir automáticamente." ticked, prints its label and empties the list.
+// article and, with "Imprimir automáticamente." ticked, prints its label and empties the list;
+// each such label is a print run of its own in the print history.
 //
 // Everything runs to its end without letting window messages through (no event loop turns
 // between reading a key and selecting it again for the next one), so the keys a scanner sends
@@ -94,6 +96,7 @@ private:
     sesion::SalidaEtiquetas& salida_;
     const sesion::ArchivoConfig& config_;
     etiquetas::Ocupado& ocupado_;
+    etiquetas::RegistroImpresion* registro_;
     ArticuloLocalizado& localizado_;
     TabListadoCodigo& listado_;
     TabCodigo& codigo_;

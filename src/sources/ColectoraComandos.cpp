@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "TabColectora.h"
+#include "labels/AnotacionCorrida.h"
 #include "labels/ContextoComandos.h"
 #include "labels/CorridaLarga.h"
 #include "labels/ListaEtiquetas.h"
@@ -46,7 +47,8 @@ ColectoraComandos::ColectoraComandos(const etiquetas::ContextoComandos& contexto
       config_(contexto.config),
       ocupado_(contexto.ocupado),
       tab_(tab),
-      habilitarSalida_(std::move(habilitarSalida)) {
+      habilitarSalida_(std::move(habilitarSalida)),
+      registro_(contexto.registro) {
     tActualizar_.setObjectName(QStringLiteral("tActualizar"));
     tActualizar_.setInterval(1000);
     connect(&tActualizar_, &QTimer::timeout, this, &ColectoraComandos::tActualizarTimer);
@@ -128,7 +130,8 @@ QVector<ColectoraComandos::Fila> ColectoraComandos::filasDeLaLista() const {
     QVector<Fila> filas;
     filas.reserve(m.rowCount());
     for (int i = 0; i < m.rowCount(); ++i)
-        filas.append({m.idFila(i), m.numEtiquetas(i), m.notaManual(i)});
+        filas.append(
+            {m.idFila(i), m.numEtiquetas(i), m.notaManual(i), etiquetas::filaImpresa(m, i)});
     return filas;
 }
 
@@ -153,20 +156,25 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
     const QString formato = ventana_.formatoSeleccionado();
     const QString impresora = ventana_.textoImpresora();
     bool completo = true;
+    etiquetas::AnotacionCorrida anotacion(registro_, etiquetas::CorridaImpresa::Origen::Colectora,
+                                          formato, impresora);
     try {
         etiquetas::CorridaLarga corrida(ocupado_, ocupado_.imprimiendo, ventana_, ui_);
         int etiquetas = 0;
         for (const Fila& f : filas) etiquetas += std::max(0, f.copias);
         corrida.contar(etiquetas, QStringLiteral("etiquetas"));
+        anotacion.planear(etiquetas);
         for (const Fila& f : filas) {
             // Counts of 0 or less print nothing; the row goes with the others all the same.
             salida_.Imprimir(f.copias, f.id, lista_.idEquipo(), formato, impresora, f.nota);
+            anotacion.enviada(f.impresa);
             pendientes_.append(f.id);
             completo = corrida.avanzar(std::max(0, f.copias));
             if (!completo)
                 break;
         }
     } catch (...) {
+        anotacion.fallida(std::current_exception());
         // The first error is the one to show; printed rows whose delete fails now are deleted
         // before the next look.
         try {
@@ -178,8 +186,10 @@ void ColectoraComandos::imprimir(const QVector<Fila>& filas) {
         }
         throw;
     }
-    if (!completo)
+    if (!completo) {
+        anotacion.cancelada();
         return cancelado(filas);
+    }
     borrarYRefrescar();
     if (iniciado())
         tActualizar_.start();

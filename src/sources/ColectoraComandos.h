@@ -6,6 +6,8 @@
 #include <QVector>
 #include <functional>
 
+#include "labels/RegistroImpresion.h"
+
 namespace etiquetas {
 struct ContextoComandos;
 class ListaEtiquetas;
@@ -69,6 +71,7 @@ private:
         int id;
         int copias;
         QString nota;
+        etiquetas::FilaImpresa impresa;  // as the print history keeps it
     };
 
     // "Iniciar" on the button, the timer off, the period box and the output enabled.
@@ -89,6 +92,7 @@ private:
     etiquetas::Ocupado& ocupado_;
     TabColectora& tab_;
     HabilitarSalida habilitarSalida_;
+    etiquetas::RegistroImpresion* registro_;
     QTimer tActualizar_;
     int ticks_ = 0;
     // Rows printed and not yet deleted: this cycle's, or an earlier one's whose delete failed.

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "admin/TfrmConfigModulo.h"
@@ -105,9 +107,9 @@ void agregarALaLista(fb::Conexion& cx, int articulo) {
     t.commit();
 }
 
-const QStringList kSembrado{"CLAVE_BARRAS=17", "CLAVE_TEXTO=17",  "CLIENTE_EVENTUAL_ID=20571",
-                            "PRECIO1_ID=42",   "PRECIO2_ID=3999", "PRECIO3_ID=3999",
-                            "PRECIO4_ID=3998", "PRECIO5_ID=21882"};
+const QStringList kSembrado{"CLAVE_BARRAS=17",    "CLAVE_TEXTO=17",  "CLIENTE_EVENTUAL_ID=20571",
+                            "DIAS_HISTORIAL=365", "PRECIO1_ID=42",   "PRECIO2_ID=3999",
+                            "PRECIO3_ID=3999",    "PRECIO4_ID=3998", "PRECIO5_ID=21882"};
 
 class TfrmConfigModuloTest : public ::testing::Test {
 protected:
@@ -182,13 +184,19 @@ TEST_F(TfrmConfigModuloTest, GuardarEscribeLosOchoYLasFilasNuevasTomanLasClavesN
     elegir(dlg, "dbPrecios3", "Precio mínimo");  // the same list twice is accepted
     elegir(dlg, "dbPrecios4", "Distribuidor");
     elegir(dlg, "dbPrecios5", "Mayoreo");
+    auto* dias = dlg.findChild<QSpinBox*>("edDiasHistorial");
+    ASSERT_NE(dias, nullptr);
+    EXPECT_EQ(dias->value(), 365);
+    dias->setFocus();
+    QTest::keyClick(dias, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dias, "30");
     guardar(dlg);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(configuracion(ruta),
               QStringList({"CLAVE_BARRAS=17", "CLAVE_TEXTO=18", "CLIENTE_EVENTUAL_ID=20573",
-                           "PRECIO1_ID=43", "PRECIO2_ID=42", "PRECIO3_ID=43", "PRECIO4_ID=21882",
-                           "PRECIO5_ID=3998"}));
+                           "DIAS_HISTORIAL=30", "PRECIO1_ID=43", "PRECIO2_ID=42", "PRECIO3_ID=43",
+                           "PRECIO4_ID=21882", "PRECIO5_ID=3998"}));
 
     agregarALaLista(cx, 1001);
     fb::Transaccion t(cx);
@@ -235,10 +243,10 @@ TEST_F(TfrmConfigModuloTest, ValoresAusentesDeLasListas) {
               QStringList({"Clave principal", "Clave principal", "", "Precio de lista", "",
                            "Medio mayoreo", "", "Distribuidor"}));
     guardar(dlg);
-    EXPECT_EQ(
-        configuracion(ruta),
-        QStringList({"CLAVE_BARRAS=17", "CLAVE_TEXTO=17", "CLIENTE_EVENTUAL_ID=99999",
-                     "PRECIO1_ID=42", "PRECIO2_ID=0", "PRECIO3_ID=3999", "PRECIO5_ID=21882"}));
+    EXPECT_EQ(configuracion(ruta),
+              QStringList({"CLAVE_BARRAS=17", "CLAVE_TEXTO=17", "CLIENTE_EVENTUAL_ID=99999",
+                           "DIAS_HISTORIAL=365", "PRECIO1_ID=42", "PRECIO2_ID=0", "PRECIO3_ID=3999",
+                           "PRECIO5_ID=21882"}));
 }
 
 // A user without the ERP role may read nothing: each failure is shown and the dialog stays.

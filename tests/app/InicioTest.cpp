@@ -33,6 +33,8 @@
 #include "fb/Conexion.h"
 #include "fb/ScriptSql.h"
 #include "fb/Transaccion.h"
+#include "historial/EscritorHistorial.h"
+#include "historial/TfrmHistorial.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/Ocupado.h"
@@ -41,6 +43,7 @@
 #include "platform/UiQt.h"
 #include "report/designer/VentanaDisenador.h"
 #include "session/ArchivoConfig.h"
+#include "session/BarraEstado.h"
 #include "session/DM.h"
 #include "session/SalidaEtiquetas.h"
 #include "session/TfrmEmpresa.h"
@@ -187,14 +190,14 @@ TEST_F(InicioTest, EsquemaAnteriorPreguntaAntesDeActualizar) {
         EXPECT_TRUE(w.terminado());
         EXPECT_EQ(textos().last(), "Actualización de Metadatos cargado...");
     }
-    // At 7 the templates are current: the step to 8 asks nothing.
-    {
+    // At 7 the templates are current: the steps to 8 and to 9 ask nothing.
+    for (int paso = 8; paso <= 9; ++paso) {
         ui.cajas.clear();
         Programa p(ui);
         TfrmEtiquetado& w = p.w;
         iniciar(w);
         EXPECT_TRUE(w.terminado());
-        EXPECT_EQ(textos(), QStringList{"Actualización de Metadatos cargado..."});
+        EXPECT_EQ(textos(), QStringList{"Actualización de Metadatos cargado..."}) << paso;
     }
     ui.cajas.clear();
     Programa p(ui);
@@ -869,4 +872,167 @@ TEST_F(InicioTest, ElListadoTomaElEspacioEnPantallasChicas) {
         }
     }
     qApp->setStyleSheet(QString());
+}
+
+namespace {
+
+// A print run of another workstation, written by the program's own history writer.
+void escribirCorrida(const QString& ruta, const QDateTime& inicio,
+                     const QVector<etiquetas::FilaImpresa>& filas) {
+    struct SinBarra : sesion::BarraEstado {
+        void textoPanel(int, const QString& texto) override {
+            ADD_FAILURE() << texto.toStdString();
+        }
+    } barra;
+    sesion::ValoresSesion sesion;
+    sesion.usuario = "ALMACEN";
+    sesion.idEquipo = 77;
+    fb::Conexion cx(prueba::parametrosLocales(ruta));
+    historial::EscritorHistorial escritor(cx, sesion, barra, "BODEGA");
+    etiquetas::CorridaImpresa c;
+    c.inicio = inicio;
+    c.formato = "Etiqueta.rtm";
+    c.impresora = "Zebra";
+    c.filas = filas;
+    c.totalEtiquetas = c.etiquetas();
+    c.paginas = c.etiquetas();
+    escritor.registrar(c);
+    escritor.esperar();
+    QCoreApplication::processEvents();  // a notice would fail the test
+}
+
+const QVector<etiquetas::FilaImpresa> kTresFilas{
+    {1001, "", "", "", "", 2, "Pasillo 3", "S-0042", "S", QDate(2025, 6, 30)},
+    {1002, "", "", "", "", 1, "", "", "", QDate()},
+    {1004, "", "", "", "", 5, "Oferta", "L-2401", "L", QDate(2026, 1, 31)}};
+
+}  // namespace
+
+// The history opens only with its permission, from its keys as from the menu; granted, the same
+// keys open it, and taken away again, the menu is refused.
+TEST_F(InicioTest, ElHistorialPideSuPermisoPorTeclasYMenu) {
+    empresaInstalada();
+    ejecutar(empresa(),
+             "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');\n"
+             "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 8);\n");
+    Programa p(ui);
+    iniciar(p.w, "cajero");
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    p.w.show();
+    p.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.w));
+    int abierto = 0;
+    const auto teclas = [&p] {
+        QTest::keyClick(&p.w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const QString kNegado = "No tiene autorizado la acción: Historial de impresión";
+
+    teclas();
+    EXPECT_EQ(textos(), QStringList{kNegado});
+
+    ejecutar(
+        empresa(),
+        "insert into zelvan_etiquetado_user_priv (usuario_id, id_permiso) values (900, 21);\n");
+    modales.luego<historial::TfrmHistorial>([&](historial::TfrmHistorial* d) {
+        ++abierto;
+        d->reject();
+    });
+    teclas();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return abierto == 1; }, 5000));
+
+    ejecutar(empresa(), "delete from zelvan_etiquetado_user_priv where id_permiso = 21;\n");
+    modales.luego<historial::TfrmHistorial>([&](historial::TfrmHistorial* d) {
+        ++abierto;
+        d->reject();
+    });
+    prueba::elegirMenu(p.w, "Archivo1", "Historial1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textos(), QStringList(2, kNegado));
+    EXPECT_EQ(abierto, 1);
+}
+
+// "Reimprimir" with two rows chosen puts those two into the list, in the order they printed,
+// with their counts, notes, lots and expiry dates; with none chosen, every row of the run.
+TEST_F(InicioTest, ReimprimirPoneLasFilasDeLaCorridaEnElListado) {
+    empresaInstalada();
+    escribirCorrida(empresa(), QDateTime::currentDateTime().addDays(-1), kTresFilas);
+    Programa p(ui);
+    iniciar(p.w);
+    ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+    p.w.show();
+    p.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.w));
+    const auto listado = [&p] {
+        QStringList r;
+        const etiquetas::ModeloListado& m = p.w.lista().modelo();
+        for (int f = 0; f < m.rowCount(); ++f) {
+            const etiquetas::FilaImpresa i = etiquetas::filaImpresa(m, f);
+            r << QStringLiteral("%1 x%2 %3 %4 %5 %6")
+                     .arg(i.articuloId)
+                     .arg(i.etiquetas)
+                     .arg(i.nota, i.serieLote, i.tipo, i.caducidad.toString(Qt::ISODate));
+        }
+        return r;
+    };
+    const auto reimprimir = [&](const QVector<int>& elegidas) {
+        bool hecho = false;
+        modales.luego<historial::TfrmHistorial>([&](historial::TfrmHistorial* d) {
+            auto* corridas = prueba::control<QTableView>(*d, "tvCorridas");
+            ASSERT_EQ(corridas->model()->rowCount(), 1);
+            EXPECT_EQ(corridas->model()->index(0, historial::ModeloCorridas::Equipo).data(),
+                      "BODEGA (77)");
+            auto* filas = prueba::control<QTableView>(*d, "tvFilas");
+            ASSERT_EQ(filas->model()->rowCount(), 3);
+            for (int f : elegidas)
+                QTest::mouseClick(filas->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  filas->visualRect(filas->model()->index(f, 0)).center());
+            QTest::mouseClick(prueba::control<QPushButton>(*d, "btnReimprimir"), Qt::LeftButton);
+            hecho = true;
+        });
+        prueba::elegirMenu(p.w, "Archivo1", "Historial1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hecho; }, 10000));
+    };
+
+    reimprimir({2, 0});
+    EXPECT_EQ(listado(), QStringList({"1001 x2 Pasillo 3 S-0042 S 2025-06-30",
+                                      "1004 x5 Oferta L-2401 L 2026-01-31"}));
+    EXPECT_EQ(textos(), QStringList{historial::TfrmHistorial::kAgregadas.arg(2)});
+    p.w.lista().LimpiarLista();
+    reimprimir({});
+    EXPECT_EQ(listado(), QStringList({"1001 x2 Pasillo 3 S-0042 S 2025-06-30", "1002 x1    ",
+                                      "1004 x5 Oferta L-2401 L 2026-01-31"}));
+}
+
+// Runs older than the days the module settings keep go, with their rows, when SYSDBA starts the
+// program, and only then.
+TEST_F(InicioTest, LaRetencionBorraLasCorridasViejasAlEntrarSysdba) {
+    empresaInstalada();
+    const QDateTime ahora = QDateTime::currentDateTime();
+    escribirCorrida(empresa(), ahora.addDays(-40), kTresFilas);
+    escribirCorrida(empresa(), ahora.addDays(-20), kTresFilas.mid(1));
+    ejecutar(empresa(),
+             "update zelvan_etiquetado_conf set valor_int = 30 where configuracion = "
+             "'DIAS_HISTORIAL';\n"
+             "insert into zelvan_etiquetado_user (usuario_id, nombre) values (900, 'CAJERO');\n");
+    const auto quedan = [this] {
+        fb::Conexion cx(prueba::parametrosLocales(empresa()));
+        fb::Transaccion t(cx);
+        fb::Consulta q(cx, t);
+        q.setSql(
+            "select (select list(ID_CORRIDA) from (select ID_CORRIDA from ZELVAN_ETIQUETADO_HIST "
+            "order by 1)) || ' / ' || (select count(*) from ZELVAN_ETIQUETADO_HIST_DET) as R "
+            "from RDB$DATABASE");
+        q.open();
+        return q.fieldByName("R").toString();
+    };
+    struct Caso {
+        const char* usuario;
+        const char* quedan;
+    };
+    for (const Caso& c : {Caso{"cajero", "1,2 / 5"}, Caso{"SYSDBA", "2 / 2"}}) {
+        Programa p(ui);
+        iniciar(p.w, c.usuario);
+        ASSERT_FALSE(p.w.terminado()) << textos().join('|').toStdString();
+        EXPECT_EQ(quedan(), c.quedan) << c.usuario;
+    }
 }

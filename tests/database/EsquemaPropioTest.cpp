@@ -75,6 +75,8 @@ QString tipo(const QStringList& f) {
             return QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(escala);
         case 12:
             return QStringLiteral("DATE");
+        case 35:
+            return QStringLiteral("TIMESTAMP");
         case 14:
             return QStringLiteral("CHAR(%1)").arg(largo);
         case 37:
@@ -118,6 +120,70 @@ QStringList indicesDet(const QString& ruta) {
 const QStringList kIndicesDet{"IDX_ZELVAN_ETIQ_DET_EQUIPO|0|0|ID_TRANSACCION,ARTICULO_ID",
                               "IDX_ZELVAN_ETIQ_DET_ID|0|0|ZELVAN_ETIQ_DET_ID"};
 
+const QStringList kTablas{"ZELVAN_ETIQUETADO_CONF",       "ZELVAN_ETIQUETADO_DET",
+                          "ZELVAN_ETIQUETADO_HIST",       "ZELVAN_ETIQUETADO_HIST_DET",
+                          "ZELVAN_ETIQUETADO_IDPERMISOS", "ZELVAN_ETIQUETADO_USER",
+                          "ZELVAN_ETIQUETADO_USER_PRIV"};
+const QStringList kLlaves{"PK_ZELVAN_ETIQUETADO_HIST|ZELVAN_ETIQUETADO_HIST|ID_CORRIDA",
+                          "PK_ZELVAN_ETIQUETADO_HIST_DET|ZELVAN_ETIQUETADO_HIST_DET|ID_CORRIDA",
+                          "PK_ZELVAN_ETIQUETADO_HIST_DET|ZELVAN_ETIQUETADO_HIST_DET|POSICION",
+                          "PK_ZELVAN_ETIQUETADO_IDPERMISOS|ZELVAN_ETIQUETADO_IDPERMISOS|ID_PERMISO",
+                          "PK_ZELVAN_ETIQUETADO_USER|ZELVAN_ETIQUETADO_USER|USUARIO_ID"};
+
+// The history's tables as the system tables describe them: columns with their types, then
+// the indexes (name, descending, columns).
+QStringList historial(fb::Conexion& cx) {
+    QStringList r = conTipos(filas(cx,
+                                   "select trim(R.RDB$RELATION_NAME) || '.' || "
+                                   "trim(R.RDB$FIELD_NAME), " +
+                                       kCamposTipo +
+                                       " from RDB$RELATION_FIELDS R join RDB$FIELDS F "
+                                       "on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                       "where R.RDB$RELATION_NAME starting with "
+                                       "'ZELVAN_ETIQUETADO_HIST' order by 1"));
+    r += filas(cx,
+               "select NOMBRE, DESCENDENTE, list(CAMPO, ',') from ("
+               "select I.RDB$INDEX_NAME NOMBRE, coalesce(I.RDB$INDEX_TYPE, 0) DESCENDENTE, "
+               "trim(S.RDB$FIELD_NAME) CAMPO from RDB$INDICES I join RDB$INDEX_SEGMENTS S "
+               "on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+               "where I.RDB$RELATION_NAME starting with 'ZELVAN_ETIQUETADO_HIST' "
+               "and I.RDB$INDEX_NAME not starting with 'RDB$' "
+               "order by 1, S.RDB$FIELD_POSITION) group by 1, 2 order by 1");
+    return r;
+}
+const QStringList kHistorial{"ZELVAN_ETIQUETADO_HIST.EQUIPO INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST.ESTADO CHAR(1)",
+                             "ZELVAN_ETIQUETADO_HIST.ETIQUETAS INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST.FECHA TIMESTAMP",
+                             "ZELVAN_ETIQUETADO_HIST.FORMATO VARCHAR(200)",
+                             "ZELVAN_ETIQUETADO_HIST.ID_CORRIDA INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST.IMPRESORA VARCHAR(200)",
+                             "ZELVAN_ETIQUETADO_HIST.MOTIVO VARCHAR(1000)",
+                             "ZELVAN_ETIQUETADO_HIST.NOMBRE_EQUIPO VARCHAR(60)",
+                             "ZELVAN_ETIQUETADO_HIST.ORIGEN CHAR(1)",
+                             "ZELVAN_ETIQUETADO_HIST.PAGINAS INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST.TOTAL_ETIQUETAS INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST.USUARIO VARCHAR(31)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.ARTICULO_ID INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST_DET.CADUCIDAD DATE",
+                             "ZELVAN_ETIQUETADO_HIST_DET.CLAVE_BARRAS VARCHAR(20)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.CLAVE_TEXTO VARCHAR(20)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.ID_CORRIDA INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST_DET.NOMBRE_ARTICULO VARCHAR(200)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.NOTA_MANUAL VARCHAR(200)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.NUM_ETIQUTA INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST_DET.POSICION INTEGER",
+                             "ZELVAN_ETIQUETADO_HIST_DET.SERIE_LOTE VARCHAR(20)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.TIPO CHAR(1)",
+                             "ZELVAN_ETIQUETADO_HIST_DET.UNIDAD_VENTA VARCHAR(20)",
+                             "IDX_ZELVAN_ETIQ_HIST_FECHA|1|FECHA,ID_CORRIDA",
+                             "PK_ZELVAN_ETIQUETADO_HIST|0|ID_CORRIDA",
+                             "PK_ZELVAN_ETIQUETADO_HIST_DET|0|ID_CORRIDA,POSICION"};
+const QString kPermisoYDias = QStringLiteral(
+    "select REFERENCIA || '|' || ID_PADRE from ZELVAN_ETIQUETADO_IDPERMISOS where ID_PERMISO = 21 "
+    "union all select VALOR_INT from ZELVAN_ETIQUETADO_CONF "
+    "where CONFIGURACION = 'DIAS_HISTORIAL'");
+
 // The module's objects as the system tables describe them; grants made by and to SYSDBA
 // (the owner's own) left out.
 struct Esquema {
@@ -131,6 +197,7 @@ struct Esquema {
     QSet<QString> permisos;
     QString generador;
     QStringList indices;
+    QStringList historial;  // the history tables' columns, keys and indexes
 };
 
 Esquema describir(const QString& ruta) {
@@ -174,6 +241,7 @@ Esquema describir(const QString& ruta) {
     e.permisos = QSet<QString>(permisos.begin(), permisos.end());
     e.generador = filas(cx, "select gen_id(ZELVAN_ETIQUETADO_ID, 0) from rdb$database").value(0);
     e.indices = indicesDet(cx);
+    e.historial = historial(cx);
     return e;
 }
 
@@ -203,12 +271,26 @@ protected:
         prueba::crearEmpresaInstalada(ruta);
         return ruta;
     }
-    // A database as the program of version 7 installed it: the current schema without the list
-    // table's indexes, with two rows in the list.
-    // A database of version 7: without the list's indexes, and with the label data procedure as
-    // that version wrote it, reading an article's keys through the role's index. The body a
-    // new installation has is kept in cuerpoInstalado.
+    // A database as the program of version 7 installed it: the schema of version 8 without the
+    // list table's indexes, with two rows in the list.
     QString version7() {
+        version8();
+        ejecutar(ruta,
+                 "execute block as begin "
+                 "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_EQUIPO'; "
+                 "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_ID'; "
+                 "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 7 where CONFIGURACION = 'VERSION'; "
+                 "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
+                 "ARTICULO_ID) values (-1, 300, 1001); "
+                 "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
+                 "ARTICULO_ID) values (null, 301, 1002); end");
+        return ruta;
+    }
+    // A database as the program of version 8 left it: the current schema without the print
+    // history, its permission and its setting, with a user granted every permission there was.
+    // Its label data procedure is the one version 8 wrote, reading an article's keys through
+    // the role's index; the body a new installation has is kept in cuerpoInstalado.
+    QString version8() {
         instalada();
         cuerpoInstalado = describir(ruta).cuerpo;
         QFile metadatos(QStringLiteral(":/esquema/fdMetadatos.sql"));
@@ -222,13 +304,15 @@ protected:
         ejecutar(ruta, procedimiento.replace("CL.ROL_CLAVE_ART_ID + 0", "CL.ROL_CLAVE_ART_ID"));
         ejecutar(ruta,
                  "execute block as begin "
-                 "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_EQUIPO'; "
-                 "execute statement 'drop index IDX_ZELVAN_ETIQ_DET_ID'; "
-                 "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 7 where CONFIGURACION = 'VERSION'; "
-                 "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
-                 "ARTICULO_ID) values (-1, 300, 1001); "
-                 "insert into ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, "
-                 "ARTICULO_ID) values (null, 301, 1002); end");
+                 "execute statement 'drop table ZELVAN_ETIQUETADO_HIST_DET'; "
+                 "execute statement 'drop table ZELVAN_ETIQUETADO_HIST'; "
+                 "execute statement 'drop generator ZELVAN_ETIQUETADO_HIST_ID'; "
+                 "delete from ZELVAN_ETIQUETADO_IDPERMISOS where ID_PERMISO = 21; "
+                 "delete from ZELVAN_ETIQUETADO_CONF where CONFIGURACION = 'DIAS_HISTORIAL'; "
+                 "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 8 where CONFIGURACION = 'VERSION'; "
+                 "insert into ZELVAN_ETIQUETADO_USER (USUARIO_ID, NOMBRE) values (900, 'GERENTE'); "
+                 "insert into ZELVAN_ETIQUETADO_USER_PRIV select 900, ID_PERMISO "
+                 "from ZELVAN_ETIQUETADO_IDPERMISOS; end");
         return ruta;
     }
 
@@ -260,16 +344,14 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
     });
     EXPECT_EQ(texto, "Metadatos cargado...");
     EXPECT_EQ(vecesConfiguracion, 1);
-    EXPECT_EQ(versionVistaDesdeFuera, "8");
+    EXPECT_EQ(versionVistaDesdeFuera, "9");
     for (const auto& f : esquema.omitidas())
         ADD_FAILURE() << f.fallida.error.mensaje().toStdString() << "\n"
                       << f.fallida.sentencia.texto.toStdString();
     cx.cerrar();
 
     const Esquema e = describir(ruta);
-    EXPECT_EQ(e.tablas, QStringList({"ZELVAN_ETIQUETADO_CONF", "ZELVAN_ETIQUETADO_DET",
-                                     "ZELVAN_ETIQUETADO_IDPERMISOS", "ZELVAN_ETIQUETADO_USER",
-                                     "ZELVAN_ETIQUETADO_USER_PRIV"}));
+    EXPECT_EQ(e.tablas, kTablas);
     EXPECT_EQ(e.columnasDet,
               QStringList({"ZELVAN_ETIQ_DET_ID INTEGER", "ID_TRANSACCION INTEGER",
                            "ARTICULO_ID INTEGER", "NUM_ETIQUTA INTEGER", "CLAVE_TEXTO VARCHAR(20)",
@@ -300,25 +382,24 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
                                       "CADUCIDAD DATE",
                                       "TIPO CHAR(1)"}));
     EXPECT_TRUE(e.cuerpo.contains("GET_DSCTO_ART")) << "the stub was left in place";
-    EXPECT_EQ(
-        e.llaves,
-        QStringList({"PK_ZELVAN_ETIQUETADO_IDPERMISOS|ZELVAN_ETIQUETADO_IDPERMISOS|ID_PERMISO",
-                     "PK_ZELVAN_ETIQUETADO_USER|ZELVAN_ETIQUETADO_USER|USUARIO_ID"}));
+    EXPECT_EQ(e.llaves, kLlaves);
     // Type 1 is before insert, 5 before delete; position 0, active.
     EXPECT_EQ(e.disparadores,
               QStringList({"ZELVAN_ETIQUETADO_DET_BI|ZELVAN_ETIQUETADO_DET|1|0|0",
                            "ZELVAN_ETIQUETADO_IDPER_BD0|ZELVAN_ETIQUETADO_IDPERMISOS|5|0|0"}));
     EXPECT_EQ(e.generador, "1");
     EXPECT_EQ(e.indices, kIndicesDet);
+    EXPECT_EQ(e.historial, kHistorial);
 
     // ALL is select, insert, update, delete and references; X execute, G usage.
     QSet<QString> permisos;
-    for (const char* tabla : {"CONF", "DET", "IDPERMISOS", "USER", "USER_PRIV"})
+    for (const char* tabla : {"CONF", "DET", "IDPERMISOS", "USER", "USER_PRIV", "HIST", "HIST_DET"})
         for (const char* p : {"S", "I", "U", "D", "R"})
             permisos.insert(
                 QStringLiteral("USUARIO_MICROSIP|%1|ZELVAN_ETIQUETADO_%2").arg(p, tabla));
     permisos.insert("USUARIO_MICROSIP|X|ZELVAN_ETIQUETADO_INFO");
     permisos.insert("USUARIO_MICROSIP|G|ZELVAN_ETIQUETADO_ID");
+    permisos.insert("USUARIO_MICROSIP|G|ZELVAN_ETIQUETADO_HIST_ID");
     for (const char* tabla : {"ARTICULOS", "CLASIFICADORES_CAT", "CLASIFICADORES_CAT_VALORES",
                               "CLAVES_ARTICULOS", "ELEMENTOS_CAT_CLASIF", "LIBRES_ARTICULOS",
                               "ZELVAN_ETIQUETADO_CONF", "ZELVAN_ETIQUETADO_DET"})
@@ -331,10 +412,10 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
                     "select CONFIGURACION, VALOR_INT, VALOR_STR, VALOR_CHR "
                     "from ZELVAN_ETIQUETADO_CONF order by CONFIGURACION"),
               QStringList({"CLAVE_BARRAS|17|null|null", "CLAVE_TEXTO|17|null|null",
-                           "CLIENTE_EVENTUAL_ID|20571|null|null", "PRECIO1_ID|42|null|null",
-                           "PRECIO2_ID|3999|null|null", "PRECIO3_ID|3999|null|null",
-                           "PRECIO4_ID|3998|null|null", "PRECIO5_ID|21882|null|null",
-                           "VERSION|8|null|null"}));
+                           "CLIENTE_EVENTUAL_ID|20571|null|null", "DIAS_HISTORIAL|365|null|null",
+                           "PRECIO1_ID|42|null|null", "PRECIO2_ID|3999|null|null",
+                           "PRECIO3_ID|3999|null|null", "PRECIO4_ID|3998|null|null",
+                           "PRECIO5_ID|21882|null|null", "VERSION|9|null|null"}));
     EXPECT_EQ(filas(ruta,
                     "select ID_PERMISO, REFERENCIA, ID_PADRE "
                     "from ZELVAN_ETIQUETADO_IDPERMISOS order by ID_PERMISO"),
@@ -357,7 +438,8 @@ TEST_F(EsquemaPropioTest, LaInstalacionCreaTodoYAbreLaConfiguracionYaConfirmada)
                            "17|Existencias|8",
                            "18|Ruta|8",
                            "19|Personalizadas|8",
-                           "20|App|8"}));
+                           "20|App|8",
+                           "21|Historial de impresión|5"}));
 
     // What the grants are for: an ERP user of the role lists an article and prints its label.
     fb::Conexion cajero(prueba::parametrosLocales(ruta, "CAJERO", kRol));
@@ -390,7 +472,7 @@ TEST_F(EsquemaPropioTest, SoloSysdbaEjecutaUnPaso) {
     for (const Caso& c : {
              Caso{"instalación pendiente", {}, false, "Cajero", kSolo, 0},
              Caso{"actualización pendiente", kHastaV3, false, "GERENTE", kSolo, 3},
-             Caso{"esquema al día", {}, true, "CAJERO", "", 8},
+             Caso{"esquema al día", {}, true, "CAJERO", "", 9},
              Caso{"sysdba en minúsculas", kHastaV3, false, "sysdba", EsquemaPropio::kActualizado,
                   4},
          }) {
@@ -452,9 +534,9 @@ TEST_F(EsquemaPropioTest, CadaVersionSubeUnPaso) {
         QStringList({"900|8", "900|10"}));
 }
 
-TEST_F(EsquemaPropioTest, DesdeLaVersion3CincoArranquesLlevanAlEsquemaDeUnaInstalacion) {
+TEST_F(EsquemaPropioTest, DesdeLaVersion3SeisArranquesLlevanAlEsquemaDeUnaInstalacion) {
     empresa(kHastaV3);
-    for (int version = 4; version <= 8; ++version) {
+    for (int version = 4; version <= 9; ++version) {
         fb::Conexion cx(prueba::parametrosLocales(ruta));
         fb::Transaccion t(cx);
         EsquemaPropio esquema;
@@ -495,6 +577,8 @@ TEST_F(EsquemaPropioTest, DesdeLaVersion3CincoArranquesLlevanAlEsquemaDeUnaInsta
     EXPECT_EQ(subido.permisos, instalado.permisos);
     EXPECT_EQ(subido.generador, instalado.generador);
     EXPECT_EQ(subido.indices, instalado.indices);
+    EXPECT_EQ(subido.historial, instalado.historial);
+    EXPECT_EQ(filas(ruta, kPermisoYDias), filas(nueva, kPermisoYDias));
 }
 
 // The step's UPDATE finds no row to change, so every start repeats it.
@@ -693,8 +777,8 @@ TEST_F(EsquemaPropioTest, UnaInstalacionFallidaSeRepiteAlSiguienteInicio) {
     }
     ejecutar(ruta, "DROP TABLE ZELVAN_ETIQUETADO_IDPERMISOS");
     EXPECT_EQ(validar(ruta), EsquemaPropio::kInstalado);
-    EXPECT_EQ(versionPropia(ruta), 8);
-    EXPECT_EQ(filas(ruta, "select count(*) from ZELVAN_ETIQUETADO_IDPERMISOS"), QStringList{"20"});
+    EXPECT_EQ(versionPropia(ruta), 9);
+    EXPECT_EQ(filas(ruta, "select count(*) from ZELVAN_ETIQUETADO_IDPERMISOS"), QStringList{"21"});
 }
 
 // Version 7 already holds everything the program reads and writes: its users go on working
@@ -725,12 +809,11 @@ TEST_F(EsquemaPropioTest, DesdeLaVersion7SysdbaAgregaLosIndicesYLosDemasSiguen) 
     EXPECT_EQ(despues.indices, kIndicesDet);
     despues.indices.clear();
     EXPECT_EQ(despues.columnasDet, antes.columnasDet) << "the column stays nullable, as it was";
-    EXPECT_NE(antes.cuerpo, cuerpoInstalado);
-    EXPECT_EQ(despues.cuerpo, cuerpoInstalado);
+    EXPECT_EQ(despues.cuerpo, antes.cuerpo);
     EXPECT_EQ(despues.llaves, antes.llaves);
     EXPECT_EQ(despues.permisos, antes.permisos);
     EXPECT_EQ(filas(ruta, kFilas), filasAntes);
-    EXPECT_EQ(validar(ruta), "");
+    EXPECT_EQ(validar(ruta, "CAJERO"), "") << "the history's step waits for SYSDBA as well";
 
     ejecutar(ruta,
              "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 7 where CONFIGURACION = 'VERSION'");
@@ -789,4 +872,67 @@ TEST_F(EsquemaPropioTest, UnPasoA8ConLaTablaOcupadaSeDeshaceEntero) {
     EXPECT_TRUE(indicesDet(ruta).isEmpty());
     EXPECT_EQ(validar(ruta), EsquemaPropio::kActualizado);
     EXPECT_EQ(versionPropia(ruta), 8);
+}
+
+// The history arrives as a step of its own: the users of version 8 go on until SYSDBA starts
+// the program, which leaves the schema a new installation has, with the permission in the tree
+// (granted to nobody yet) and the retention's setting. The step repeated over what it made
+// finds everything there and changes nothing.
+TEST_F(EsquemaPropioTest, DesdeLaVersion8SysdbaAgregaElHistorial) {
+    version8();
+    {
+        fb::Conexion cx(prueba::parametrosLocales(ruta));
+        fb::Transaccion t(cx);
+        EXPECT_EQ(EsquemaPropio::pasoPendiente(t), EsquemaPropio::Paso::Version9);
+    }
+    EXPECT_EQ(validar(ruta, "CAJERO"), "") << "a user who cannot run the step goes on";
+    EXPECT_EQ(versionPropia(ruta), 8);
+    const QString kPrivilegios =
+        "select ID_PERMISO from ZELVAN_ETIQUETADO_USER_PRIV where USUARIO_ID = 900 order by 1";
+    const QStringList privilegios = filas(ruta, kPrivilegios);
+    EXPECT_NE(describir(ruta).cuerpo, cuerpoInstalado);
+
+    QTemporaryDir otro;
+    const QString nueva = otro.filePath("NUEVA.fdb");
+    prueba::crearEmpresaInstalada(nueva);
+    const Esquema instalado = describir(nueva);
+    for (int arranque = 1; arranque <= 2; ++arranque) {
+        SCOPED_TRACE(arranque);
+        EsquemaPropio esquema;
+        EXPECT_EQ(validar(ruta, "SYSDBA", &esquema), EsquemaPropio::kActualizado);
+        EXPECT_TRUE(esquema.fallidas().isEmpty());
+        EXPECT_EQ(esquema.omitidas().isEmpty(), arranque == 1);
+        EXPECT_EQ(versionPropia(ruta), 9);
+        const Esquema subido = describir(ruta);
+        EXPECT_EQ(subido.tablas, kTablas);
+        EXPECT_EQ(subido.historial, instalado.historial);
+        EXPECT_EQ(subido.llaves, instalado.llaves);
+        EXPECT_EQ(subido.permisos, instalado.permisos);
+        EXPECT_EQ(subido.indices, instalado.indices);
+        EXPECT_EQ(subido.cuerpo, cuerpoInstalado);
+        EXPECT_EQ(filas(ruta, kPermisoYDias), QStringList({"Historial de impresión|5", "365"}));
+        EXPECT_EQ(filas(ruta, kPrivilegios), privilegios);
+        ejecutar(ruta,
+                 "update ZELVAN_ETIQUETADO_CONF set VALOR_INT = 8 where CONFIGURACION = 'VERSION'");
+    }
+}
+
+// The date index is refused: the tables made a moment before go too, and the version stays at
+// 8 until a start after the cause is gone.
+TEST_F(EsquemaPropioTest, UnPasoA9FallidoNoDejaElHistorialNiSubeLaVersion) {
+    version8();
+    prohibir(ruta, "CREATE INDEX", "IDX_ZELVAN_ETIQ_HIST_FECHA", "sin historial por ahora");
+    EsquemaPropio esquema;
+    const QString texto = validar(ruta, "SYSDBA", &esquema);
+    ASSERT_EQ(esquema.fallidas().size(), 1) << texto.toStdString();
+    EXPECT_EQ(esquema.fallidas()[0].script, "fdActualizacion2_9");
+    EXPECT_TRUE(texto.contains("sin historial por ahora")) << texto.toStdString();
+    EXPECT_EQ(versionPropia(ruta), 8);
+    EXPECT_EQ(describir(ruta).tablas.size(), 5);
+    EXPECT_TRUE(filas(ruta, kPermisoYDias).isEmpty());
+
+    ejecutar(ruta, "DROP TRIGGER PROHIBE");
+    EXPECT_EQ(validar(ruta), EsquemaPropio::kActualizado);
+    EXPECT_EQ(versionPropia(ruta), 9);
+    EXPECT_EQ(describir(ruta).tablas, kTablas);
 }

@@ -16,10 +16,10 @@ consulta "insert into zelvan_etiquetado_det (zelvan_etiq_det_id, id_transaccion)
 salida=$("$erp_demo" "$carpeta/datos")
 grep -q "demo data kept" <<<"$salida" || { echo "second run did not keep the data: $salida"; exit 1; }
 [[ $(consulta "select count(*) from zelvan_etiquetado_det;") == *" 1 "* ]] || { echo "rows lost"; exit 1; }
-[[ $(consulta "select valor_int from zelvan_etiquetado_conf where configuracion = 'VERSION';") == *" 8 "* ]] ||
+[[ $(consulta "select valor_int from zelvan_etiquetado_conf where configuracion = 'VERSION';") == *" 9 "* ]] ||
     { echo "the program's tables are not installed"; exit 1; }
 usuarios=$(consulta "select u.nombre, count(*) from zelvan_etiquetado_user u join zelvan_etiquetado_user_priv p on p.usuario_id = u.usuario_id group by u.nombre order by 1;")
-[[ $usuarios == *"CAJERO 13"*"GERENTE 20"* ]] || { echo "users: $usuarios"; exit 1; }
+[[ $usuarios == *"CAJERO 13"*"GERENTE 21"* ]] || { echo "users: $usuarios"; exit 1; }
 grep -q "<Demo>" "$XDG_DATA_HOME/Microsip/ProgramData.xml" || { echo "no Demo profile"; exit 1; }
 
 # The demo's settings send its local profile to the embedded engine, unless they name a port.

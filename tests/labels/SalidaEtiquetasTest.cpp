@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMap>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "database/EmpresaInstalada.h"
 #include "fb/Consulta.h"
 #include "fb/Transaccion.h"
+#include "historial/EscritorHistorial.h"
 #include "labels/ContextoComandos.h"
 #include "labels/GridEtiquetas.h"
 #include "labels/ListaEtiquetas.h"
@@ -46,6 +48,7 @@
 #include "report/Herramientas.h"
 #include "report/Salida.h"
 #include "report/VistaPrevia.h"
+#include "session/BarraEstado.h"
 #include "session/DM.h"
 #include "session/SalidaEtiquetas.h"
 #include "support/BaseTemporal.h"
@@ -80,8 +83,9 @@ UiPrueba::Caja advertencia(const QString& titulo, const QString& texto) {
     return {Icono::Advertencia, titulo, texto, plataforma::Boton::Ok};
 }
 
-// The main window as the list and its output see it.
-struct VentanaPrueba : VentanaListado, VentanaSalida {
+// The main window as the list, its output and the print history see it.
+struct VentanaPrueba : VentanaListado, VentanaSalida, sesion::BarraEstado {
+    void textoPanel(int panel, const QString& texto) override { paneles[panel] = texto; }
     void habilitarSalida(bool) override {}
     QString textoNumEtiqueta() const override { return QStringLiteral("1"); }
     QString textoObservacion() const override { return {}; }
@@ -134,6 +138,7 @@ struct VentanaPrueba : VentanaListado, VentanaSalida {
 
     QString formato;
     QString impresora;
+    QMap<int, QString> paneles;
     QStringList formatos;
     QWidget panel;
     QWidget opciones;
@@ -236,8 +241,12 @@ protected:
         ventana.impresora = ui.impresorasFijas->first();
         lista = std::make_unique<ListaEtiquetas>(dm->fdConexion, ventana, ui, ocupado, kEquipo);
         lista->setGrid(&grid);
+        dm->sesion.usuario = QStringLiteral("CAJERO");
+        dm->sesion.idEquipo = kEquipo;
+        escritor = std::make_unique<historial::EscritorHistorial>(dm->fdConexion, dm->sesion,
+                                                                  ventana, "MOSTRADOR-1");
         salida = std::make_unique<SalidaComandos>(etiquetas::ContextoComandos{
-            *lista, ventana, ui, ocupado, dm->salida(), dm->config(), dialogo});
+            *lista, ventana, ui, ocupado, dm->salida(), dm->config(), dialogo, escritor.get()});
         ventana.salida = salida.get();
         QObject::connect(ventana.btnCancelar, &QPushButton::clicked, salida.get(),
                          &SalidaComandos::btnCancelarClick);
@@ -246,6 +255,7 @@ protected:
         if (auto* v = dm->salida().ventanaVistaPrevia())
             delete v;
         salida.reset();
+        escritor.reset();
         lista.reset();
         dm.reset();
         quitarFuncionesZelvan();
@@ -300,7 +310,33 @@ protected:
     libro::DialogoAbrir dialogo{ui, nullptr};
     GridEtiquetas grid;
     std::unique_ptr<ListaEtiquetas> lista;
+    std::unique_ptr<historial::EscritorHistorial> escritor;
     std::unique_ptr<SalidaComandos> salida;
+
+    // The runs the history holds, oldest first: "template|printer|user|workstation|origin|state|
+    // labels of total|pages|reason", then their rows "article x labels, key, note, lot, expiry".
+    // The writer's work awaited, and its notices delivered to the status bar.
+    QStringList historia() {
+        escritor->esperar();
+        QCoreApplication::processEvents();
+        fb::Transaccion t(dm->fdConexion);
+        fb::Consulta q(dm->fdConexion, t);
+        q.setSql(
+            "select H.FORMATO || '|' || H.IMPRESORA || '|' || H.USUARIO || '|' || "
+            "H.NOMBRE_EQUIPO || ' ' || H.EQUIPO || '|' || H.ORIGEN || '|' || H.ESTADO || '|' || "
+            "H.ETIQUETAS || ' de ' || H.TOTAL_ETIQUETAS || '|' || H.PAGINAS || '|' || "
+            "coalesce(H.MOTIVO, '') as CORRIDA, "
+            "(select list(D.ARTICULO_ID || ' x' || D.NUM_ETIQUTA || ' ' || D.CLAVE_TEXTO || ' ' "
+            "|| D.NOTA_MANUAL || ' ' || coalesce(D.SERIE_LOTE, '') || ' ' || "
+            "coalesce(D.CADUCIDAD, ''), '; ') from (select * from ZELVAN_ETIQUETADO_HIST_DET "
+            "where ID_CORRIDA = H.ID_CORRIDA order by POSICION) D) as FILAS "
+            "from ZELVAN_ETIQUETADO_HIST H order by H.ID_CORRIDA");
+        q.open();
+        QStringList r;
+        for (q.first(); !q.eof(); q.next())
+            r << q.fieldByName("CORRIDA").toString() << q.fieldByName("FILAS").toString();
+        return r;
+    }
 };
 
 // "PDF" writes the first row's label whatever row is selected, through the reference template:
@@ -677,6 +713,11 @@ TEST_F(SalidaTest, UnaColaQueRechazaTrabajosSeDiceConSuFila) {
     EXPECT_EQ(ventana.pie.last(), "oculto");
     EXPECT_EQ(ventana.posicion, 0);
     EXPECT_EQ(ultimoTrabajo(cola), antes);
+    // The history keeps the run as failed, with the reason shown and no rows.
+    const QStringList h = historia();
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_TRUE(h[0].endsWith("|L|F|0 de 2|0|" + ui.cajas[0].texto)) << h[0].toStdString();
+    EXPECT_TRUE(h[1].isEmpty()) << h[1].toStdString();
 }
 
 // "Cancelar" clicked while the first row prints: that row stays printed, the loop stops, and
@@ -715,6 +756,11 @@ TEST_F(SalidaTest, CancelarDetieneLaImpresion) {
                                                   "impresora 1 de 4 etiquetas.",
                                                   plataforma::Boton::Ok}}));
     EXPECT_EQ(otro.count(), 0);
+    // The history says where the run stopped and keeps the one row that went out.
+    const QStringList h = historia();
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_TRUE(h[0].endsWith("|L|C|1 de 4|1|")) << h[0].toStdString();
+    EXPECT_TRUE(h[1].startsWith("1001 x1 ") && !h[1].contains(';')) << h[1].toStdString();
 }
 
 // A sheet run is counted in labels, each sheet's as it fills and goes out, and "Cancelar" stops
@@ -776,6 +822,11 @@ TEST_F(SalidaTest, HojasLargasSeCancelanEntrePaginas) {
     if (prueba::documentoDe(nuevos[0].id, impreso)) {
         EXPECT_EQ(prueba::paginasPdf(impreso), 3);
     }
+    // The history counts the labels of the sheets that went out.
+    const QStringList h = historia();
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_TRUE(h[0].endsWith("|L|C|90 de 300|3|")) << h[0].toStdString();
+    EXPECT_TRUE(h[1].startsWith("1001 x90 ")) << h[1].toStdString();
     EXPECT_EQ(otro.count(), 0);
 }
 
@@ -937,4 +988,65 @@ TEST_F(SalidaTest, UnaTermicaDe203PuntosNoRecibeUnCodigoQueNoPuedeDibujar) {
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_TRUE(prueba::codigosEnImagen(paginas[0].puntos, prueba::Lector::Zxing)
                     .contains(QStringLiteral("7501000000011")));
+}
+
+// What reached the queue is what the history keeps: two jobs of 2 and 1 copies are one run of
+// three labels whose rows are those two, in that order, with their counts, notes, lots and
+// expiry dates; the row of no labels sent nothing and is not there. The preview and the PDF are
+// no print runs.
+TEST_F(SalidaTest, ElHistorialGuardaLoQueLlegoALaCola) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    listar({{1001, 2, "Pasillo 3", "S-0042", "S", QDate(2025, 6, 30)},
+            {1005, 0, "", "L-2401", "L", QDate(2025, 6, 30)},
+            {1002, 1, "", "", "", QDate()}});
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const int antes = ultimoTrabajo(cola);
+    salida->btnImprimirClick();
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 2);
+    ASSERT_EQ(nuevos.size(), 2);
+    EXPECT_EQ(copiasDe(nuevos[0].id), 2);
+    EXPECT_EQ(copiasDe(nuevos[1].id), 1);
+    ui.archivos.enqueue(dir.filePath(QStringLiteral("no.pdf")));
+    salida->btnPDFClick();
+    salida->btnVistaPreviaClick();
+
+    const QString claves = lista->modelo().valor(0, "CLAVE_TEXTO").toString() + "|" +
+                           lista->modelo().valor(2, "CLAVE_TEXTO").toString();
+    EXPECT_EQ(historia(),
+              QStringList({"Etiqueta.rtm|" + cola + "|CAJERO|MOSTRADOR-1 4711|L|T|3 de 3|3|",
+                           "1001 x2 " + claves.section('|', 0, 0) +
+                               " Pasillo 3 S-0042 2025-06-30; 1002 x1 " +
+                               claves.section('|', 1, 1) + "   "}));
+    EXPECT_TRUE(ventana.paneles.isEmpty());
+}
+
+// A history that cannot be written (here the database refuses every run) costs the print
+// nothing: the job goes out, no box is shown, and the status bar says what was lost.
+TEST_F(SalidaTest, UnHistorialQueNoSeEscribeNoDetieneLaImpresion) {
+    if (cola.isEmpty())
+        GTEST_SKIP() << "no print queue: scripts/test starts one (scripts/lib/cups.sh)";
+    ejecutar("create exception SIN_HISTORIAL 'historial en mantenimiento'");
+    ejecutar(
+        "create trigger NO_HISTORIAL for ZELVAN_ETIQUETADO_HIST before insert as "
+        "begin exception SIN_HISTORIAL; end");
+    listar({{1001, 2, "", "", "", QDate(2025, 1, 10)}});
+    ventana.formato = QStringLiteral("Etiqueta.rtm");
+    const int antes = ultimoTrabajo(cola);
+    salida->btnImprimirClick();
+    const QVector<Trabajo> nuevos = trabajosNuevos(cola, antes, 1);
+    ASSERT_EQ(nuevos.size(), 1);
+    EXPECT_EQ(copiasDe(nuevos[0].id), 2);
+    EXPECT_TRUE(ui.cajas.isEmpty());
+    EXPECT_TRUE(ocupado.Idle());
+    EXPECT_TRUE(historia().isEmpty());
+    const QString aviso = ventana.paneles.value(historial::EscritorHistorial::kPanel);
+    EXPECT_TRUE(aviso.startsWith("El historial de impresión no se guardó: "))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("historial en mantenimiento")) << aviso.toStdString();
+
+    ejecutar("drop trigger NO_HISTORIAL");
+    ventana.paneles.clear();
+    salida->btnImprimirClick();
+    EXPECT_EQ(historia().size(), 2) << "the next run is written again";
 }

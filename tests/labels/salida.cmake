@@ -5,7 +5,7 @@ find_path(CUPS_INCLUDE_DIR NAMES cups/cups.h REQUIRED)
 find_library(CUPS_LIBRARY NAMES cups REQUIRED)
 etiquetado_pruebas(pruebas_salida_etiquetas
     FUENTES labels/SalidaEtiquetasTest.cpp database/EmpresaInstalada.cpp support/MainQt.cpp
-    LIBRERIAS etiquetas esquema base_erp plataforma_prueba apoyo_reporte Qt6::Test
+    LIBRERIAS etiquetas historial esquema base_erp plataforma_prueba apoyo_reporte Qt6::Test
               ${CUPS_LIBRARY})
 target_include_directories(pruebas_salida_etiquetas PRIVATE ${CUPS_INCLUDE_DIR})
 target_compile_definitions(pruebas_salida_etiquetas PRIVATE

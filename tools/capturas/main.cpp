@@ -35,6 +35,7 @@
 #include "TfrmAyudaInfo.h"
 #include "TfrmEtiquetado.h"
 #include "admin/TfrmCP.h"
+#include "historial/TfrmHistorial.h"
 #include "admin/TfrmConfigModulo.h"
 #include "admin/TfrmReportes.h"
 #include "labels/TfrmCalibracion.h"
@@ -393,6 +394,17 @@ void Recorrido::administracion() {
                 QTest::mouseClick(usuarios->viewport(), Qt::LeftButton, {}, celda.center());
             }
         g.grabar(d, "usuarios");
+        qobject_cast<QDialog*>(d)->reject();
+    });
+    enVentana("print history", [this] { menu(w, "Archivo1", "Historial1"); });
+    g.paso("print history dialog", Guion::modal<historial::TfrmHistorial>(), [this](QWidget* d) {
+        d->resize(960, 560);
+        // The cancelled run, with the rows it sent.
+        auto* corridas = hijo<QTableView>(d, "tvCorridas");
+        const QRect fila = corridas->visualRect(corridas->model()->index(1, 0));
+        QTest::mouseClick(corridas->viewport(), Qt::LeftButton, {}, fila.center());
+        QTest::qWait(100);
+        g.grabar(d, "historial");
         qobject_cast<QDialog*>(d)->reject();
     });
     enVentana("module configuration", [this] { menu(w, "Archivo1", "ConfiguracinPrecios1"); });

@@ -25,7 +25,8 @@
 
 namespace {
 
-// The program's own tables as its first start by SYSDBA installs them, and the demo's users.
+// The program's own tables as its first start by SYSDBA installs them, the demo's users and
+// a few days of print history.
 void instalarPrograma(const QString& empresa) {
     fb::Conexion cx(prueba::parametrosLocales(empresa));
     fb::Transaccion t(cx);
@@ -33,13 +34,16 @@ void instalarPrograma(const QString& empresa) {
     const QString texto = esquema.validarMetadatos(t, QStringLiteral("SYSDBA"));
     if (texto != bd::EsquemaPropio::kInstalado)
         throw std::runtime_error(("installing the program's tables: " + texto).toStdString());
-    QFile f(QStringLiteral(":/demo/demo_usuarios.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("demo_usuarios.sql is missing from the build");
-    t.start();
-    const auto r = fb::ScriptSql::ejecutar(QString::fromUtf8(f.readAll()), t, true);
-    if (!r.exito())
-        throw std::runtime_error(r.resumen().toStdString());
+    for (const char* script : {"demo_usuarios.sql", "demo_historial.sql"}) {
+        QFile f(QStringLiteral(":/demo/") + QLatin1String(script));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(std::string(script) + " is missing from the build");
+        if (!t.active())
+            t.start();
+        const auto r = fb::ScriptSql::ejecutar(QString::fromUtf8(f.readAll()), t, true);
+        if (!r.exito())
+            throw std::runtime_error(r.resumen().toStdString());
+    }
 }
 
 }  // namespace
