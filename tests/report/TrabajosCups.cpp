@@ -106,7 +106,7 @@ QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados) {
     QVector<Trabajo> nuevos;
     QElapsedTimer reloj;
     reloj.start();
-    while (reloj.elapsed() < 30000) {
+    while (reloj.elapsed() < 120000) {
         nuevos = trabajos(cola, desde);
         if (nuevos.size() >= esperados &&
             std::all_of(nuevos.begin(), nuevos.end(), [](const Trabajo& t) { return t.terminado; }))

@@ -21,7 +21,8 @@ QString nombreDe(int id);
 QVector<Trabajo> trabajos(const QString& cola, int desde = 0);
 // The newest job's id; 0 for a queue without jobs.
 int ultimoTrabajo(const QString& cola);
-// The jobs after `desde`, once `esperados` of them are done (or 30 s have passed).
+// The jobs after `desde`, once `esperados` of them are done (or 2 min have passed: the test
+// programs share one queue, whose filters turn every job into a PDF one after another).
 QVector<Trabajo> trabajosNuevos(const QString& cola, int desde, int esperados);
 // The document the server received for a job (it keeps job files), copied as `pdf`; false
 // when the server named by ETIQUETADO_CUPS_SPOOL does not hold it.
