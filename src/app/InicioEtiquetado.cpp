@@ -30,32 +30,6 @@ using plataforma::Icono;
 using sesion::kTituloCorto;
 using sesion::kTituloPrograma;
 
-namespace {
-
-struct TabPorPermiso {
-    const char* tab;
-    const char* permiso;
-};
-
-// Tabs governed by a permission; the others stay open to every user.
-constexpr TabPorPermiso kTabsPorPermiso[] = {
-    {"tbAlta", "Alta de artículos"},
-    {"CambioPrecios", "Cambio de precios"},
-    {"pCodigo", "Listado de códigos"},
-    {"CodigoFast", "Códigos"},
-    {"pLinGrp", "Línea/Grupos"},
-    {"pClasificado", "Clasificadores"},
-    {"dInventario", "Inventarios"},
-    {"Compras", "Compras"},
-    {"Ventas", "Venta"},
-    {"PuntoVenta", "Punto de venta"},
-    {"Existencias", "Existencias"},
-    {"Ruta", "Ruta"},
-    {"tPersonalizar", "Personalizadas"},
-};
-
-}  // namespace
-
 void TfrmEtiquetado::FormShow() {
     iniciado_ = true;  // once, however it was reached
     try {
@@ -187,13 +161,13 @@ void TfrmEtiquetado::crearPuertas() {
     };
     puertaPaginas_ = std::make_unique<PuertaPestanas>(*ui_->Paginas, consulta);
     puertaPrincipal_ = std::make_unique<PuertaPestanas>(*ui_->Principal, consulta);
-    for (const TabPorPermiso& t : kTabsPorPermiso) {
-        auto* pagina = findChild<QWidget*>(QString::fromLatin1(t.tab));
-        const QString permiso = QString::fromUtf8(t.permiso);
-        if (ui_->Paginas->indexOf(pagina) >= 0)
-            puertaPaginas_->gobernar(pagina, permiso);
+    for (const Pestana& p : pestanas_) {
+        if (p.permiso.isEmpty())
+            continue;
+        if (ui_->Paginas->indexOf(p.pagina) >= 0)
+            puertaPaginas_->gobernar(p.pagina, p.permiso);
         else
-            puertaPrincipal_->gobernar(pagina, permiso);
+            puertaPrincipal_->gobernar(p.pagina, p.permiso);
     }
     // The source tabs come back into view with the labels tab: the one showing is asked again.
     connect(puertaPrincipal_.get(), &PuertaPestanas::mostrada, puertaPaginas_.get(),

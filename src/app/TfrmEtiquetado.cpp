@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "PaginaAjustada.h"
+#include "Pestana.h"
 #include "PuertaPestanas.h"
 #include "ReconexionServidor.h"
 #include "SalidaAlLado.h"
@@ -45,6 +46,7 @@
 #include "sources/Cargas.h"
 #include "sources/CodigoComandos.h"
 #include "sources/ColectoraComandos.h"
+#include "sources/Formulario.h"
 #include "sources/PersonalizarComandos.h"
 #include "sources/RutaComandos.h"
 #include "sources/TabCodigo.h"
@@ -77,12 +79,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     auto* tabColectora = new fuentes::TabColectora(ui_->AppColectora);
     for (QWidget* tab : {static_cast<QWidget*>(tabListado), static_cast<QWidget*>(tabCodigo),
                          static_cast<QWidget*>(tabRuta), static_cast<QWidget*>(tabPersonalizar),
-                         static_cast<QWidget*>(tabColectora)}) {
-        auto* caja = new QVBoxLayout(tab->parentWidget());
-        caja->setContentsMargins(0, 0, 0, 0);
-        caja->addWidget(tab);
-        caja->addStretch();
-    }
+                         static_cast<QWidget*>(tabColectora)})
+        fuentes::colocarEnPagina(tab->parentWidget(), tab);
     (new QVBoxLayout(ui_->CambioPrecios))->addWidget(tabPrecios);
     auto* tabAlta = new importaciones::TabAlta(ui_->tbAlta);
     (new QVBoxLayout(ui_->tbAlta))->addWidget(tabAlta);
@@ -101,9 +99,12 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         contexto,
         fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,
                                  ui_->dInventario, ui_->Compras, ui_->Ventas, ui_->PuntoVenta});
+    crearPestanas();
     crearPuertas();
-    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, cargas_.get(),
-            [this](QWidget* pagina) { cargas_->mostrada(pagina); });
+    // One route for every source tab coming into view, with its grant checked.
+    paginaAnterior_ = ui_->Paginas->currentWidget();
+    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, this,
+            &TfrmEtiquetado::paginaMostradaCambio);
     // Tabs whose content comes later show their caption meanwhile.
     for (QTabWidget* tabs : {ui_->Paginas, ui_->Principal})
         for (int i = 0; i < tabs->count(); ++i) {
@@ -128,17 +129,6 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     ruta_ = std::make_unique<fuentes::RutaComandos>(*lista_, *this, dm_.ui(), ocupado_, *tabRuta);
     personalizar_ = std::make_unique<fuentes::PersonalizarComandos>(
         contexto, *tabPersonalizar, [tabAlta] { tabAlta->limpiarLog(); });
-    // Tied to the commands object, so the tabs going away with the window call nothing.
-    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, codigo_.get(), [this](QWidget* p) {
-        if (p == ui_->pCodigo)
-            codigo_->pCodigoShow();
-        else if (p == ui_->CodigoFast)
-            codigo_->CodigoFastShow();
-        else if (p == ui_->Ruta)
-            ruta_->RutaShow();
-        else if (p == ui_->tPersonalizar)
-            personalizar_->tPersonalizarShow();
-    });
     alta_ = std::make_unique<importaciones::AltaComandos>(*tabAlta, *this, dm_.fdConexion, dm_.ui(),
                                                           ocupado_, sAbrir_,
                                                           plataforma::carpetaBitacoras());
@@ -147,14 +137,6 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
             ui_->fReportes->setEnabled(habilitar);
             ui_->pImpresion->setEnabled(habilitar);
         });
-    connect(puertaPaginas_.get(), &PuertaPestanas::mostrada, colectora_.get(),
-            [this, anterior = ui_->Paginas->currentWidget()](QWidget* pagina) mutable {
-                if (anterior == ui_->AppColectora)
-                    colectora_->AppColectoraHide();
-                anterior = pagina;
-                if (anterior == ui_->AppColectora)
-                    colectora_->AppColectoraShow();
-            });
     salida_ = std::make_unique<etiquetas::SalidaComandos>(contexto);
     precios_ = std::make_unique<importaciones::PreciosComandos>(
         contexto, *tabPrecios, QLocale(), [] { return plataforma::carpetaBitacoras(); });
@@ -277,6 +259,50 @@ void TfrmEtiquetado::habilitarSalida(bool habilitar) {
         b->setEnabled(habilitar);
 }
 
+void TfrmEtiquetado::crearPestanas() {
+    // The main tabs first, then the source tabs, as the window shows them. A tab without a
+    // permission is open to every user.
+    const auto documentos = [this] { cargas_->documentos().documentoShow(); };
+    pestanas_ = {
+        {ui_->tbAlta, "Alta de artículos", {}, {}},
+        {ui_->CambioPrecios, "Cambio de precios", {}, {}},
+        {ui_->pCodigo, "Listado de códigos", [this] { codigo_->pCodigoShow(); }, {}},
+        {ui_->CodigoFast, "Códigos", [this] { codigo_->CodigoFastShow(); }, {}},
+        {ui_->pLinGrp, "Línea/Grupos", [this] { cargas_->catalogo().pLinGrpShow(); }, {}},
+        {ui_->pClasificado,
+         "Clasificadores",
+         [this] { cargas_->catalogo().pClasificadoShow(); },
+         {}},
+        {ui_->dInventario, "Inventarios", [this] { cargas_->documentos().dInventarioShow(); }, {}},
+        {ui_->Compras, "Compras", documentos, {}},
+        {ui_->Ventas, "Venta", documentos, {}},
+        {ui_->PuntoVenta, "Punto de venta", documentos, {}},
+        {ui_->Existencias, "Existencias", [this] { cargas_->catalogo().ExistenciasShow(); }, {}},
+        {ui_->Ruta, "Ruta", [this] { ruta_->RutaShow(); }, {}},
+        {ui_->tPersonalizar, "Personalizadas", [this] { personalizar_->tPersonalizarShow(); }, {}},
+        {ui_->AppColectora,
+         {},
+         [this] { colectora_->AppColectoraShow(); },
+         [this] { colectora_->AppColectoraHide(); }},
+    };
+}
+
+const Pestana* TfrmEtiquetado::pestana(const QWidget* pagina) const {
+    for (const Pestana& p : pestanas_)
+        if (pagina && p.pagina == pagina)
+            return &p;
+    return nullptr;
+}
+
+void TfrmEtiquetado::paginaMostradaCambio(QWidget* pagina) {
+    const Pestana* anterior = pestana(paginaAnterior_);
+    paginaAnterior_ = pagina;
+    if (anterior && anterior->oculta)
+        anterior->oculta();
+    if (const Pestana* nueva = pestana(pagina); nueva && nueva->mostrada)
+        nueva->mostrada();
+}
+
 bool TfrmEtiquetado::paginaMostrada(const QWidget* pagina) const {
     return ui_->Principal->currentWidget() == ui_->tbEtiqueta &&
            ui_->Paginas->currentWidget() == pagina;
@@ -317,8 +343,8 @@ void TfrmEtiquetado::showEvent(QShowEvent* e) {
         return;
     iniciado_ = true;
     // The source tab showing from the start gets its show handler too.
-    if (ui_->Paginas->currentWidget() == ui_->pCodigo)
-        codigo_->pCodigoShow();
+    if (const Pestana* p = pestana(ui_->Paginas->currentWidget()); p && p->mostrada)
+        p->mostrada();
     // Once the window is up and the event loop runs, as the first show of the program.
     QTimer::singleShot(0, this, &TfrmEtiquetado::FormShow);
 }

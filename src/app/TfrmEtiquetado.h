@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
+#include "Pestana.h"
 #include "labels/Ocupado.h"
 #include "labels/VentanaListado.h"
 #include "labels/VentanaSalida.h"
@@ -143,7 +146,14 @@ private:
     bool aplicarPermisosDeUsuario();
     void depurarHistorial();
 
-    // The tab gates, built with the window; they open tabs once the user is known.
+    // The table of tabs: every tab's page, permission and show and hide handlers. Adding a tab
+    // is a row here plus its own form and commands files.
+    void crearPestanas();
+    const Pestana* pestana(const QWidget* pagina) const;
+    // The one route of a source tab coming into view: the page leaving runs its hide handler,
+    // the page arriving its show handler.
+    void paginaMostradaCambio(QWidget* pagina);
+    // The tab gates, built with the window from the table; they open tabs once the user is known.
     void crearPuertas();
     void escalar(double factor);
     void terminar();
@@ -158,6 +168,8 @@ private:
     std::unique_ptr<sesion::TfrmLogear> frmLogear_;
     std::unique_ptr<sesion::TfrmEmpresa> frmEmpresa_;
     std::unique_ptr<sesion::Permisos> permisos_;
+    std::vector<Pestana> pestanas_;
+    QPointer<QWidget> paginaAnterior_;  // the source tab last shown
     std::unique_ptr<PuertaPestanas> puertaPaginas_;
     std::unique_ptr<PuertaPestanas> puertaPrincipal_;
     std::unique_ptr<TfrmReportes> reportes_;

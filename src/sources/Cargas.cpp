@@ -17,7 +17,6 @@ Tab* colocar(QWidget* pagina) {
 
 Cargas::Cargas(const etiquetas::ContextoComandos& contexto, const Paginas& paginas, QObject* padre)
     : QObject(padre),
-      paginas_(paginas),
       carga_(contexto.lista, contexto.ui, contexto.ocupado),
       listas_(contexto.lista),
       linGrp_(colocar<TabLineasGrupos>(paginas.pLinGrp)),
@@ -35,19 +34,5 @@ Cargas::Cargas(const etiquetas::ContextoComandos& contexto, const Paginas& pagin
           DocumentoComandos::Tabs{*inventario_, *compras_, *ventas_, *puntoVenta_})) {}
 
 Cargas::~Cargas() = default;
-
-void Cargas::mostrada(const QWidget* pagina) {
-    if (pagina == paginas_.pLinGrp)
-        catalogo_->pLinGrpShow();
-    else if (pagina == paginas_.pClasificado)
-        catalogo_->pClasificadoShow();
-    else if (pagina == paginas_.Existencias)
-        catalogo_->ExistenciasShow();
-    else if (pagina == paginas_.dInventario)
-        documentos_->dInventarioShow();
-    else if (pagina == paginas_.Compras || pagina == paginas_.Ventas ||
-             pagina == paginas_.PuntoVenta)
-        documentos_->documentoShow();
-}
 
 }  // namespace fuentes

@@ -16,7 +16,7 @@ namespace fuentes {
 
 // The seven bulk-load tabs put together: their forms placed in the window's pages, the pick
 // lists and the load engine they share, and their commands. The window hands it the pages and
-// tells it which one came into view.
+// calls the commands' show handlers from its table of tabs.
 class Cargas : public QObject {
     Q_OBJECT
 
@@ -36,11 +36,10 @@ public:
            QObject* padre = nullptr);
     ~Cargas() override;
 
-    // The show handler of whichever of the seven pages `pagina` is; other pages are not ours.
-    void mostrada(const QWidget* pagina);
+    CatalogoComandos& catalogo() { return *catalogo_; }
+    DocumentoComandos& documentos() { return *documentos_; }
 
 private:
-    Paginas paginas_;
     Carga carga_;
     ListasSeleccion listas_;
     // Owned by their pages, which the window owns.

@@ -15,8 +15,9 @@ public:
     Forma ui;
 };
 
-// Enter (either key) in one of the fields moves the focus on to the next control in tab order,
-// as Tab would; other keys are untouched.
+// Enter (either key) in one of the fields moves the focus on to the next control in tab order
+// that takes input, as Tab would, past disabled and hidden ones; other keys are untouched. Every
+// tab's form that moves on with Enter installs this one.
 class AvanceConEnter : public QObject {
 public:
     AvanceConEnter(QObject* padre, std::initializer_list<QWidget*> campos);

@@ -1,16 +1,14 @@
 #include "TabPersonalizar.h"
 
-#include "Teclas.h"
+#include "Formulario.h"
 #include "ui_TabPersonalizar.h"
 
 namespace fuentes {
 
-TabPersonalizar::TabPersonalizar(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TabPersonalizar>()) {
+TabPersonalizar::TabPersonalizar(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TabPersonalizar>()) {
     ui_->setupUi(this);
-    auto* enter = new EnterComoTab(this);
-    ui_->edPClvTexto->installEventFilter(enter);
-    ui_->edPClvBarra->installEventFilter(enter);
-    ui_->edPDescripcion->installEventFilter(enter);
+    new AvanceConEnter(this, {ui_->edPClvTexto, ui_->edPClvBarra, ui_->edPDescripcion});
 }
 
 TabPersonalizar::~TabPersonalizar() = default;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QObject>
 
@@ -20,20 +19,5 @@ inline bool esTecla(const QEvent* e, int tecla) {
 inline bool esEnter(const QEvent* e) {
     return esTecla(e, Qt::Key_Return);
 }
-
-// Enter in the controls that install it moves the focus on, as Tab does.
-class EnterComoTab : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* control, QEvent* e) override {
-        if (!esEnter(e))
-            return false;
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &tab);
-        return true;
-    }
-};
 
 }  // namespace fuentes

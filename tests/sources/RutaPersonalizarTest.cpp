@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+#include <vector>
 
 #include "TfrmEtiquetado.h"
 #include "database/EmpresaInstalada.h"
@@ -475,3 +476,25 @@ TEST_F(RutaPersonalizarTest, CancelarConservaLasFilasYLaListaQuedaBloqueada) {
 }
 
 }  // namespace
+
+// Enter in a typing field moves on to the next control, as Tab does; it presses nothing.
+TEST_F(RutaPersonalizarTest, EnterPasaAlSiguienteControl) {
+    iniciar(true);
+    const struct {
+        const char* pagina;
+        std::vector<const char*> orden;
+    } casos[] = {
+        {"tPersonalizar", {"edPClvTexto", "edPClvBarra", "edPDescripcion", "btnPersonalizarAdd"}},
+        {"Ruta", {"dbRuta", "btnRuta"}},
+    };
+    for (const auto& caso : casos) {
+        mostrar(caso.pagina);
+        c<QWidget>(caso.orden.front())->setFocus();
+        for (size_t i = 1; i < caso.orden.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Return : Qt::Key_Enter);
+            ASSERT_EQ(QApplication::focusWidget(), c<QWidget>(caso.orden[i])) << caso.orden[i];
+        }
+    }
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(ui.cajas.isEmpty()) << textos().join('|').toStdString();
+}
