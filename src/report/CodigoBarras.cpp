@@ -72,20 +72,18 @@ void aplicarRelacion(Simbolo& s, double relacion) {
     const double anchoOriginal = s.ancho;
     double x = s.barras.first().x();
     double finAnterior = x;
-    QVector<QRectF> nuevas;
-    nuevas.reserve(s.barras.size());
     double xOriginal = s.barras.first().x();
-    for (const QRectF& b : s.barras) {
+    for (qsizetype i = 0; i < s.barras.size(); ++i) {
+        QRectF& b = s.barras[i];
         const double espacio = b.x() - xOriginal;
-        if (!nuevas.isEmpty())
+        if (i > 0)
             x = finAnterior + (std::lround(espacio) > 1 ? relacion : std::max(0.0, espacio));
         const double ancho = std::lround(b.width()) > 1 ? relacion : b.width();
-        nuevas.append(QRectF(x, b.y(), ancho, b.height()));
-        finAnterior = x + ancho;
         xOriginal = b.x() + b.width();
+        b = QRectF(x, b.y(), ancho, b.height());
+        finAnterior = x + ancho;
     }
     const double cola = anchoOriginal - xOriginal;
-    s.barras = nuevas;
     s.ancho = finAnterior + std::max(0.0, cola);
     const double factor = anchoOriginal > 0 ? s.ancho / anchoOriginal : 1;
     for (Simbolo::Texto& t : s.textos) t.x *= factor;
@@ -143,6 +141,9 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     simbolo->dosDimensiones = dosD;
     simbolo->ancho = s->vector->width;
     simbolo->alto = s->vector->height;
+    int rectangulos = 0;
+    for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) ++rectangulos;
+    simbolo->barras.reserve(rectangulos);
     for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) {
         if (r->colour > 0 && r->colour != 7)  // only the foreground and black are ink
             continue;
@@ -274,6 +275,17 @@ void pintarPuntos(QPainter& p, const QVarLengthArray<QRectF, 128>& rects, double
     p.restore();
 }
 
+// The symbol's rectangles in the painter's units, in one call: a PDF then gets one fill for
+// the symbol instead of a saved and restored state per bar (a fifth of the page's content).
+void pintarRectangulos(QPainter& p, const QVarLengthArray<QRectF, 128>& rects,
+                       const QColor& color) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRects(rects.constData(), int(rects.size()));
+    p.restore();
+}
+
 // The dot-true drawing of a linear symbol; false when it does not fit at one dot per module.
 bool dibujarLinealEnPuntos(QPainter& p, const Simbolo& s, const QRectF& caja, double altoBarras,
                            const EstiloCodigo& e, double* x0, double* modulo) {
@@ -318,14 +330,12 @@ void dibujarLineal(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
         if (s.ancho * modulo > caja.width())
             modulo = caja.width() / s.ancho;
         x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(e.color);
+        QVarLengthArray<QRectF, 128> barras;
         for (const QRectF& b : s.barras) {
             const double ancho = std::max(b.width() * modulo - e.reduccionBarras, modulo * 0.2);
-            p.drawRect(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
+            barras.append(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
         }
-        p.restore();
+        pintarRectangulos(p, barras, e.color);
     }
     if (altoTexto > 0)
         dibujarTextos(p, s, x0, modulo, caja.top() + altoBarras, altoTexto, e);
@@ -363,13 +373,11 @@ void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
         return;
     const double x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
     const double y0 = caja.top() + desplazamiento(caja.height() - s.alto * modulo, e.alineacionV);
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(e.color);
+    QVarLengthArray<QRectF, 128> modulos;
     for (const QRectF& b : s.barras)
-        p.drawRect(QRectF(x0 + b.left() * modulo, y0 + b.top() * modulo, b.width() * modulo,
-                          b.height() * modulo));
-    p.restore();
+        modulos.append(QRectF(x0 + b.left() * modulo, y0 + b.top() * modulo, b.width() * modulo,
+                              b.height() * modulo));
+    pintarRectangulos(p, modulos, e.color);
 }
 
 }  // namespace
