@@ -89,6 +89,39 @@ void aplicarRelacion(Simbolo& s, double relacion) {
     for (Simbolo::Texto& t : s.textos) t.x *= factor;
 }
 
+bool esEanUpc(Simbologia s) {
+    return s == Simbologia::Ean13 || s == Simbologia::Ean8 || s == Simbologia::UpcA;
+}
+
+// Row 0 of the encoded symbol as bars one unit per module, the vector's units.
+QVector<QRectF> barrasDeFila(const zint_symbol& s) {
+    auto oscuro = [&s](int x) { return (s.encoded_data[0][x >> 3] >> (x & 7)) & 1; };
+    QVector<QRectF> barras;
+    for (int x = 0; x < s.width;) {
+        if (!oscuro(x)) {
+            ++x;
+            continue;
+        }
+        const int inicio = x;
+        while (x < s.width && oscuro(x)) ++x;
+        barras.append(QRectF(inicio, 0, x - inicio, s.height));
+    }
+    return barras;
+}
+
+// A linear symbol's bars in order at the template's ratio, from their first bar.
+void terminarLineal(Simbolo& simbolo, const AjustesBarras& a) {
+    if (esDosAnchos(a.simbologia))
+        aplicarRelacion(simbolo, a.relacion);
+    if (simbolo.textos.isEmpty() && !simbolo.barras.isEmpty()) {
+        // Without the text line the room Zint keeps for it is only margin.
+        const double inicio = simbolo.barras.first().left();
+        const double fin = simbolo.barras.last().right();
+        for (QRectF& b : simbolo.barras) b.translate(-inicio, 0);
+        simbolo.ancho = fin - inicio;
+    }
+}
+
 }  // namespace
 
 QString nombreSimbologia(Simbologia s) {
@@ -132,18 +165,27 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     if (a.correccion > 0 && (a.simbologia == Simbologia::Qr || a.simbologia == Simbologia::Pdf417))
         s->option_1 = a.correccion;
     const QByteArray utf8 = datos.toUtf8();
-    const int r = ZBarcode_Encode_and_Buffer_Vector(
-        s, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), 0);
-    if (r >= ZINT_ERROR)
-        throw ErrorCodificacion(s->errtxt);
-
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.constData());
     auto simbolo = std::make_shared<Simbolo>();
     simbolo->dosDimensiones = dosD;
+    if (!dosD && !s->show_hrt && !esEanUpc(a.simbologia)) {
+        if (ZBarcode_Encode(s, bytes, int(utf8.size())) >= ZINT_ERROR)
+            throw ErrorCodificacion(s->errtxt);
+        if (s->rows == 1) {
+            // The row's runs of dark modules are the bars Zint's vector would draw: building
+            // the vector is most of a label's encoding time.
+            simbolo->ancho = s->width;
+            simbolo->barras = barrasDeFila(*s);
+            terminarLineal(*simbolo, a);
+            return simbolo;
+        }
+        ZBarcode_Clear(s);
+    }
+    if (ZBarcode_Encode_and_Buffer_Vector(s, bytes, int(utf8.size()), 0) >= ZINT_ERROR)
+        throw ErrorCodificacion(s->errtxt);
+
     simbolo->ancho = s->vector->width;
     simbolo->alto = s->vector->height;
-    int rectangulos = 0;
-    for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) ++rectangulos;
-    simbolo->barras.reserve(rectangulos);
     for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) {
         if (r->colour > 0 && r->colour != 7)  // only the foreground and black are ink
             continue;
@@ -160,15 +202,7 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     if (!dosD) {
         std::sort(simbolo->barras.begin(), simbolo->barras.end(),
                   [](const QRectF& x, const QRectF& y) { return x.x() < y.x(); });
-        if (esDosAnchos(a.simbologia))
-            aplicarRelacion(*simbolo, a.relacion);
-        if (simbolo->textos.isEmpty() && !simbolo->barras.isEmpty()) {
-            // Without the text line the room Zint keeps for it is only margin.
-            const double inicio = simbolo->barras.first().left();
-            const double fin = simbolo->barras.last().right();
-            for (QRectF& b : simbolo->barras) b.translate(-inicio, 0);
-            simbolo->ancho = fin - inicio;
-        }
+        terminarLineal(*simbolo, a);
     }
     return simbolo;
 }
