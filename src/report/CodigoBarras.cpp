@@ -72,23 +72,54 @@ void aplicarRelacion(Simbolo& s, double relacion) {
     const double anchoOriginal = s.ancho;
     double x = s.barras.first().x();
     double finAnterior = x;
-    QVector<QRectF> nuevas;
-    nuevas.reserve(s.barras.size());
     double xOriginal = s.barras.first().x();
-    for (const QRectF& b : s.barras) {
+    for (qsizetype i = 0; i < s.barras.size(); ++i) {
+        QRectF& b = s.barras[i];
         const double espacio = b.x() - xOriginal;
-        if (!nuevas.isEmpty())
+        if (i > 0)
             x = finAnterior + (std::lround(espacio) > 1 ? relacion : std::max(0.0, espacio));
         const double ancho = std::lround(b.width()) > 1 ? relacion : b.width();
-        nuevas.append(QRectF(x, b.y(), ancho, b.height()));
-        finAnterior = x + ancho;
         xOriginal = b.x() + b.width();
+        b = QRectF(x, b.y(), ancho, b.height());
+        finAnterior = x + ancho;
     }
     const double cola = anchoOriginal - xOriginal;
-    s.barras = nuevas;
     s.ancho = finAnterior + std::max(0.0, cola);
     const double factor = anchoOriginal > 0 ? s.ancho / anchoOriginal : 1;
     for (Simbolo::Texto& t : s.textos) t.x *= factor;
+}
+
+bool esEanUpc(Simbologia s) {
+    return s == Simbologia::Ean13 || s == Simbologia::Ean8 || s == Simbologia::UpcA;
+}
+
+// Row 0 of the encoded symbol as bars one unit per module, the vector's units.
+QVector<QRectF> barrasDeFila(const zint_symbol& s) {
+    auto oscuro = [&s](int x) { return (s.encoded_data[0][x >> 3] >> (x & 7)) & 1; };
+    QVector<QRectF> barras;
+    for (int x = 0; x < s.width;) {
+        if (!oscuro(x)) {
+            ++x;
+            continue;
+        }
+        const int inicio = x;
+        while (x < s.width && oscuro(x)) ++x;
+        barras.append(QRectF(inicio, 0, x - inicio, s.height));
+    }
+    return barras;
+}
+
+// A linear symbol's bars in order at the template's ratio, from their first bar.
+void terminarLineal(Simbolo& simbolo, const AjustesBarras& a) {
+    if (esDosAnchos(a.simbologia))
+        aplicarRelacion(simbolo, a.relacion);
+    if (simbolo.textos.isEmpty() && !simbolo.barras.isEmpty()) {
+        // Without the text line the room Zint keeps for it is only margin.
+        const double inicio = simbolo.barras.first().left();
+        const double fin = simbolo.barras.last().right();
+        for (QRectF& b : simbolo.barras) b.translate(-inicio, 0);
+        simbolo.ancho = fin - inicio;
+    }
 }
 
 }  // namespace
@@ -134,13 +165,25 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     if (a.correccion > 0 && (a.simbologia == Simbologia::Qr || a.simbologia == Simbologia::Pdf417))
         s->option_1 = a.correccion;
     const QByteArray utf8 = datos.toUtf8();
-    const int r = ZBarcode_Encode_and_Buffer_Vector(
-        s, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), 0);
-    if (r >= ZINT_ERROR)
-        throw ErrorCodificacion(s->errtxt);
-
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.constData());
     auto simbolo = std::make_shared<Simbolo>();
     simbolo->dosDimensiones = dosD;
+    if (!dosD && !s->show_hrt && !esEanUpc(a.simbologia)) {
+        if (ZBarcode_Encode(s, bytes, int(utf8.size())) >= ZINT_ERROR)
+            throw ErrorCodificacion(s->errtxt);
+        if (s->rows == 1) {
+            // The row's runs of dark modules are the bars Zint's vector would draw: building
+            // the vector is most of a label's encoding time.
+            simbolo->ancho = s->width;
+            simbolo->barras = barrasDeFila(*s);
+            terminarLineal(*simbolo, a);
+            return simbolo;
+        }
+        ZBarcode_Clear(s);
+    }
+    if (ZBarcode_Encode_and_Buffer_Vector(s, bytes, int(utf8.size()), 0) >= ZINT_ERROR)
+        throw ErrorCodificacion(s->errtxt);
+
     simbolo->ancho = s->vector->width;
     simbolo->alto = s->vector->height;
     for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) {
@@ -159,15 +202,7 @@ std::shared_ptr<const Simbolo> codificar(const AjustesBarras& a, const QString& 
     if (!dosD) {
         std::sort(simbolo->barras.begin(), simbolo->barras.end(),
                   [](const QRectF& x, const QRectF& y) { return x.x() < y.x(); });
-        if (esDosAnchos(a.simbologia))
-            aplicarRelacion(*simbolo, a.relacion);
-        if (simbolo->textos.isEmpty() && !simbolo->barras.isEmpty()) {
-            // Without the text line the room Zint keeps for it is only margin.
-            const double inicio = simbolo->barras.first().left();
-            const double fin = simbolo->barras.last().right();
-            for (QRectF& b : simbolo->barras) b.translate(-inicio, 0);
-            simbolo->ancho = fin - inicio;
-        }
+        terminarLineal(*simbolo, a);
     }
     return simbolo;
 }
@@ -274,6 +309,17 @@ void pintarPuntos(QPainter& p, const QVarLengthArray<QRectF, 128>& rects, double
     p.restore();
 }
 
+// The symbol's rectangles in the painter's units, in one call: a PDF then gets one fill for
+// the symbol instead of a saved and restored state per bar (a fifth of the page's content).
+void pintarRectangulos(QPainter& p, const QVarLengthArray<QRectF, 128>& rects,
+                       const QColor& color) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRects(rects.constData(), int(rects.size()));
+    p.restore();
+}
+
 // The dot-true drawing of a linear symbol; false when it does not fit at one dot per module.
 bool dibujarLinealEnPuntos(QPainter& p, const Simbolo& s, const QRectF& caja, double altoBarras,
                            const EstiloCodigo& e, double* x0, double* modulo) {
@@ -318,14 +364,12 @@ void dibujarLineal(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
         if (s.ancho * modulo > caja.width())
             modulo = caja.width() / s.ancho;
         x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(e.color);
+        QVarLengthArray<QRectF, 128> barras;
         for (const QRectF& b : s.barras) {
             const double ancho = std::max(b.width() * modulo - e.reduccionBarras, modulo * 0.2);
-            p.drawRect(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
+            barras.append(QRectF(x0 + b.left() * modulo, caja.top(), ancho, altoBarras));
         }
-        p.restore();
+        pintarRectangulos(p, barras, e.color);
     }
     if (altoTexto > 0)
         dibujarTextos(p, s, x0, modulo, caja.top() + altoBarras, altoTexto, e);
@@ -363,13 +407,11 @@ void dibujarMatriz(QPainter& p, const Simbolo& s, const QRectF& caja, const Esti
         return;
     const double x0 = caja.left() + desplazamiento(caja.width() - s.ancho * modulo, e.alineacionH);
     const double y0 = caja.top() + desplazamiento(caja.height() - s.alto * modulo, e.alineacionV);
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(e.color);
+    QVarLengthArray<QRectF, 128> modulos;
     for (const QRectF& b : s.barras)
-        p.drawRect(QRectF(x0 + b.left() * modulo, y0 + b.top() * modulo, b.width() * modulo,
-                          b.height() * modulo));
-    p.restore();
+        modulos.append(QRectF(x0 + b.left() * modulo, y0 + b.top() * modulo, b.width() * modulo,
+                              b.height() * modulo));
+    pintarRectangulos(p, modulos, e.color);
 }
 
 }  // namespace

@@ -257,9 +257,19 @@ QJSValue MotorScript::aJs(const QVariant& v) {
             return QJSValue(v.toDouble());
         case QMetaType::Bool:
             return QJSValue(v.toBool());
-        case QMetaType::QDate:
+        case QMetaType::QDate: {
             // Local midnight, so the date reads back as the same day in any time zone.
-            return motor_->toScriptValue(QDateTime(v.toDate(), QTime(0, 0)));
+            const QDate d = v.toDate();
+            if (!d.isValid())
+                return motor_->toScriptValue(QDateTime(d, QTime(0, 0)));
+            auto it = medianoches_.constFind(d);
+            if (it == medianoches_.constEnd()) {
+                if (medianoches_.size() >= 4096)
+                    medianoches_.clear();
+                it = medianoches_.insert(d, QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch());
+            }
+            return motor_->toScriptValue(QDateTime::fromMSecsSinceEpoch(*it, Qt::UTC));
+        }
         default:
             return motor_->toScriptValue(v);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
+#include <QHash>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
@@ -137,6 +139,9 @@ private:
     QJSValue tuberia_;
     QStringList columnas_;  // of the last row, and which of them the script names
     QVector<bool> nombradas_;
+    // A date's local midnight in ms since the epoch: converting through the local time zone
+    // costs more than the rest of the row, and a list's rows repeat their dates.
+    QHash<QDate, qint64> medianoches_;
     QString nombrePlantilla_;
     QStringList nombresProtegidos_;  // globals a field must not hide
     int limiteMs_;

@@ -78,7 +78,6 @@ public:
             (area_.width() - (pg.columnas - 1) * pg.espacioColumnas) / std::max(1, pg.columnas);
         arriba_ = area_.top() + (p_.encabezado ? p_.encabezado->alto : 0);
         abajo_ = area_.bottom() - (p_.pie ? p_.pie->alto : 0);
-        momento_ = QDateTime::currentDateTime();
     }
 
     // Called before the row's data reaches the objects, so a footer still shows the rows of
@@ -181,7 +180,11 @@ private:
         }
     }
 
-    QString variableSistema(const Objeto& o) const {
+    QString variableSistema(const Objeto& o) {
+        // Read once per document, and only by a template that prints it: the clock in local
+        // time costs as much as a label's text.
+        if (!momento_.isValid())
+            momento_ = QDateTime::currentDateTime();
         switch (o.variable) {
             case VariableSistema::FechaImpresion:
                 return o.formato.isEmpty() ? fechaCorta(momento_.date())

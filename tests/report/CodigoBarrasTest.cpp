@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "Herramientas.h"
+#include "report/CodigoBarras.h"
 #include "report/ErrorReporte.h"
 #include "report/Reporte.h"
 #include "report/Salida.h"
@@ -112,6 +113,44 @@ TEST(CodigoBarras, CadaSimbologiaSeLeeEnElPdfYEnImagenDe203Dpi) {
         escribirPdf(d, pdf);
         EXPECT_EQ(prueba::codigosEnPdf(pdf, 1, 600, lector), QStringList{c.leido});
         EXPECT_EQ(prueba::codigosEnImagen(imagenPagina(d, 0, 203), lector), QStringList{c.leido});
+    }
+}
+
+// A symbol without its text line is read from Zint's rows, one with it from Zint's drawing:
+// both give the same bars, wide ones at the template's ratio, check digits included.
+TEST(CodigoBarras, SinLineaLegibleLasMismasBarrasQueConElla) {
+    struct Caso {
+        Simbologia simbologia;
+        QString datos;
+        bool digitoControl = false;
+    };
+    const Caso casos[] = {
+        {Simbologia::Code39, "ABC-123"},
+        {Simbologia::Code39, "LOTE 42", true},
+        {Simbologia::Code39Extendido, "Lote/a"},
+        {Simbologia::Code128, "Etiq-128/x"},
+        {Simbologia::Code128, "12345678901234"},   // digit pairs: another code set
+        {Simbologia::Intercalado2de5, "1234567"},  // odd: a leading zero
+        {Simbologia::Intercalado2de5, "12345678", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((nombreSimbologia(c.simbologia) + " " + c.datos).toStdString());
+        AjustesBarras a;
+        a.simbologia = c.simbologia;
+        a.relacion = 2.5;
+        a.digitoControl = c.digitoControl;
+        a.textoLegible = false;
+        const auto sinTexto = codificar(a, c.datos);
+        a.textoLegible = true;
+        const auto conTexto = codificar(a, c.datos);
+        ASSERT_FALSE(conTexto->textos.isEmpty());
+        ASSERT_EQ(sinTexto->barras.size(), conTexto->barras.size());
+        const double inicio = conTexto->barras.first().left();
+        for (qsizetype i = 0; i < sinTexto->barras.size(); ++i) {
+            EXPECT_DOUBLE_EQ(sinTexto->barras[i].left(), conTexto->barras[i].left() - inicio) << i;
+            EXPECT_DOUBLE_EQ(sinTexto->barras[i].width(), conTexto->barras[i].width()) << i;
+        }
+        EXPECT_DOUBLE_EQ(sinTexto->ancho, conTexto->barras.last().right() - inicio);
     }
 }
 

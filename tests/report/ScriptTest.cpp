@@ -74,10 +74,13 @@ TEST(Script, VeLosCamposDeLaFilaYLosObjetosPorNombre) {
     const QDate fecha(2025, 1, 31);
     r.setFilas({"NOMBRE", "PRECIO", "CANTIDAD", "CADUCIDAD"},
                {{QStringLiteral("Clavo"), 1.5, 2, fecha},
+                {QStringLiteral("Taquete"), 2, 1, fecha},  // a date seen before: the same day
                 {QStringLiteral("Pija"), 1000.25, 3, QVariant()}});
-    EXPECT_EQ(paginas(r), QStringList({"lblLeyenda=Clavo/2/" + fechaCorta(fecha) +
-                                           " dbNombre=CLAVO varTotal=$3.00",
-                                       "lblLeyenda=Pija/3/ varTotal=$3,000.75"}));
+    EXPECT_EQ(paginas(r),
+              QStringList(
+                  {"lblLeyenda=Clavo/2/" + fechaCorta(fecha) + " dbNombre=CLAVO varTotal=$3.00",
+                   "lblLeyenda=Taquete/1/" + fechaCorta(fecha) + " dbNombre=TAQUETE varTotal=$2.00",
+                   "lblLeyenda=Pija/3/ varTotal=$3,000.75"}));
 }
 
 // A query returns some twenty columns and a script reads two or three: only the fields its
