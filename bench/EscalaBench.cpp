@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "apoyo/Destino.h"
+#include "apoyo/ListaDelEquipo.h"
 #include "apoyo/Principal.h"
 #include "apoyo/VentanaNula.h"
 #include "database/EsquemaPropio.h"
@@ -44,25 +45,6 @@ constexpr int kClientes = 300;
 constexpr int kPrimerCliente = 800000;  // the shop's customers: 800000 to 800149
 constexpr int kLecturas = 64;
 const QString kPlantilla = QStringLiteral("Etiqueta.rtm");
-
-// The measured workstation's list as the figures start from it: 1,000 article rows.
-const char* kListaEquipo = R"(
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE I INTEGER = 0;
-BEGIN
-  DELETE FROM ZELVAN_ETIQUETADO_DET WHERE ID_TRANSACCION = 77;
-  WHILE (I < 1000) DO BEGIN
-    INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ARTICULO_ID,
-      NUM_ETIQUTA, CLAVE_TEXTO, CLAVE_BARRAS, NOMBRE_ARTICULO, UNIDAD_VENTA, NOTA_MANUAL,
-      SERIE_LOTE, CADUCIDAD, TIPO)
-    VALUES (-1, 77, 900000 + :I, 1, 'B' || :I, '750' || LPAD(:I, 10, '0'),
-      'Artículo de prueba ' || :I, 'PZA', '', '', CURRENT_DATE, '');
-    I = I + 1;
-  END
-END^
-SET TERM ; ^
-)";
 
 // The other workstations' rows: articles, route customers and custom labels, as shops list them.
 const char* kOtrasListas = R"(
@@ -128,7 +110,7 @@ public:
     // The table with the workstation's 1,000 rows and `otras` rows of the others, collected
     // and with fresh statistics, so no figure pays for the one before.
     void preparar(int otras) {
-        ejecutar(kListaEquipo);
+        ejecutar(banco::kListaDelEquipo);
         if (otras != otras_) {
             ejecutar(otras ? kOtrasListas
                            : "DELETE FROM ZELVAN_ETIQUETADO_DET "

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "apoyo/Destino.h"
+#include "apoyo/ListaDelEquipo.h"
 #include "apoyo/Principal.h"
 #include "apoyo/VentanaNula.h"
 #include "database/EsquemaPropio.h"
@@ -43,25 +44,6 @@ namespace {
 constexpr int kEquipo = 77;
 constexpr int kCorridas = 100000;
 const QString kPlantilla = QStringLiteral("Hoja3x10Carta.rtm");
-
-// The measured workstation's list: 1,000 articles, one label each.
-const char* kLista = R"(
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE I INTEGER = 0;
-BEGIN
-  DELETE FROM ZELVAN_ETIQUETADO_DET WHERE ID_TRANSACCION = 77;
-  WHILE (I < 1000) DO BEGIN
-    INSERT INTO ZELVAN_ETIQUETADO_DET (ZELVAN_ETIQ_DET_ID, ID_TRANSACCION, ARTICULO_ID,
-      NUM_ETIQUTA, CLAVE_TEXTO, CLAVE_BARRAS, NOMBRE_ARTICULO, UNIDAD_VENTA, NOTA_MANUAL,
-      SERIE_LOTE, CADUCIDAD, TIPO)
-    VALUES (-1, 77, 900000 + :I, 1, 'B' || :I, '750' || LPAD(:I, 10, '0'),
-      'Artículo de prueba ' || :I, 'PZA', '', '', CURRENT_DATE, '');
-    I = I + 1;
-  END
-END^
-SET TERM ; ^
-)";
 
 // A year of a busy shop's runs, the newest today: twenty workstations, one run in a thousand
 // by GERENTE, the rest by four clerks.
@@ -168,7 +150,7 @@ private:
         if (!masivos.open(QIODevice::ReadOnly))
             banco::fallar("script", erp::kArticulosMasivos);
         ejecutar(QString::fromUtf8(masivos.readAll()));
-        ejecutar(kLista);
+        ejecutar(banco::kListaDelEquipo);
     }
     bool lleno_ = false;
 };
@@ -197,8 +179,8 @@ struct Equipo {
         lista->ActualizarListado();
         escritor = std::make_unique<historial::EscritorHistorial>(dm.fdConexion, dm.sesion, ventana,
                                                                   "CAJA-1");
-        const etiquetas::ContextoComandos contexto{
-            *lista, ventana, ui, ocupado, dm.salida(), dm.config(), dialogo};
+        const etiquetas::ContextoComandos contexto{*lista,      ventana,     ui,     ocupado,
+                                                   dm.salida(), dm.config(), dialogo};
         sinHistorial = std::make_unique<etiquetas::SalidaComandos>(contexto);
         etiquetas::ContextoComandos registrado = contexto;
         registrado.registro = escritor.get();

@@ -5,23 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "labels/ContextoComandos.h"
+
 class QLineEdit;
-
-namespace etiquetas {
-struct ContextoComandos;
-class ListaEtiquetas;
-class Ocupado;
-class RegistroImpresion;
-class VentanaSalida;
-}  // namespace etiquetas
-
-namespace plataforma {
-class Ui;
-}
-namespace sesion {
-class ArchivoConfig;
-class SalidaEtiquetas;
-}  // namespace sesion
 
 namespace fuentes {
 

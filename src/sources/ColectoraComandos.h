@@ -6,22 +6,8 @@
 #include <QVector>
 #include <functional>
 
+#include "labels/ContextoComandos.h"
 #include "labels/RegistroImpresion.h"
-
-namespace etiquetas {
-struct ContextoComandos;
-class ListaEtiquetas;
-class Ocupado;
-class VentanaSalida;
-}  // namespace etiquetas
-
-namespace plataforma {
-class Ui;
-}
-namespace sesion {
-class ArchivoConfig;
-class SalidaEtiquetas;
-}  // namespace sesion
 
 namespace fuentes {
 
