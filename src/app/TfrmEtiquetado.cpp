@@ -92,9 +92,8 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
     historial_ = std::make_unique<historial::EscritorHistorial>(dm_.fdConexion, dm_.sesion, *this,
                                                                 plataforma::nombreEquipo());
     // What every command gets, instead of the whole data module.
-    const etiquetas::ContextoComandos contexto{*lista_,      *this,        dm_.ui(), ocupado_,
-                                               dm_.salida(), dm_.config(), sAbrir_,
-                                               historial_.get()};
+    const etiquetas::ContextoComandos contexto{
+        *lista_, *this, dm_.ui(), ocupado_, dm_.salida(), dm_.config(), sAbrir_, historial_.get()};
     cargas_ = std::make_unique<fuentes::Cargas>(
         contexto,
         fuentes::Cargas::Paginas{ui_->pLinGrp, ui_->pClasificado, ui_->Existencias,

@@ -184,8 +184,7 @@ QString SalidaComandos::imprimirHojas(const QString& formato, const QString& imp
     const auto trabajo = salida_.trabajo(impresora);
     if (!trabajo)
         return {};
-    armarHojas(corrida,
-               [&trabajo](const reporte::Documento& h) { trabajo->agregarPagina(h, 0); });
+    armarHojas(corrida, [&trabajo](const reporte::Documento& h) { trabajo->agregarPagina(h, 0); });
     anotacion.planear(corrida.total());
     const int enviadas = trabajo->terminar();
     if (enviadas > 0 && panelHoja_)
@@ -226,8 +225,7 @@ bool SalidaComandos::confirmarPrimeraEtiqueta(const QString& formato, const QStr
         return true;
     reporte::Documento etiqueta;
     try {
-        etiqueta =
-            salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila));
+        etiqueta = salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila));
     } catch (const reporte::ErrorReporte&) {
         // A label the engine refuses has nothing to scan: the run meets the same error at that
         // row, after the rows before it, and reports it there.
@@ -253,7 +251,8 @@ bool SalidaComandos::armarHojas(CorridaLarga& corrida,
                                     entrega(hoja);
                                     return corrida.avanzar(etiquetas);
                                 });
-    const auto anticipo = salida_.anticipar(salida_.reporte(), filasSalida(false), lista_.idEquipo());
+    const auto anticipo =
+        salida_.anticipar(salida_.reporte(), filasSalida(false), lista_.idEquipo());
     for (int fila = 0; fila < m.rowCount(); ++fila)
         if (!armado.agregar(
                 salida_.preparar(m.idFila(fila), lista_.idEquipo(), formato, m.notaManual(fila)),

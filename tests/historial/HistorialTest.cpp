@@ -47,7 +47,8 @@ protected:
         sesion.idEquipo = 12;
     }
     // The runs handed to a writer of workstation `equipo`, written, their notices delivered.
-    void escribir(fb::Conexion& cx, const QString& equipo, const QVector<CorridaImpresa>& corridas) {
+    void escribir(fb::Conexion& cx, const QString& equipo,
+                  const QVector<CorridaImpresa>& corridas) {
         EscritorHistorial escritor(cx, sesion, barra, equipo);
         for (const CorridaImpresa& c : corridas) escritor.registrar(c);
         escritor.esperar();

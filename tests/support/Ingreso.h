@@ -54,8 +54,7 @@ inline ::testing::AssertionResult abrirVentana(TfrmEtiquetado& w, const platafor
     const auto ultimaCaja = [&ui] {
         return ui.cajas.isEmpty() ? std::string() : ": " + ui.cajas.last().texto.toStdString();
     };
-    if (!QTest::qWaitFor([&w] { return w.windowTitle().startsWith("Zelvan Etiquetado v"); },
-                         60000))
+    if (!QTest::qWaitFor([&w] { return w.windowTitle().startsWith("Zelvan Etiquetado v"); }, 60000))
         return ::testing::AssertionFailure() << "the start-up did not end" << ultimaCaja();
     if (w.terminado())
         return ::testing::AssertionFailure() << "the program ended" << ultimaCaja();
