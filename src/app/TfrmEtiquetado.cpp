@@ -160,8 +160,9 @@ TfrmEtiquetado::TfrmEtiquetado(sesion::TDM& dm, QWidget* parent)
         l->installEventFilter(this);
     }
     etiquetas::registrarFuncionesZelvan();
-    frmLogear_ = std::make_unique<sesion::TfrmLogear>(dm_, this);
-    frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(dm_, this);
+    frmLogear_ = std::make_unique<sesion::TfrmLogear>(dm_.sesion, dm_.config(), dm_.fdConexion,
+                                                      dm_.ui(), this);
+    frmEmpresa_ = std::make_unique<sesion::TfrmEmpresa>(dm_.sesion, dm_.config(), dm_.ui(), this);
     dm_.setBarraEstado(this);
     ocupado_.setBarraEstado(this);
     if (auto* app = plataforma::Aplicacion::instancia())

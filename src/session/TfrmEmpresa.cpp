@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QKeyEvent>
 
-#include "DM.h"
+#include "ArchivoConfig.h"
 #include "MensajeError.h"
 #include "ValoresSesion.h"
 #include "fb/ErrorBD.h"
@@ -16,9 +16,12 @@ namespace sesion {
 using plataforma::Boton;
 using plataforma::Icono;
 
-TfrmEmpresa::TfrmEmpresa(TDM& dm, QWidget* parent)
+TfrmEmpresa::TfrmEmpresa(ValoresSesion& sesion, const ArchivoConfig& config,
+                         plataforma::Ui& plataforma, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dm_(dm),
+      sesion_(sesion),
+      config_(config),
+      plataforma_(plataforma),
       ui_(std::make_unique<Ui::TfrmEmpresa>()) {
     ui_->setupUi(this);
     ui_->LT->installEventFilter(this);
@@ -36,28 +39,28 @@ void TfrmEmpresa::showEvent(QShowEvent* e) {
 }
 
 void TfrmEmpresa::FormShow() {
-    ValoresSesion& s = dm_.sesion;
+    ValoresSesion& s = sesion_;
     try {
         fdConexion.cerrar();
         s.prepararConexion(fdConexion, s.rutaSistema);
         fdTrans.start();
         llenar();
     } catch (const std::exception& e) {
-        dm_.ui().mensaje(Icono::Error, "", "Error al tratar de realizar la conexión", Boton::Ok,
-                         this);
-        mostrarError(dm_.ui(), e, this);
+        plataforma_.mensaje(Icono::Error, "", "Error al tratar de realizar la conexión", Boton::Ok,
+                            this);
+        mostrarError(plataforma_, e, this);
         return;
     }
     try {
-        ui_->LT->setCurrentRow(dm_.ConfigIni_int("Conexion", "Empresa", 0));
+        ui_->LT->setCurrentRow(config_.leerEntero("Conexion", "Empresa", 0));
     } catch (const std::exception& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
     }
     (ui_->btnAceptar->isEnabled() ? ui_->btnAceptar : ui_->btnCancelar)->setFocus();
 }
 
 void TfrmEmpresa::llenar() {
-    const ValoresSesion& s = dm_.sesion;
+    const ValoresSesion& s = sesion_;
     // Equality, not LIKE: "_" and "%" are ordinary characters in a user name.
     fdQuery.close();
     fdQuery.clear();
@@ -106,7 +109,7 @@ QString TfrmEmpresa::porQueNoHayEmpresas(bool todas) {
         hay = !fdQuery.isEmpty();
         fdQuery.close();
     }
-    const ValoresSesion& s = dm_.sesion;
+    const ValoresSesion& s = sesion_;
     return hay ? kSinAcceso.arg(s.usuario)
                : kCarpetaSinEmpresas.arg(QDir::toNativeSeparators(s.carpetaDatos));
 }
@@ -114,22 +117,22 @@ QString TfrmEmpresa::porQueNoHayEmpresas(bool todas) {
 void TfrmEmpresa::btnAceptarClick() {
     QListWidgetItem* elegida = ui_->LT->currentItem();
     if (!elegida || !elegida->isSelected() || elegida->text().isEmpty()) {
-        dm_.ui().pitido();
+        plataforma_.pitido();
         return;
     }
-    ValoresSesion& s = dm_.sesion;
+    ValoresSesion& s = sesion_;
     s.empresa = elegida->text();
     try {
-        dm_.ConfigIni_intW("Conexion", "Empresa", ui_->LT->currentRow());
+        config_.escribirEntero("Conexion", "Empresa", ui_->LT->currentRow());
     } catch (const std::exception& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
     }
     s.empresaElegida = true;
     accept();
 }
 
 void TfrmEmpresa::btnCancelClick() {
-    dm_.sesion.empresaElegida = false;
+    sesion_.empresaElegida = false;
     reject();
 }
 

@@ -10,10 +10,14 @@
 namespace Ui {
 class TfrmEmpresa;
 }
+namespace plataforma {
+class Ui;
+}
 
 namespace sesion {
 
-class TDM;
+class ArchivoConfig;
+struct ValoresSesion;
 
 // The company choice: lists the companies the signed-in user may enter, read through a
 // connection of its own to the ERP system database, which stays open while the dialog lives.
@@ -21,7 +25,8 @@ class TfrmEmpresa : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmEmpresa(TDM& dm, QWidget* parent = nullptr);
+    TfrmEmpresa(ValoresSesion& sesion, const ArchivoConfig& config, plataforma::Ui& plataforma,
+                QWidget* parent = nullptr);
     ~TfrmEmpresa() override;
 
     void FormShow();
@@ -48,7 +53,9 @@ private:
     // Why the list is empty, `todas` when the user may enter every company.
     QString porQueNoHayEmpresas(bool todas);
 
-    TDM& dm_;
+    ValoresSesion& sesion_;
+    const ArchivoConfig& config_;
+    plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmEmpresa> ui_;
 
 public:

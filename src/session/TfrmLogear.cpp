@@ -5,12 +5,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ArchivoConfig.h"
 #include "ArchivoPerfiles.h"
-#include "DM.h"
 #include "DocumentoXml.h"
 #include "MensajeError.h"
 #include "TfrmNewConexion.h"
 #include "ValoresSesion.h"
+#include "fb/Conexion.h"
 #include "fb/ErrorBD.h"
 #include "platform/Sistema.h"
 #include "platform/Ui.h"
@@ -21,10 +22,14 @@ namespace sesion {
 using plataforma::Boton;
 using plataforma::Icono;
 
-TfrmLogear::TfrmLogear(TDM& dm, QWidget* parent)
+TfrmLogear::TfrmLogear(ValoresSesion& sesion, const ArchivoConfig& config, fb::Conexion& conexion,
+                       plataforma::Ui& plataforma, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      dm_(dm),
+      sesion_(sesion),
+      config_(config),
+      conexion_(conexion),
+      plataforma_(plataforma),
       ui_(std::make_unique<Ui::TfrmLogear>()) {
     ui_->setupUi(this);
     for (QWidget* w : {static_cast<QWidget*>(ui_->edUsuario),
@@ -64,9 +69,9 @@ void TfrmLogear::showEvent(QShowEvent* e) {
 void TfrmLogear::FormShow() {
     ui_->lblVersion->setText("Zelvan Etiquetado 2025  v" + plataforma::textoVersion());
     try {
-        ui_->edUsuario->setText(dm_.ConfigIni_str("Conexion", "Usuario", "SYSDBA"));
+        ui_->edUsuario->setText(config_.leerTexto("Conexion", "Usuario", "SYSDBA"));
     } catch (const ErrorXml& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
     }
     ui_->edPass->setFocus();
 }
@@ -81,9 +86,9 @@ void TfrmLogear::FormActivate() {
     }
     LeerXML2018(archivo);
     try {
-        ui_->cboConexion->setCurrentIndex(dm_.ConfigIni_int("Conexion", "Conexion", 0));
+        ui_->cboConexion->setCurrentIndex(config_.leerEntero("Conexion", "Conexion", 0));
     } catch (const ErrorXml& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
     }
 }
 
@@ -92,15 +97,15 @@ void TfrmLogear::LeerXML2018(const QString& Archivo) {
         ui_->cboConexion->addItems(ArchivoPerfiles(Archivo).listar());
     } catch (const ErrorArchivoPerfiles& e) {
         if (e.texto() == ArchivoPerfiles::kSinEstructura)
-            dm_.ui().mensaje(Icono::Advertencia, "Zelvan", e.texto(), Boton::Ok, this);
+            plataforma_.mensaje(Icono::Advertencia, "Zelvan", e.texto(), Boton::Ok, this);
         else
-            mostrarError(dm_.ui(), e, this);
+            mostrarError(plataforma_, e, this);
     }
 }
 
 void TfrmLogear::LeerXmlConexion(const QString& Archivo, const QString& Conexion) {
     const PerfilErp p = ArchivoPerfiles(Archivo).leer(Conexion);
-    ValoresSesion& s = dm_.sesion;
+    ValoresSesion& s = sesion_;
     s.tipoAcceso = p.tipoAcceso;
     s.servidor = p.servidor;
     s.carpetaDatos = p.carpetaDatos;
@@ -109,19 +114,19 @@ void TfrmLogear::LeerXmlConexion(const QString& Archivo, const QString& Conexion
 }
 
 void TfrmLogear::EstableceConexion() {
-    ValoresSesion& s = dm_.sesion;
+    ValoresSesion& s = sesion_;
     const QString perfil = ui_->cboConexion->currentText();
     if (perfil.trimmed().isEmpty()) {
-        dm_.ui().mensaje(Icono::Advertencia, "Zelvan",
-                         "Seleccione una conexión o cree una con el botón derecho del "
-                         "ratón sobre la lista de conexiones.",
-                         Boton::Ok, this);
+        plataforma_.mensaje(Icono::Advertencia, "Zelvan",
+                            "Seleccione una conexión o cree una con el botón derecho del "
+                            "ratón sobre la lista de conexiones.",
+                            Boton::Ok, this);
         return;
     }
     try {
         LeerXmlConexion(ArchivoPerfiles::rutaPredeterminada(), perfil);
     } catch (const ErrorArchivoPerfiles& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
         return;
     }
     s.usuario = ui_->edUsuario->text().toUpper();
@@ -130,33 +135,33 @@ void TfrmLogear::EstableceConexion() {
 
     try {
         s.puertoLocal = s.esRemoto() ? 0
-                                     : dm_.ConfigIni_int("Conexion", "PuertoLocal",
-                                                         ValoresSesion::kPuertoFirebird);
-        dm_.fdConexion.cerrar();
-        dm_.fdConexion.limpiarParametros();
-        s.prepararConexion(dm_.fdConexion, s.rutaSistema);
+                                     : config_.leerEntero("Conexion", "PuertoLocal",
+                                                          ValoresSesion::kPuertoFirebird);
+        conexion_.cerrar();
+        conexion_.limpiarParametros();
+        s.prepararConexion(conexion_, s.rutaSistema);
         // Remembered before the attempt, so a failed one is remembered too.
-        dm_.ConfigIni_strW("Conexion", "Usuario", ui_->edUsuario->text());
-        dm_.ConfigIni_intW("Conexion", "Conexion", ui_->cboConexion->currentIndex());
+        config_.escribirTexto("Conexion", "Usuario", ui_->edUsuario->text());
+        config_.escribirEntero("Conexion", "Conexion", ui_->cboConexion->currentIndex());
     } catch (const std::invalid_argument& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
         return;
     } catch (const ErrorXml& e) {
-        mostrarError(dm_.ui(), e, this);
+        mostrarError(plataforma_, e, this);
         return;
     }
 
     try {
-        dm_.fdConexion.abrir();
+        conexion_.abrir();
     } catch (const fb::ErrorBD& e) {
         // The engine's own reason last: a refused password, a file the server cannot open.
-        dm_.ui().mensaje(Icono::Error, "",
-                         "Error al tratar de realizar la conexión\n"
-                         "Verifique su conexion,Nombre de usuario y contraseña.\n" +
-                             s.textoConexion + "System\\Config.fdb\n" + e.mensaje(),
-                         Boton::Ok, this);
-        dm_.fdConexion.cerrar();
-        dm_.fdConexion.limpiarParametros();
+        plataforma_.mensaje(Icono::Error, "",
+                            "Error al tratar de realizar la conexión\n"
+                            "Verifique su conexion,Nombre de usuario y contraseña.\n" +
+                                s.textoConexion + "System\\Config.fdb\n" + e.mensaje(),
+                            Boton::Ok, this);
+        conexion_.cerrar();
+        conexion_.limpiarParametros();
         return;
     }
     s.usuario = ui_->edUsuario->text().toUpper();
@@ -194,7 +199,7 @@ void TfrmLogear::AbrirConexin1Click() {
 }
 
 void TfrmLogear::abrirEditor(ModoEditor modo) {
-    TfrmNewConexion editor(dm_.ui(), this);
+    TfrmNewConexion editor(plataforma_, this);
     if (modo == ModoEditor::Nueva)
         editor.prepararNueva();
     if (modo == ModoEditor::Existente)

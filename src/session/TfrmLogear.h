@@ -8,9 +8,17 @@ namespace Ui {
 class TfrmLogear;
 }
 
+namespace fb {
+class Conexion;
+}
+namespace plataforma {
+class Ui;
+}
+
 namespace sesion {
 
-class TDM;
+class ArchivoConfig;
+struct ValoresSesion;
 
 // The login: a user, a password and a profile of the ERP's profile file, proved by connecting
 // the data module to the ERP system database.
@@ -18,7 +26,8 @@ class TfrmLogear : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmLogear(TDM& dm, QWidget* parent = nullptr);
+    TfrmLogear(ValoresSesion& sesion, const ArchivoConfig& config, fb::Conexion& conexion,
+               plataforma::Ui& plataforma, QWidget* parent = nullptr);
     ~TfrmLogear() override;
 
     void FormShow();
@@ -41,7 +50,10 @@ private:
     enum class ModoEditor { PrimeraVez, Nueva, Existente };
     void abrirEditor(ModoEditor modo);
 
-    TDM& dm_;
+    ValoresSesion& sesion_;
+    const ArchivoConfig& config_;
+    fb::Conexion& conexion_;
+    plataforma::Ui& plataforma_;
     std::unique_ptr<Ui::TfrmLogear> ui_;
 };
 

@@ -141,7 +141,7 @@ TEST(ValoresSesion, ListaDeParametrosEnSuOrden) {
 
 TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
     carpetaLocal();
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     ingresar(dlg, "sysdba", "");
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << ui.cajas.value(0).texto.toStdString();
     EXPECT_EQ(dm.sesion.usuario, "SYSDBA");
@@ -149,7 +149,7 @@ TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
     EXPECT_FALSE(dm.fdConexion.parametros().join('\n').contains("RoleName"));
     EXPECT_EQ(control<QLabel>(dlg, "lblVersion")->text(), "Zelvan Etiquetado 2025  v3.6.1");
 
-    TfrmEmpresa emp(dm);
+    TfrmEmpresa emp(dm.sesion, dm.config(), dm.ui());
     EXPECT_EQ(empresas(emp), (QStringList{"EMPRESA_A", "EMPRESA_B"}));
     control<QListWidget>(emp, "LT")->setCurrentRow(1);
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
@@ -173,14 +173,14 @@ TEST_F(IngresoTest, SysdbaEnMinusculasVeTodasLasEmpresas) {
 
 TEST_F(IngresoTest, UsuarioConSusEmpresasEntraConElRol) {
     carpetaLocal();
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     ingresar(dlg, "cajero", "secreta");
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(dm.fdConexion.parametros().contains("RoleName=USUARIO_MICROSIP"));
     EXPECT_EQ(dm.sesion.contrasena, "secreta");
     EXPECT_FALSE(contenido("config.xml").contains("secreta"));
 
-    TfrmEmpresa emp(dm);
+    TfrmEmpresa emp(dm.sesion, dm.config(), dm.ui());
     EXPECT_EQ(empresas(emp), QStringList{"EMPRESA_A"});
     control<QListWidget>(emp, "LT")->setCurrentRow(0);
     QTest::keyClick(control<QListWidget>(emp, "LT"), Qt::Key_Return);
@@ -216,10 +216,10 @@ TEST_F(IngresoTest, SinEmpresasDicePorQueYSoloQuedaCancelar) {
             }
             t.commit();
         }
-        TfrmLogear dlg(dm);
+        TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
         ingresar(dlg, c.usuario, "");
         ASSERT_EQ(dlg.result(), QDialog::Accepted);
-        TfrmEmpresa emp(dm);
+        TfrmEmpresa emp(dm.sesion, dm.config(), dm.ui());
         EXPECT_TRUE(empresas(emp).isEmpty());
         EXPECT_EQ(control<QLabel>(emp, "lblIndicacion")->text(), c.indicacion);
         EXPECT_FALSE(control<QPushButton>(emp, "btnAceptar")->isEnabled());
@@ -248,10 +248,10 @@ TEST_F(IngresoTest, LaEmpresaSeBuscaPorElNombreExacto) {
         "INSERT INTO EMPRESAS_USUARIOS (USUARIO_ID, EMPRESA_ID) VALUES (2, 1);\n");
     f.close();
     carpetaLocal({erp::kEsquemaSistema, usuarios});
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     ingresar(dlg, "juan_1", "");
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
-    TfrmEmpresa emp(dm);
+    TfrmEmpresa emp(dm.sesion, dm.config(), dm.ui());
     EXPECT_EQ(empresas(emp), QStringList{"EMPRESA_A"});
 }
 
@@ -274,7 +274,7 @@ TEST_F(IngresoTest, ArchivoDelErpConSuDeclaracionSeLeeSinCambiarlo) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(original);
     }
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     ingresar(dlg, "SYSDBA", "", "Oficina");
     EXPECT_EQ(control<QComboBox>(dlg, "cboConexion")->count(), 2);
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
@@ -291,7 +291,7 @@ TEST_F(IngresoTest, ArchivoSinConexionesMuestraElMensajeDeEstructura) {
         "<ProgramData><LocalMachine><Software><Microsip/></Software></LocalMachine>"
         "</ProgramData>");
     f.close();
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     dlg.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(control<QComboBox>(dlg, "cboConexion")->count(), 0);
@@ -306,7 +306,7 @@ TEST_F(IngresoTest, CarpetaSinSeparadorFinalFallaConElMensaje) {
     const QString sinSeparador = carpeta->carpetaDatos().chopped(1);
     ArchivoPerfiles(ArchivoPerfiles::rutaPredeterminada())
         .modificar("Local", {"1", "", "0", sinSeparador});
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     ingresar(dlg, "SYSDBA", "");
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(ui.cajas.size(), 1);
@@ -331,7 +331,7 @@ TEST_F(IngresoTest, ElIngresoSeMuestraAlCentroDeLaPantalla) {
     QWidget ventana;
     ventana.setGeometry(0, 0, 300, 200);
     ventana.show();
-    TfrmLogear dlg(dm, &ventana);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui(), &ventana);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     const QPoint centro = dlg.screen()->availableGeometry().center();
@@ -427,7 +427,7 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
     const erp::CarpetaErp& remota = *central.remota;
 
     {
-        TfrmLogear dlg(dm);
+        TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
         ingresar(dlg, "sysdba", clave + "-mala", "Central");
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_TRUE(dlg.isVisible());
@@ -456,7 +456,7 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
                     .toString()
                     .startsWith("TCP"));
 
-    TfrmEmpresa emp(dm);
+    TfrmEmpresa emp(dm.sesion, dm.config(), dm.ui());
     EXPECT_EQ(empresas(emp), (QStringList{"EMPRESA_A", "EMPRESA_B"}));
     control<QListWidget>(emp, "LT")->setCurrentRow(0);
     QTest::mouseClick(control<QPushButton>(emp, "btnAceptar"), Qt::LeftButton);
@@ -468,7 +468,7 @@ TEST_F(IngresoTest, PerfilRemotoPorElServidor) {
 // one, taking every other session with it.
 TEST_F(IngresoTest, ElNombreDeUsuarioNoPasaDeLoQueFirebirdAdmite) {
     carpetaLocal();
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     dlg.show();
     QCoreApplication::processEvents();
     auto* usuario = control<QLineEdit>(dlg, "edUsuario");
@@ -495,7 +495,7 @@ TEST_F(IngresoTest, LaContrasenaLlegaAlServidorTalCualSeEscribio) {
                              Intento{clave, true}}) {
         SCOPED_TRACE(i.tecleada.toStdString());
         ui.cajas.clear();
-        TfrmLogear dlg(dm);
+        TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
         dlg.show();
         QCoreApplication::processEvents();
         auto* usuario = control<QLineEdit>(dlg, "edUsuario");
@@ -527,7 +527,7 @@ TEST_F(IngresoTest, PrimeraVezSinArchivoSeCreaElPerfil) {
         control<QLineEdit>(*d, "edCarpeta")->setText("/srv/datos/");
         QTest::mouseClick(control<QPushButton>(*d, "btnAceptar"), Qt::LeftButton);
     });
-    TfrmLogear dlg(dm);
+    TfrmLogear dlg(dm.sesion, dm.config(), dm.fdConexion, dm.ui());
     dlg.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(modales.pendientes(), 0);
