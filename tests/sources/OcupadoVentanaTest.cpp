@@ -110,13 +110,7 @@ protected:
     T* c(const char* nombre) {
         return control<T>(*w, nombre);
     }
-    void mostrar(const char* pagina) {
-        auto* paginas = c<QTabWidget>("Paginas");
-        const int i = paginas->indexOf(c<QWidget>(pagina));
-        paginas->setTabVisible(i, true);
-        QTabBar* barra = paginas->tabBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
-    }
+    void mostrar(const char* pagina) { prueba::mostrarPagina(*w, pagina); }
     void clic(const char* boton) { QTest::mouseClick(c<QAbstractButton>(boton), Qt::LeftButton); }
     void elegir(const char* lista, int indice) { c<QComboBox>(lista)->setCurrentIndex(indice); }
     void escribir(const char* campo, const QString& texto) {

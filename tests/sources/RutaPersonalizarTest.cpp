@@ -93,15 +93,9 @@ protected:
     T* c(const char* nombre) {
         return control<T>(*w, nombre);
     }
-    // A tab chosen with the mouse, as a person does: its show handler runs inside the event
-    // loop, where an error reaches the window's error display.
     void mostrar(const char* pagina) {
-        auto* paginas = c<QTabWidget>("Paginas");
-        const int i = paginas->indexOf(c<QWidget>(pagina));
-        paginas->setTabVisible(i, true);
-        QTabBar* barra = paginas->tabBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
-        ASSERT_EQ(paginas->currentIndex(), i);
+        const int i = prueba::mostrarPagina(*w, pagina);
+        ASSERT_EQ(c<QTabWidget>("Paginas")->currentIndex(), i);
     }
     void clic(const char* boton) { QTest::mouseClick(c<QAbstractButton>(boton), Qt::LeftButton); }
     QStringList datos() {

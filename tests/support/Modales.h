@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -51,6 +54,18 @@ T* control(const QWidget& forma, const char* nombre) {
     T* w = forma.findChild<T*>(nombre);
     EXPECT_NE(w, nullptr) << nombre;
     return w;
+}
+
+// A source tab chosen with the mouse, as a person does (shown first, should a permission have
+// hidden it): its show handler runs inside the event loop, where an error reaches the window's
+// error display. The index it took.
+inline int mostrarPagina(const QWidget& ventana, const char* pagina) {
+    auto* paginas = control<QTabWidget>(ventana, "Paginas");
+    const int i = paginas->indexOf(control<QWidget>(ventana, pagina));
+    paginas->setTabVisible(i, true);
+    QTabBar* barra = paginas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    return i;
 }
 
 }  // namespace prueba
